@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace bw::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when
+// the object goes. Readable by every user, so an unprivileged child process can use it.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path; }
+    // Path() + "/" + name.
+    std::string File(const std::string& name) const;
+
+    // Creates nested sub-folders so that the answer, a folder path, is exactly `length`
+    // bytes long (length must exceed Path().size() + 1).
+    std::string MakeFolderOfLength(std::size_t length) const;
+
+  private:
+    std::string path;
+};
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Creates or replaces a file with the given bytes.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+}  // namespace bw::test
