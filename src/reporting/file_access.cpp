@@ -1,5 +1,6 @@
 #include "reporting/file_access.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/codepage/utf8.h"
@@ -11,9 +12,11 @@ bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fi
     position = 0;
     size = 0;
     lastWriteCount = 0;
+    errorCode = 0;
     fullPath.clear();
     if (directory.find(u'\0') != std::u16string_view::npos ||
         fileName.find(u'\0') != std::u16string_view::npos) {
+        errorCode = EINVAL;
         return false;
     }
     std::string directoryBytes;
@@ -21,6 +24,7 @@ bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fi
     AppendUtf16AsUtf8(directory, directoryBytes);
     AppendUtf16AsUtf8(fileName, nameBytes);
     if (directoryBytes.size() + nameBytes.size() > MAX_DIRECTORY_AND_NAME_BYTES) {
+        errorCode = ENAMETOOLONG;
         return false;
     }
     // The separator goes in whatever the directory ends with, as every owner expects.
@@ -38,6 +42,7 @@ bool FileAccess::OpenForWrite(std::u16string_view directory, std::u16string_view
     const bool opened =
         mustBeNew ? CreateExclusiveNew(fullPath, file) : OpenExclusiveEmptied(fullPath, file);
     if (!opened) {
+        errorCode = errno;
         return false;
     }
     openMode = FILE_OPEN;
@@ -58,9 +63,11 @@ bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view f
     }
     std::uint64_t fileSize = 0;
     if (!OpenSharedForRead(fullPath, file, fileSize)) {
+        errorCode = errno;
         return false;
     }
     if (fileSize == 0 || !mapping.Map(file.Get(), static_cast<std::size_t>(fileSize))) {
+        errorCode = fileSize == 0 ? 0 : errno;
         file.Reset();
         return false;
     }
@@ -76,9 +83,11 @@ bool FileAccess::WriteAt(const void* bytes, std::uint32_t count, std::uint64_t o
     }
     position = offset;
     if (!WriteAllAt(file.Get(), bytes, count, offset)) {
+        errorCode = errno;
         lastWriteCount = 0;
         return false;
     }
+    errorCode = 0;
     lastWriteCount = count;
     position = offset + count;
     if (position > size) {
@@ -87,7 +96,16 @@ bool FileAccess::WriteAt(const void* bytes, std::uint32_t count, std::uint64_t o
     return true;
 }
 
-bool FileAccess::Sync() { return openMode == FILE_OPEN && SyncToMedium(file.Get()); }
+bool FileAccess::Sync() {
+    if (openMode != FILE_OPEN) {
+        return false;
+    }
+    if (!SyncToMedium(file.Get())) {
+        errorCode = errno;
+        return false;
+    }
+    return true;
+}
 
 bool FileAccess::Close() {
     if (!file.IsOpen()) {

@@ -58,6 +58,8 @@ class FileAccess {
     std::uint64_t Position() const { return position; }
     std::uint64_t Size() const { return size; }
     std::uint32_t LastWriteCount() const { return lastWriteCount; }
+    // The system's error code (errno) of the last failed open or write; 0 after success.
+    int ErrorCode() const { return errorCode; }
     // The directory, the separator and the file name as UTF-8; empty until set-up succeeded.
     const std::string& FullPath() const { return fullPath; }
 
@@ -79,6 +81,7 @@ class FileAccess {
     ReadOnlyMapping mapping;
     const std::uint8_t* readCursor = nullptr;
     std::uint32_t lastWriteCount = 0;
+    int errorCode = 0;
     OpenMode openMode = FILE_CLOSED;
 };
 

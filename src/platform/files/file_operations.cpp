@@ -1,6 +1,7 @@
 #include "platform/files/file_operations.h"
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -123,5 +124,11 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string SystemErrorText(int code) {
+    char buffer[256] = {};
+    // The GNU strerror_r answers a pointer that may or may not be the buffer.
+    return ::strerror_r(code, buffer, sizeof buffer);
+}
 
 }  // namespace bw

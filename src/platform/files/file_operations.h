@@ -44,4 +44,7 @@ inline constexpr std::size_t MAX_PATH_BYTES = PATH_MAX - 1;
 // Removes the directory entry `path` (never what a link points to). Failure: false.
 [[nodiscard]] bool RemoveFile(const std::string& path);
 
+// The system's message for an error code (errno), in UTF-8, e.g. "No space left on device".
+std::string SystemErrorText(int code);
+
 }  // namespace bw
