@@ -84,8 +84,10 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
             error = InternetError::OUT_OF_MEMORY;
             return false;
         }
-        curl_easy_setopt(handle, CURLOPT_PROXY, "");
     }
+    // A mapped host is a local test server: never through a proxy. Otherwise the
+    // proxy settings of the environment apply, as a preconfigured session's do.
+    curl_easy_setopt(handle, CURLOPT_PROXY, connectTo != nullptr ? "" : nullptr);
     curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo);
     if (curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) != CURLE_OK) {
         error = InternetError::OUT_OF_MEMORY;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "platform/net/host_override.h"
 #include "servers/fault_http_server.h"
@@ -57,6 +58,14 @@ TEST_F(InternetSessionTest, ReadsContentLocationAndNoBody) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].starts_with("GET /dir/ HTTP/1.1\r\nHost: www.example.test\r\n"))
         << requests[0];
+}
+
+// A machine with a proxy configured must still reach the mapped test servers.
+TEST_F(InternetSessionTest, BypassesTheProxyForMappedHosts) {
+    ASSERT_EQ(setenv("http_proxy", "http://127.0.0.1:9", 1), 0);
+    Reply("/d/", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_TRUE(session.OpenUrl(u"http://www.example.test/d/", request));
+    unsetenv("http_proxy");
 }
 
 TEST_F(InternetSessionTest, QueriesHeadersAsTheServerWroteThem) {
