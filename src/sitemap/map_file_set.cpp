@@ -16,8 +16,7 @@ std::u16string PartName(std::size_t number) {
 
 }  // namespace
 
-MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName,
-                       MapLimits limits)
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits)
     : folder(folder), siteName(siteName), limits(limits) {}
 
 bool MapFileSet::Fail(const StagedFile& file) {

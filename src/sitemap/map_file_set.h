@@ -22,7 +22,7 @@ struct MapLimits {
 // before every file is complete, the parts first and the index last; on failure or when
 // the object goes without Commit, every temporary file is removed.
 class MapFileSet {
-public:
+  public:
     static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
 
     MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits);
@@ -37,7 +37,7 @@ public:
     // The system's error code of the failure.
     int ErrorCode() const { return errorCode; }
 
-private:
+  private:
     [[nodiscard]] bool StartPart();
     [[nodiscard]] bool EndPart();
     [[nodiscard]] bool WriteIndex(StagedFile& index);

@@ -43,8 +43,8 @@ std::string_view EntityFor(char16_t character) {
 }  // namespace
 
 std::string_view ChangeFrequencyWord(ChangeFrequency frequency) {
-    static constexpr std::array<std::string_view, 8> WORDS{
-        "", "always", "hourly", "daily", "weekly", "monthly", "yearly", "never"};
+    static constexpr std::array<std::string_view, 8> WORDS{"",       "always",  "hourly", "daily",
+                                                           "weekly", "monthly", "yearly", "never"};
     const auto value = static_cast<std::size_t>(frequency);
     return value < WORDS.size() ? WORDS[value] : std::string_view{};
 }

@@ -37,8 +37,7 @@ void AppendUrlEntry(std::string& out, const UrlEntry& entry) {
     }
     // A frequency outside the scale has no word, and an empty element would make the
     // whole file invalid, so the element is left out.
-    if (const std::string_view word = ChangeFrequencyWord(entry.changeFrequency);
-        !word.empty()) {
+    if (const std::string_view word = ChangeFrequencyWord(entry.changeFrequency); !word.empty()) {
         out += "  <changefreq>";
         out += word;
         out += "</changefreq>\r\n";

@@ -26,8 +26,8 @@ void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, int error
 // Writes one entry of the map; an address without a canonical form leaves the entry out
 // (an empty location would make the whole file invalid) and is logged. False only when
 // the files fail; added tells whether the entry was written.
-bool AddUrl(MapFileSet& files, ProcessingLog& log, const std::u16string& address,
-            UrlEntry entry, std::u16string& canonical, std::string& text, bool& added) {
+bool AddUrl(MapFileSet& files, ProcessingLog& log, const std::u16string& address, UrlEntry entry,
+            std::u16string& canonical, std::string& text, bool& added) {
     added = false;
     if (!InternetCanonicalizeUrl(address, CANONICAL_CAPACITY, canonical)) {
         log.JoinParts(MAP_ADDRESS_FAILED_TEXT, address);

@@ -13,7 +13,7 @@ namespace bw {
 // write never touches the file of that name. Writes are buffered. A temporary file not
 // committed is removed when the object goes.
 class StagedFile {
-public:
+  public:
     // Temporary names have this many bytes, the length of "sitemap.xml", so a folder that
     // can hold the map can hold its temporary file.
     static constexpr std::size_t TEMPORARY_NAME_BYTES = 11;
@@ -38,7 +38,7 @@ public:
     // The path of the temporary file (UTF-8); empty before Create.
     const std::string& TemporaryPath() const { return temporaryPath; }
 
-private:
+  private:
     [[nodiscard]] bool Flush();
 
     FileAccess file;

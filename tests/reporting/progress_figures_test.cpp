@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/clock.h"
+#include "platform/services/fake_time.h"
 #include "recording_progress_view.h"
 #include "reporting/format_duration.h"
 
@@ -16,13 +16,12 @@ using Cell = ProgressCell;
 
 class ProgressFiguresTest : public ::testing::Test {
   protected:
-    ProgressFiguresTest() : clock([this] { return now; }) {
+    ProgressFiguresTest() {
         figures.AttachView(&view);
         figures.SetCrawlFinishedHandler([this] { ++finishedCount; });
     }
 
-    std::uint64_t now = 5'000'000;
-    ScopedClockOverride clock;
+    test::FakeTime time;
     test::RecordingProgressView view;
     ProgressFigures figures;
     int finishedCount = 0;
@@ -131,13 +130,13 @@ TEST_F(ProgressFiguresTest, LinkCounts) {
 TEST_F(ProgressFiguresTest, EstimatedAndElapsedTimes) {
     ASSERT_TRUE(figures.Show());
     figures.SetSiteTotal(10);
-    now += 2000;  // the first page takes two seconds
+    time.Advance(2000);  // the first page takes two seconds
     figures.UpdateTimes();
     EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"00.00:00:20:0000");
     EXPECT_EQ(view.Cell(Cell::ELAPSED_TIME), u"00.00:00:02:0000");
 
     figures.SetSitePosition(1);
-    now += 4000;  // mean of 2 s and 4 s
+    time.Advance(4000);  // mean of 2 s and 4 s
     figures.UpdateTimes();
     EXPECT_DOUBLE_EQ(figures.AveragePageTime(), 3000.0);
     EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"00.00:00:30:0000");
@@ -150,7 +149,7 @@ TEST_F(ProgressFiguresTest, EveryShowStartsFromResetFigures) {
     figures.SetSitePosition(20);
     figures.SetPageRange(10);
     figures.SetPagePosition(9);
-    now += 50'000;
+    time.Advance(50'000);
     figures.UpdateTimes();
     figures.CountOuterLink(1);
     figures.Close();
@@ -161,7 +160,7 @@ TEST_F(ProgressFiguresTest, EveryShowStartsFromResetFigures) {
     EXPECT_EQ(figures.LastPercent(), 0);
     EXPECT_EQ(figures.AveragePageTime(), 0.0);
     figures.SetSiteTotal(10);
-    now += 2000;
+    time.Advance(2000);
     figures.UpdateTimes();
     EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"00.00:00:20:0000");
     figures.CountOuterLink(1);

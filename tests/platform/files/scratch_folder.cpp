@@ -1,8 +1,6 @@
 #include "platform/files/scratch_folder.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -13,26 +11,16 @@
 namespace bw::test {
 
 ScratchFolder::ScratchFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/bw-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    if (Path().empty() || ::chmod(Path().c_str(), 0777) != 0) {
+        throw std::runtime_error("no scratch folder");
     }
-    path = pattern;
-    ::chmod(path.c_str(), 0777);
 }
 
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-std::string ScratchFolder::File(const std::string& name) const { return path + "/" + name; }
+std::string ScratchFolder::File(const std::string& name) const { return Path() + "/" + name; }
 
 std::string ScratchFolder::MakeFolderOfLength(std::size_t length) const {
     constexpr std::size_t LONGEST_COMPONENT = 200;
-    std::string folder = path;
+    std::string folder = Path();
     while (folder.size() < length) {
         const std::size_t room = length - folder.size() - 1;  // minus the separator
         // Never leave a remainder of zero characters for the last component.

@@ -3,18 +3,19 @@
 #include <cstddef>
 #include <string>
 
+#include "servers/temp_dir.h"
+
 namespace bw::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it when
-// the object goes. Readable by every user, so an unprivileged child process can use it.
+// A fresh temporary folder (see TempDir) that every user may use, so an unprivileged child
+// process can work in it too.
 class ScratchFolder {
   public:
     ScratchFolder();
-    ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::string& Path() const { return path; }
+    const std::string& Path() const { return folder.Path(); }
     // Path() + "/" + name.
     std::string File(const std::string& name) const;
 
@@ -23,7 +24,7 @@ class ScratchFolder {
     std::string MakeFolderOfLength(std::size_t length) const;
 
   private:
-    std::string path;
+    TempDir folder;
 };
 
 // The whole content of a file; empty when it cannot be read.
