@@ -24,16 +24,24 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, bool captureStdou
         error = "process already started or no program given";
         return false;
     }
-    int pipeFds[2] = {-1, -1};
+    // The child's standard input is a pipe that only this object writes to: it sees end of
+    // input when the object goes, even when the test process dies without cleaning up.
+    int inputPipe[2] = {-1, -1};
+    int outputPipe[2] = {-1, -1};
+    if (pipe2(inputPipe, O_CLOEXEC) != 0 || (captureStdout && pipe2(outputPipe, O_CLOEXEC) != 0)) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        for (const int fd : {inputPipe[0], inputPipe[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inputPipe[0], STDIN_FILENO);
     if (captureStdout) {
-        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-            error = std::string("pipe: ") + std::strerror(errno);
-            posix_spawn_file_actions_destroy(&actions);
-            return false;
-        }
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
@@ -44,16 +52,28 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, bool captureStdou
     args.push_back(nullptr);
     const int result = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(inputPipe[0]);
+    inputFd = inputPipe[1];
     if (captureStdout) {
-        close(pipeFds[1]);
-        outputFd = pipeFds[0];
+        close(outputPipe[1]);
+        outputFd = outputPipe[0];
     }
     if (result != 0) {
         pid = -1;
+        CloseDescriptors();
         error = "cannot start " + argv[0] + ": " + std::strerror(result);
         return false;
     }
     return true;
+}
+
+void ChildProcess::CloseDescriptors() {
+    for (int* fd : {&inputFd, &outputFd}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    }
 }
 
 bool ChildProcess::ReadLine(std::string& line, std::uint32_t timeoutMs) {
@@ -99,6 +119,18 @@ bool ChildProcess::HasExited() {
     return false;
 }
 
+int ChildProcess::Wait() {
+    if (pid <= 0) {
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    exitStatus = status;
+    pid = -1;
+    return status;
+}
+
 void ChildProcess::Stop(int signal) {
     if (pid > 0) {
         kill(pid, signal);
@@ -108,10 +140,7 @@ void ChildProcess::Stop(int signal) {
         exitStatus = status;
         pid = -1;
     }
-    if (outputFd >= 0) {
-        close(outputFd);
-        outputFd = -1;
-    }
+    CloseDescriptors();
 }
 
 }  // namespace bw::test

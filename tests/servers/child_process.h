@@ -18,6 +18,8 @@ class ChildProcess {
 
     // Starts argv[0] (a path) with the arguments. With captureStdout its standard output is a
     // pipe that ReadLine reads; otherwise it goes to /dev/null. Standard error is inherited.
+    // Its standard input is a pipe that reaches end of input when this object (or the test
+    // process) goes, so a server can watch it to end itself.
     [[nodiscard]] bool Start(const std::vector<std::string>& argv, bool captureStdout,
                              std::string& error);
 
@@ -30,11 +32,17 @@ class ChildProcess {
     [[nodiscard]] int ExitStatus() const { return exitStatus; }
     [[nodiscard]] pid_t Pid() const { return pid; }
 
+    // Waits until the process ends on its own and answers its wait status (-1 when none runs).
+    int Wait();
+
     // Sends signal and waits until the process has ended. Safe to call when not running.
     void Stop(int signal);
 
   private:
+    void CloseDescriptors();
+
     pid_t pid = -1;
+    int inputFd = -1;
     int outputFd = -1;
     int exitStatus = 0;
     std::string pending;

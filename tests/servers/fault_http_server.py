@@ -19,6 +19,7 @@ with bytes written as hexadecimal and these steps:
   {"hold": true}                              send nothing until the client closes
   {"reset": true}                             abort the connection with a TCP reset
 After the last step the connection is closed in order. A path without a route gets a 404 reply.
+The server ends on SIGTERM or when its standard input reaches its end.
 """
 
 import json
@@ -126,8 +127,16 @@ def serve(conn, script_file, recorder):
         conn.close()
 
 
+def exit_when_parent_goes():
+    # The test that started us holds our standard input; its end means nobody needs us.
+    while sys.stdin.buffer.read(65536):
+        pass
+    os._exit(0)
+
+
 def main():
     script_file, record_dir = sys.argv[1], sys.argv[2]
+    threading.Thread(target=exit_when_parent_goes, daemon=True).start()
     recorder = Recorder(record_dir)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

@@ -1,7 +1,9 @@
 #include "platform/codepage/code_page.h"
 
+#include <array>
 #include <bit>
-#include <cerrno>
+#include <map>
+#include <mutex>
 
 #include <iconv.h>
 
@@ -9,6 +11,8 @@
 
 namespace bw {
 namespace {
+
+constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
 
 // The iconv name of a single-byte code page, or nullptr.
 const char* IconvNameOf(std::uint32_t codePage) {
@@ -39,54 +43,59 @@ const char* IconvNameOf(std::uint32_t codePage) {
 constexpr const char* NATIVE_UTF16 =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-class IconvConverter {
+// The character of every byte of a single-byte code page.
+using ByteTable = std::array<char16_t, 256>;
+
+class IconvHandle {
   public:
-    explicit IconvConverter(const char* from) : handle(iconv_open(NATIVE_UTF16, from)) {}
-    ~IconvConverter() {
+    explicit IconvHandle(const char* from) : handle(iconv_open(NATIVE_UTF16, from)) {}
+    ~IconvHandle() {
         if (IsOpen()) iconv_close(handle);
     }
-    IconvConverter(const IconvConverter&) = delete;
-    IconvConverter& operator=(const IconvConverter&) = delete;
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
 
     bool IsOpen() const { return handle != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts all of bytes; an unconvertible byte becomes U+FFFD and is skipped.
-    void Convert(std::string_view bytes, std::u16string& text) {
-        // Single-byte pages give at most one unit per byte; the margin covers
-        // converters that hold a character back until the flush.
-        text.resize(bytes.size() + 2);
-        char* in = const_cast<char*>(bytes.data());
-        std::size_t inLeft = bytes.size();
-        std::size_t produced = 0;
-        bool flushed = false;
-        while (!flushed) {
-            // With no input left, a call without input flushes what is held back.
-            const bool flushing = inLeft == 0;
-            char* out = reinterpret_cast<char*>(text.data() + produced);
-            std::size_t outLeft = (text.size() - produced) * sizeof(char16_t);
-            const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
-                                                : iconv(handle, &in, &inLeft, &out, &outLeft);
-            const int error = errno;
-            produced = text.size() - outLeft / sizeof(char16_t);
-            if (result != static_cast<std::size_t>(-1)) {
-                flushed = flushing;
-            } else if (error == E2BIG) {
-                text.resize(text.size() * 2 + 16);
-            } else if (flushing) {
-                break;
-            } else {  // EILSEQ or EINVAL: a byte that does not convert
-                if (produced == text.size()) text.resize(text.size() + 16);
-                text[produced++] = u'\uFFFD';
-                ++in;
-                --inLeft;
-            }
+    // The single UTF-16 unit that byte converts to, or U+FFFD when it is
+    // unmapped or gives anything else.
+    char16_t ConvertByte(char byte) {
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        char16_t units[4] = {};
+        char* in = &byte;
+        std::size_t inLeft = 1;
+        char* out = reinterpret_cast<char*>(units);
+        std::size_t outLeft = sizeof(units);
+        if (iconv(handle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(handle, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+            sizeof(units) - outLeft != sizeof(char16_t)) {
+            return REPLACEMENT_CHARACTER;
         }
-        text.resize(produced);
+        return units[0];
     }
 
   private:
     iconv_t handle;
 };
+
+// Builds the table of a code page once and keeps it for the run. Converting
+// byte by byte keeps the mapping one to one, so converters that would merge a
+// letter with the mark after it still give one unit per byte.
+const ByteTable* TableOf(std::uint32_t codePage) {
+    static std::mutex mutex;
+    static std::map<std::uint32_t, ByteTable> tables;
+    const std::lock_guard lock(mutex);
+    if (const auto found = tables.find(codePage); found != tables.end()) return &found->second;
+    const char* name = IconvNameOf(codePage);
+    if (name == nullptr) return nullptr;
+    IconvHandle converter(name);
+    if (!converter.IsOpen()) return nullptr;
+    ByteTable table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = converter.ConvertByte(static_cast<char>(byte));
+    }
+    return &tables.emplace(codePage, table).first->second;
+}
 
 }  // namespace
 
@@ -96,11 +105,12 @@ bool ConvertFromCodePage(std::uint32_t codePage, std::string_view bytes, std::u1
         AppendUtf8AsUtf16(bytes, text);
         return true;
     }
-    const char* name = IconvNameOf(codePage);
-    if (name == nullptr) return false;
-    IconvConverter converter(name);
-    if (!converter.IsOpen()) return false;
-    converter.Convert(bytes, text);
+    const ByteTable* table = TableOf(codePage);
+    if (table == nullptr) return false;
+    text.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text[i] = (*table)[static_cast<unsigned char>(bytes[i])];
+    }
     return true;
 }
 

@@ -21,8 +21,8 @@ inline constexpr std::uint32_t CODE_PAGE_UTF8 = 65001;
 
 // Converts bytes in a code page to UTF-16 and replaces text with the result.
 // Supported: UTF-8 (65001), windows-1250 to windows-1257 and KOI8-R (20866).
-// Invalid or unmapped bytes become U+FFFD; the result never has more UTF-16
-// units than bytes has bytes. Answers false, text emptied, for any other code
+// Invalid or unmapped bytes become U+FFFD. A single-byte page gives exactly one
+// UTF-16 unit per byte, UTF-8 at most one. Answers false, text emptied, for any other code
 // page (UTF-16 included) or when the system converter is not available.
 [[nodiscard]] bool ConvertFromCodePage(std::uint32_t codePage, std::string_view bytes,
                                        std::u16string& text);

@@ -63,25 +63,29 @@ std::size_t AsciiRun(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& text) {
-    text.reserve(text.size() + bytes.size());
+    // At most one unit per byte: write into room made once, then trim.
+    std::size_t length = text.size();
+    text.resize(length + bytes.size());
+    char16_t* out = text.data();
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t run = AsciiRun(bytes, at);
-        for (std::size_t i = 0; i < run; ++i) text.push_back(static_cast<char16_t>(bytes[at + i]));
+        for (std::size_t i = 0; i < run; ++i) out[length++] = static_cast<char16_t>(bytes[at + i]);
         at += run;
         if (at == bytes.size()) break;
         char32_t codePoint = 0;
         at += DecodeOne(bytes, at, codePoint);
         if (codePoint == ILL_FORMED) {
-            text.push_back(REPLACEMENT_CHARACTER);
+            out[length++] = REPLACEMENT_CHARACTER;
         } else if (codePoint >= 0x10000) {
             codePoint -= 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+            out[length++] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+            out[length++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
         } else {
-            text.push_back(static_cast<char16_t>(codePoint));
+            out[length++] = static_cast<char16_t>(codePoint);
         }
     }
+    text.resize(length);
 }
 
 void AppendUtf16AsUtf8(std::u16string_view text, std::string& bytes) {
