@@ -15,8 +15,9 @@ inline constexpr std::size_t MAX_CHARSET_NAME_BYTES = 299;
 
 // The character set that a page declares: the name after the first "charset"
 // in the page (ASCII letters in any case), read up to a double quote or '>',
-// skipping spaces and '/', restarting after each '='. A value that opens with a
-// double or single quote right after '=' is read up to its closing quote.
+// skipping spaces and '/', restarting after each '='. A double or single quote
+// that comes before any byte of the name after '=' opens a quoted value, which is
+// read up to its closing quote (blanks around it trimmed).
 // Success: the code page of the name. False (codePage 0) when the page has no
 // "charset", the name does not end before the page does, is longer than
 // MAX_CHARSET_NAME_BYTES, or is not in the table.

@@ -33,8 +33,8 @@ inline constexpr std::uint8_t ANY_MAP_ELIGIBLE = index_flag::MAP_ELIGIBLE;
 class SiblingIndex {
   public:
     void Clear();
-    // Adds the node of the next item index (all zero).
-    void Append(std::uint32_t count);
+    // Makes room for the node of the item after the first `used` ones (all zero).
+    void Append(std::uint32_t used);
 
     // Links item x into the sibling order of `parent` directly after `after` (0 = first).
     void InsertAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t x);

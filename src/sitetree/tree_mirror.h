@@ -8,6 +8,7 @@ class SiteTree;
 
 // A view that shows the tree (the panel's tree control). The tree calls it on the thread
 // that changes the tree; with no mirror attached the tree works the same, unshown.
+// ImagesChanged and CheckChanged come only for items whose node is set (shown items).
 class TreeMirror {
   public:
     virtual ~TreeMirror() = default;

@@ -13,6 +13,7 @@
 #include "servers/fault_http_server.h"
 #include "servers/nginx_server.h"
 #include "servers/temp_dir.h"
+#include "servers/unanswered_port.h"
 
 namespace bw {
 namespace {
@@ -215,6 +216,20 @@ TEST(FetchPageFailureTest, NoConnectionLeavesEveryOutputEmpty) {
     ExpectNoReply(response);
     EXPECT_FALSE(FetchPage("no-such-host.invalid", "/", response));
     EXPECT_EQ(response.outcome, FetchOutcome::NO_CONNECTION);
+}
+
+TEST(FetchPageFailureTest, UnansweredConnectionTimesOutWithAnEmptyReplyText) {
+    const test::UnansweredPort unanswered;
+    ASSERT_NE(unanswered.Port(), 0);
+    FetchLimits limits;
+    limits.connectTimeoutMs = 150;
+    HttpResponse response;
+    EXPECT_FALSE(
+        FetchPage("127.0.0.1:" + std::to_string(unanswered.Port()), "/", response, limits));
+    EXPECT_EQ(response.outcome, FetchOutcome::TIMED_OUT);
+    EXPECT_EQ(response.failureText, "");
+    ExpectNoReply(response);
+    EXPECT_FALSE(TestConnection("127.0.0.1:" + std::to_string(unanswered.Port()), limits));
 }
 
 TEST(FetchPageNginxTest, ReadsLengthAndModificationDateFromARealServer) {

@@ -18,7 +18,9 @@ TEST(BuildGetRequestTest, ExactRequestBytes) {
 }
 
 TEST(BuildGetRequestTest, RefusesWhatCannotBeSentSafely) {
-    const std::string longest(MAX_HOST_AND_PATH_BYTES - 1, 'p');
+    // A path that with the one-byte host "h" fills the limit exactly.
+    std::string longest(MAX_HOST_AND_PATH_BYTES - 1, 'p');
+    longest.front() = '/';
     struct Case {
         const char* what;
         std::string host;
@@ -26,8 +28,8 @@ TEST(BuildGetRequestTest, RefusesWhatCannotBeSentSafely) {
         bool built;
     };
     const Case cases[] = {
-        {"at the limit", "h", "/" + longest.substr(1), true},
-        {"one byte over the limit", "hh", "/" + longest.substr(1), false},
+        {"at the limit", "h", longest, true},
+        {"one byte over the limit", "hh", longest, false},
         {"empty host", "", "/", false},
         {"empty path", "h", "", false},
         {"line end in the path", "h", "/a\r\nX-Injected: 1", false},

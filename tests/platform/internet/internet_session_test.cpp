@@ -166,20 +166,30 @@ TEST_F(InternetSessionTest, ReportsBrokenRepliesAndBadRequests) {
     EXPECT_EQ(session.LastError(), InternetError::INVALID_HANDLE);
 }
 
-TEST_F(InternetSessionTest, GivesUpOnASilentOrDrippingServer) {
-    InternetLimits limits;
-    limits.stallSeconds = 1;
-    limits.totalMilliseconds = 2000;
-    InternetSession impatient(limits);
-    ASSERT_TRUE(impatient.Open());
-    ASSERT_TRUE(server.SetReply("/silent/", ReplyScript().Hold()));
-    // A byte every 100 ms is progress, but the headers never end.
-    ASSERT_TRUE(server.SetReply(
-        "/drip/", ReplyScript().Send("HTTP/1.1 200 OK\r\n").Drip(std::string(100, 'X'), 100)));
-    for (std::u16string_view url :
-         {u"http://www.example.test/silent/", u"http://www.example.test/drip/"}) {
-        EXPECT_FALSE(impatient.OpenUrl(url, request));
-        EXPECT_EQ(impatient.LastError(), InternetError::TIMEOUT);
+// Each limit alone stops a server that never completes its headers; the other
+// limit is set far beyond the test's own time-out, so a limit that is not
+// applied shows as a hang.
+TEST_F(InternetSessionTest, GivesUpOnAServerThatStalls) {
+    ASSERT_TRUE(server.SetReply("/silent/", ReplyScript().Send("HTTP/1.1 200 OK\r\n").Hold()));
+    ASSERT_TRUE(server.SetReply("/drip/", ReplyScript()
+                                              .Send("HTTP/1.1 200 OK\r\n")
+                                              .Drip("X-Slow: " + std::string(1000, 'x'), 50, 10)));
+    struct Case {
+        const char* label;
+        std::u16string_view url;
+        long stallSeconds;
+        long totalMilliseconds;
+    };
+    const Case cases[] = {
+        {"no byte for a second", u"http://www.example.test/silent/", 1, 600'000},
+        {"whole request over a second", u"http://www.example.test/silent/", 600, 1000},
+        {"headers dripping past the total", u"http://www.example.test/drip/", 600, 1000},
+    };
+    for (const Case& c : cases) {
+        InternetSession impatient(InternetLimits{15'000, c.stallSeconds, c.totalMilliseconds});
+        ASSERT_TRUE(impatient.Open());
+        EXPECT_FALSE(impatient.OpenUrl(c.url, request)) << c.label;
+        EXPECT_EQ(impatient.LastError(), InternetError::TIMEOUT) << c.label;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/net/name_resolution.h"
+#include "servers/unanswered_port.h"
 
 namespace bw {
 namespace {
@@ -17,12 +18,12 @@ namespace {
 // A listening socket on 127.0.0.1 and a port chosen by the system.
 class Listener {
   public:
-    explicit Listener(int backlog = 16) {
+    Listener() {
         descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = LoopbackAddress(0);
         socklen_t length = sizeof address;
         EXPECT_EQ(bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(descriptor, backlog), 0);
+        EXPECT_EQ(listen(descriptor, 16), 0);
         EXPECT_EQ(getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length), 0);
         port = ntohs(address.sin_port);
     }
@@ -55,22 +56,6 @@ std::uint16_t ClosedPort() {
     const Listener probe;
     return probe.port;  // closed again when probe goes
 }
-
-// A listener whose accept queue is full, so that further connection attempts get no answer.
-class FullListener {
-  public:
-    FullListener() : listener(0) {
-        for (int i = 0; i < 4; ++i) {
-            TcpSocket filler;
-            if (filler.Connect("127.0.0.1", listener.port, 200, 200) != NetStatus::OK) {
-                return;
-            }
-            fillers.push_back(std::move(filler));
-        }
-    }
-    Listener listener;
-    std::vector<TcpSocket> fillers;
-};
 
 TEST(TcpSocketTest, ConnectsSendsAndReceives) {
     const Listener listener;
@@ -115,28 +100,29 @@ TEST(TcpSocketTest, RefusedAndUnresolvedConnectionsFail) {
 }
 
 TEST(TcpSocketTest, UnansweredConnectionTimesOut) {
-    const FullListener full;
+    const test::UnansweredPort unanswered;
+    ASSERT_NE(unanswered.Port(), 0);
     TcpSocket client;
-    EXPECT_EQ(client.Connect("127.0.0.1", full.listener.port, 150, 5000), NetStatus::TIMED_OUT);
+    EXPECT_EQ(client.Connect("127.0.0.1", unanswered.Port(), 150, 5000), NetStatus::TIMED_OUT);
     EXPECT_FALSE(client.IsOpen());
 }
 
 TEST(TcpSocketTest, TriesEachAddressInOrderUntilOneAccepts) {
     const Listener listener;
-    const FullListener full;
+    const test::UnansweredPort unanswered;
+    ASSERT_NE(unanswered.Port(), 0);
     TcpSocket client;
     EXPECT_EQ(client.ConnectToAny(
-                  {Loopback(ClosedPort()), Loopback(full.listener.port), Loopback(listener.port)},
+                  {Loopback(ClosedPort()), Loopback(unanswered.Port()), Loopback(listener.port)},
                   150, 5000),
               NetStatus::OK);
     EXPECT_TRUE(client.IsOpen());
-    EXPECT_EQ(
-        client.ConnectToAny({Loopback(ClosedPort()), Loopback(full.listener.port)}, 150, 5000),
-        NetStatus::TIMED_OUT);
+    EXPECT_EQ(client.ConnectToAny({Loopback(ClosedPort()), Loopback(unanswered.Port())}, 150, 5000),
+              NetStatus::TIMED_OUT);
     EXPECT_EQ(client.ConnectToAny({Loopback(ClosedPort())}, 150, 5000), NetStatus::FAILED);
     // The total limit stops the attempts even when each would be allowed longer.
     EXPECT_EQ(
-        client.ConnectToAny({Loopback(full.listener.port), Loopback(listener.port)}, 5000, 150),
+        client.ConnectToAny({Loopback(unanswered.Port()), Loopback(listener.port)}, 5000, 150),
         NetStatus::TIMED_OUT);
 }
 
