@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "httpcrawl/crawl_context.h"
+#include "httpcrawl/inner_link_probe.h"
 
 namespace bw {
 
@@ -19,7 +20,8 @@ inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
 // Scans the decoded text of one page for a and base elements and handles each link: every
 // href is resolved against the page's base element (itself resolved against pageAddress)
 // or else pageAddress, its fragment and query dropped and its path's %XX escapes decoded.
-// A link to the site's host is inner and filed in targets.tree (FROM_LINK); in COUNT_LINKS
+// A link to the site's host (letter case aside) is inner and filed in targets.tree
+// (FROM_LINK); in COUNT_LINKS
 // mode it goes through ProbeInnerLink and links to other hosts are counted on the page.
 // Links with a scheme other than http or https are ignored. Reports the scan's progress
 // about 100 times, then UpdateTimes and ClearInnerPageCells; sets the context's repeat
@@ -30,16 +32,5 @@ inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
 // a start page); when it is not absolute, relative links are dropped. Always true.
 bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                   std::u16string_view text, LinkMode mode);
-
-// Files one resolved inner link found on page (a tree PAGE) and counts it: a new page on
-// the page's inner counters, a known page in the context's repeat counters (subject to
-// knownLinkAllowance in listing crawls). A directory or extension-less address is asked
-// of the server through the context's Internet session ("http://" + the address from the
-// host on); the page its "Content-Location:" names, resolved against the address asked,
-// is filed FROM_SERVER and counted the same way. True when the link was filed and handled;
-// false when it was not filed, the session is closed, or the request, its header or the
-// location's filing failed (nothing counted then).
-[[nodiscard]] bool ProbeInnerLink(LinkTargets targets, std::u16string_view address,
-                                  std::uint32_t page, bool nofollow);
 
 }  // namespace bw

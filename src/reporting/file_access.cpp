@@ -27,7 +27,7 @@ bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fi
         errorCode = ENAMETOOLONG;
         return false;
     }
-    // The separator goes in whatever the directory ends with, as every owner expects.
+    // The separator goes in even when the directory is empty or already ends with one.
     fullPath = std::move(directoryBytes);
     fullPath += '/';
     fullPath += nameBytes;

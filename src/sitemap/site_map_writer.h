@@ -14,6 +14,8 @@ class SiteTree;
 
 // What the map writer needs from the program around it.
 struct SiteMapContext {
+    SiteMapContext(SiteTree& tree, ProcessingLog& log) : tree(tree), log(log) {}
+
     SiteTree& tree;
     ProcessingLog& log;
     // Write the last modification date of every page that has one.

@@ -24,7 +24,11 @@ int OpenRetrying(const std::string& path, int flags) {
 
 bool IsRegularFile(int fd, std::uint64_t& size) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
         return false;
     }
     size = static_cast<std::uint64_t>(status.st_size);

@@ -56,7 +56,7 @@ bool InternetSession::OpenUrl(std::u16string_view urlText, UrlRequest& request) 
         std::string location;
         if (!IsRedirectStatus(headers.status) || !headers.Find("Location", location) ||
             location.empty()) {
-            request.Assign(std::move(headers));
+            request.Assign(std::move(headers), url);
             Succeed();
             return true;
         }

@@ -8,11 +8,14 @@ namespace bw {
 
 void UrlRequest::Close() {
     headers = {};
+    url.clear();
     open = false;
 }
 
-void UrlRequest::Assign(ReplyHeaders replyHeaders) {
+void UrlRequest::Assign(ReplyHeaders replyHeaders, std::string_view replyUrl) {
     headers = std::move(replyHeaders);
+    url.clear();
+    AppendUtf8AsUtf16(replyUrl, url);
     open = true;
     lastError = InternetError::NONE;
 }

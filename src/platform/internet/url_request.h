@@ -25,13 +25,17 @@ class UrlRequest {
                                    std::u16string& value);
 
     [[nodiscard]] long StatusCode() const { return headers.status; }
+    // The address whose reply this is: the one opened, or the last redirect's target. A
+    // relative "Content-Location:" is resolved against it.
+    [[nodiscard]] const std::u16string& Url() const { return url; }
     [[nodiscard]] InternetError LastError() const { return lastError; }
 
   private:
     friend class InternetSession;
-    void Assign(ReplyHeaders replyHeaders);
+    void Assign(ReplyHeaders replyHeaders, std::string_view replyUrl);
 
     ReplyHeaders headers;
+    std::u16string url;
     bool open = false;
     InternetError lastError = InternetError::NONE;
 };
