@@ -72,7 +72,7 @@ TEST_F(MapSplitTest, MoreThan50000AddressesBecomeAnIndexOfParts) {
     const std::string first = Bytes("sitemap-1.xml");
     const std::string second = Bytes("sitemap-2.xml");
     EXPECT_EQ(CountOccurrences(first, "<url>"), 50000u);
-    EXPECT_NE(first.find("<loc>http://www.example.test</loc>"), std::string::npos);
+    EXPECT_NE(first.find("<loc>http://www.example.test/</loc>"), std::string::npos);
     EXPECT_NE(first.find("/page49999.html<"), std::string::npos);
     EXPECT_EQ(CountOccurrences(second, "<url>"), 2u);
     EXPECT_NE(second.find("/page50000.html<"), std::string::npos);

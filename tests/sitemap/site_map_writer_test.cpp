@@ -32,7 +32,7 @@ constexpr std::string_view HEAD =
     "\r\n";
 constexpr std::string_view SITE_ENTRY =
     "<url>\r\n"
-    "  <loc>http://www.example.test</loc>\r\n"
+    "  <loc>http://www.example.test/</loc>\r\n"
     "  <changefreq>weekly</changefreq>\r\n"
     "  <priority>1.00</priority>\r\n"
     "</url>\r\n";

@@ -124,6 +124,8 @@ bool InternetCanonicalizeUrl(std::u16string_view address, std::size_t capacity,
     std::u16string path;
     AppendEncoded(address.substr(pathStart), IsPathOrSeparator, path);
     result += RemoveDotSegments(path);
+    // An address of a server alone names its root: "http://host" is "http://host/".
+    if (pathStart > 0 && result.size() == pathStart) result.push_back(u'/');
     if (result.size() >= capacity) return false;
     canonical = std::move(result);
     return true;

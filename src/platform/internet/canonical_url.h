@@ -14,7 +14,8 @@ namespace bw {
 // and '\' are encoded. A '%' followed by two hex digits is kept as an escape,
 // any other '%' becomes "%25". "." and ".." segments are resolved. The
 // authority keeps its characters except those that cannot stand in one, which
-// are encoded the same way.
+// are encoded the same way. An address with an authority and no path gets the
+// root path "/".
 //
 // capacity counts UTF-16 units including a terminator, as a caller's fixed
 // buffer would. Success: canonical holds the result (shorter than capacity).

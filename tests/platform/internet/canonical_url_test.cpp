@@ -34,7 +34,8 @@ const CanonicalCase CANONICAL_CASES[] = {
     // Full addresses keep scheme and authority; only the path is rewritten.
     {u"http://www.example.test/a b/../c.html", u"http://www.example.test/c.html"},
     {u"HTTP://Host.Example:8080/A.html", u"HTTP://Host.Example:8080/A.html"},
-    {u"http://www.example.test", u"http://www.example.test"},
+    // A server alone names its root.
+    {u"http://www.example.test", u"http://www.example.test/"},
     {u"http://user@[::1]:80/x", u"http://user@[::1]:80/x"},
     {u"http://b\u00FCcher.test/x", u"http://b%C3%BCcher.test/x"},
     // Without "://" the whole address is path ("host:port" stays).
