@@ -1,0 +1,27 @@
+#include "httpcrawl/host_of_address.h"
+
+#include <algorithm>
+
+namespace bw {
+
+bool HostOfAddress(std::u16string_view address, std::u16string& host) {
+    constexpr std::size_t MIN_HOST_LENGTH = 4;
+    std::size_t start = 0;
+    std::size_t end = address.size();
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if (address[i] != u'/') continue;
+        if (i + 1 < address.size() && address[i + 1] == u'/') {
+            start = i + 2;
+            ++i;
+            continue;
+        }
+        end = i;
+        break;
+    }
+    const std::size_t length = std::min(end - start, MAX_HOST_LENGTH);
+    if (length < MIN_HOST_LENGTH) return false;
+    host.assign(address.substr(start, length));
+    return true;
+}
+
+}  // namespace bw

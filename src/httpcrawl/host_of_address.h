@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// Longest host HostOfAddress hands back; longer hosts are cut here.
+inline constexpr std::size_t MAX_HOST_LENGTH = 299;
+
+// The host part of an address: whatever follows the last "//" met before the host ends
+// (so "http://" and everything before it is dropped), up to the first single '/' or the
+// end. A port or user part stays ("host:8080"). An address without "//" yields its part
+// before the first '/'. Success: host (at most MAX_HOST_LENGTH characters). False when
+// fewer than 4 characters are found; host is then untouched.
+[[nodiscard]] bool HostOfAddress(std::u16string_view address, std::u16string& host);
+
+}  // namespace bw

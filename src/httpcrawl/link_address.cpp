@@ -1,0 +1,145 @@
+#include "httpcrawl/link_address.h"
+
+#include <cstdint>
+
+#include "httpcrawl/url_reference.h"
+
+namespace bw {
+namespace {
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+bool IsEscapeAt(std::u16string_view text, std::size_t i) {
+    return i + 2 < text.size() && text[i] == u'%' && HexValue(text[i + 1]) >= 0 &&
+           HexValue(text[i + 2]) >= 0;
+}
+
+// Reads one well-formed UTF-8 sequence from the start of bytes. Success: its code point
+// and length. False for a stray, cut or overlong sequence, a surrogate or a value beyond
+// U+10FFFF.
+bool ReadUtf8(std::u16string_view bytes, char32_t& codePoint, std::size_t& length) {
+    const char16_t lead = bytes[0];
+    char16_t low = 0x80;
+    char16_t high = 0xBF;
+    if (lead < 0x80) {
+        codePoint = lead;
+        length = 1;
+        return true;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return false;
+    }
+    if (bytes.size() < length) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        const char16_t next = bytes[i];
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return false;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return true;
+}
+
+bool StaysEscaped(char32_t codePoint) {
+    return codePoint < 0x20 || codePoint == 0x7F || codePoint == u'/' || codePoint == u'%';
+}
+
+void AppendCodePoint(char32_t codePoint, std::u16string& out) {
+    if (codePoint < 0x10000) {
+        out += static_cast<char16_t>(codePoint);
+        return;
+    }
+    codePoint -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+// Decodes the run of escapes escapes[0..] (each 3 characters: "%XX").
+void AppendDecodedRun(std::u16string_view escapes, std::u16string& out) {
+    std::u16string bytes;
+    for (std::size_t i = 0; i < escapes.size(); i += 3) {
+        bytes += static_cast<char16_t>(HexValue(escapes[i + 1]) * 16 + HexValue(escapes[i + 2]));
+    }
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        char32_t codePoint = 0;
+        std::size_t length = 0;
+        if (ReadUtf8(std::u16string_view(bytes).substr(at), codePoint, length) &&
+            !StaysEscaped(codePoint)) {
+            AppendCodePoint(codePoint, out);
+            at += length;
+        } else {
+            out.append(escapes.substr(at * 3, 3));
+            ++at;
+        }
+    }
+}
+
+bool IsAsciiWhiteSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+std::u16string_view TrimAsciiWhiteSpace(std::u16string_view text) {
+    while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsAsciiWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsHttpScheme(std::u16string_view scheme) {
+    if (scheme.size() != 4 && scheme.size() != 5) return false;
+    constexpr std::u16string_view HTTPS = u"https";
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        const char16_t c = scheme[i] >= u'A' && scheme[i] <= u'Z' ? scheme[i] + 32 : scheme[i];
+        if (c != HTTPS[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AppendDecodedPath(std::u16string_view path, std::u16string& out) {
+    std::size_t i = 0;
+    while (i < path.size()) {
+        if (!IsEscapeAt(path, i)) {
+            out += path[i++];
+            continue;
+        }
+        const std::size_t start = i;
+        while (IsEscapeAt(path, i)) i += 3;
+        AppendDecodedRun(path.substr(start, i - start), out);
+    }
+}
+
+bool ResolveLinkAddress(std::u16string_view base, std::u16string_view reference,
+                        std::u16string& address) {
+    std::u16string resolved;
+    if (!ResolveReference(base, TrimAsciiWhiteSpace(reference), resolved)) return false;
+    const UrlParts parts = SplitUrl(resolved);
+    if (!IsHttpScheme(parts.scheme) || !parts.hasAuthority) return false;
+    std::u16string result;
+    result.reserve(resolved.size());
+    result.append(parts.scheme);
+    result += u"://";
+    result.append(parts.authority);
+    AppendDecodedPath(parts.path, result);
+    address = std::move(result);
+    return true;
+}
+
+}  // namespace bw

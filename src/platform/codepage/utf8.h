@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// Appends the UTF-16 form of UTF-8 bytes to text. Each maximal ill-formed
+// subsequence (a stray continuation byte, a cut or overlong sequence, an encoded
+// surrogate, a value beyond U+10FFFF) becomes one U+FFFD; nothing else is lost.
+// Appends at most one UTF-16 unit per byte.
+void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& text);
+
+// Appends the UTF-8 form of UTF-16 text to bytes; an unpaired surrogate becomes
+// U+FFFD (EF BF BD).
+void AppendUtf16AsUtf8(std::u16string_view text, std::string& bytes);
+
+// True when bytes are well-formed UTF-8 (no ill-formed subsequence at all).
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace bw

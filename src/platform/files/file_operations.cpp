@@ -1,0 +1,138 @@
+#include "platform/files/file_operations.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bw {
+namespace {
+
+constexpr mode_t NEW_FILE_MODE = 0666;  // narrowed by the process's umask
+
+int OpenRetrying(const std::string& path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, NEW_FILE_MODE);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool IsRegularFile(int fd, std::uint64_t& size) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool Lock(int fd, int operation) {
+    int result;
+    do {
+        result = ::flock(fd, operation | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Locks, checks and (for writing) empties a freshly opened descriptor.
+bool Prepare(UniqueFd& fd, int lockOperation, bool empty, std::uint64_t& size) {
+    if (!fd.IsOpen() || !Lock(fd.Get(), lockOperation) || !IsRegularFile(fd.Get(), size)) {
+        fd.Reset();
+        return false;
+    }
+    if (empty) {
+        if (!TruncateAt(fd.Get(), 0)) {
+            fd.Reset();
+            return false;
+        }
+        size = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OpenExclusiveEmptied(const std::string& path, UniqueFd& out) {
+    UniqueFd fd(OpenRetrying(path, O_RDWR | O_CREAT));
+    std::uint64_t size = 0;
+    if (!Prepare(fd, LOCK_EX, true, size)) {
+        out.Reset();
+        return false;
+    }
+    out = std::move(fd);
+    return true;
+}
+
+bool CreateExclusiveNew(const std::string& path, UniqueFd& out) {
+    UniqueFd fd(OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL));
+    std::uint64_t size = 0;
+    if (!Prepare(fd, LOCK_EX, false, size)) {
+        out.Reset();
+        return false;
+    }
+    out = std::move(fd);
+    return true;
+}
+
+bool OpenSharedForRead(const std::string& path, UniqueFd& out, std::uint64_t& size) {
+    UniqueFd fd(OpenRetrying(path, O_RDONLY));
+    if (!Prepare(fd, LOCK_SH, false, size)) {
+        out.Reset();
+        return false;
+    }
+    out = std::move(fd);
+    return true;
+}
+
+bool WriteAllAt(int fd, const void* bytes, std::size_t count, std::uint64_t offset) {
+    const auto* next = static_cast<const std::uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd, next, count, static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) {
+            return false;
+        }
+        next += written;
+        count -= static_cast<std::size_t>(written);
+        offset += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+bool TruncateAt(int fd, std::uint64_t size) {
+    int result;
+    do {
+        result = ::ftruncate(fd, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool SyncToMedium(int fd) { return ::fsync(fd) == 0; }
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::string SystemErrorText(int code) {
+    char buffer[256] = {};
+    // The GNU strerror_r answers a pointer that may or may not be the buffer.
+    return ::strerror_r(code, buffer, sizeof buffer);
+}
+
+}  // namespace bw

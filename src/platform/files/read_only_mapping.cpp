@@ -1,0 +1,29 @@
+#include "platform/files/read_only_mapping.h"
+
+#include <sys/mman.h>
+
+namespace bw {
+
+bool ReadOnlyMapping::Map(int fd, std::size_t size) {
+    Reset();
+    if (size == 0) {
+        return false;
+    }
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (address == MAP_FAILED) {
+        return false;
+    }
+    start = static_cast<const std::uint8_t*>(address);
+    length = size;
+    return true;
+}
+
+void ReadOnlyMapping::Reset() {
+    if (start != nullptr) {
+        ::munmap(const_cast<std::uint8_t*>(start), length);
+    }
+    start = nullptr;
+    length = 0;
+}
+
+}  // namespace bw

@@ -1,0 +1,34 @@
+#include "platform/services/clock.h"
+
+#include <utility>
+
+#include <time.h>
+
+namespace bw {
+namespace {
+
+std::uint64_t SystemMonotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+ClockFunction& ActiveClock() {
+    static ClockFunction clock;
+    return clock;
+}
+
+}  // namespace
+
+std::uint64_t ClockMilliseconds() {
+    const ClockFunction& clock = ActiveClock();
+    return clock ? clock() : SystemMonotonicMilliseconds();
+}
+
+ScopedClockOverride::ScopedClockOverride(ClockFunction clock)
+    : previous(std::exchange(ActiveClock(), std::move(clock))) {}
+
+ScopedClockOverride::~ScopedClockOverride() { ActiveClock() = std::move(previous); }
+
+}  // namespace bw

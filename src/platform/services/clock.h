@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace bw {
+
+// A monotonic clock in milliseconds: only differences between two readings mean anything.
+// Tests replace it with ScopedClockOverride so that time-dependent code runs without waiting.
+using ClockFunction = std::function<std::uint64_t()>;
+
+// The current reading of the clock (the override when one is active). Any thread may call it.
+[[nodiscard]] std::uint64_t ClockMilliseconds();
+
+// Replaces the clock for the lifetime of this object and restores the previous one after.
+// Overrides nest; create and destroy them on one thread, while no other thread reads the clock.
+class ScopedClockOverride {
+  public:
+    explicit ScopedClockOverride(ClockFunction clock);
+    ~ScopedClockOverride();
+    ScopedClockOverride(const ScopedClockOverride&) = delete;
+    ScopedClockOverride& operator=(const ScopedClockOverride&) = delete;
+
+  private:
+    ClockFunction previous;
+};
+
+}  // namespace bw

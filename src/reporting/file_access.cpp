@@ -1,0 +1,135 @@
+#include "reporting/file_access.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/codepage/utf8.h"
+
+namespace bw {
+
+bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fileName) {
+    Close();
+    position = 0;
+    size = 0;
+    lastWriteCount = 0;
+    errorCode = 0;
+    fullPath.clear();
+    if (directory.find(u'\0') != std::u16string_view::npos ||
+        fileName.find(u'\0') != std::u16string_view::npos) {
+        errorCode = EINVAL;
+        return false;
+    }
+    std::string directoryBytes;
+    std::string nameBytes;
+    AppendUtf16AsUtf8(directory, directoryBytes);
+    AppendUtf16AsUtf8(fileName, nameBytes);
+    if (directoryBytes.size() + nameBytes.size() > MAX_DIRECTORY_AND_NAME_BYTES) {
+        errorCode = ENAMETOOLONG;
+        return false;
+    }
+    // The separator goes in even when the directory is empty or already ends with one.
+    fullPath = std::move(directoryBytes);
+    fullPath += '/';
+    fullPath += nameBytes;
+    return true;
+}
+
+bool FileAccess::OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
+                              bool mustBeNew) {
+    if (!SetUpPath(directory, fileName)) {
+        return false;
+    }
+    const bool opened =
+        mustBeNew ? CreateExclusiveNew(fullPath, file) : OpenExclusiveEmptied(fullPath, file);
+    if (!opened) {
+        errorCode = errno;
+        return false;
+    }
+    openMode = FILE_OPEN;
+    return true;
+}
+
+bool FileAccess::CreateForWrite(std::u16string_view directory, std::u16string_view fileName) {
+    return OpenForWrite(directory, fileName, false);
+}
+
+bool FileAccess::CreateNewForWrite(std::u16string_view directory, std::u16string_view fileName) {
+    return OpenForWrite(directory, fileName, true);
+}
+
+bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view fileName) {
+    if (!SetUpPath(directory, fileName)) {
+        return false;
+    }
+    std::uint64_t fileSize = 0;
+    if (!OpenSharedForRead(fullPath, file, fileSize)) {
+        errorCode = errno;
+        return false;
+    }
+    if (fileSize == 0 || !mapping.Map(file.Get(), static_cast<std::size_t>(fileSize))) {
+        errorCode = fileSize == 0 ? 0 : errno;
+        file.Reset();
+        return false;
+    }
+    size = fileSize;
+    readCursor = mapping.Data();
+    openMode = FILE_MAPPED;
+    return true;
+}
+
+bool FileAccess::WriteAt(const void* bytes, std::uint32_t count, std::uint64_t offset) {
+    if (openMode != FILE_OPEN || offset > size) {
+        return false;
+    }
+    position = offset;
+    if (!WriteAllAt(file.Get(), bytes, count, offset)) {
+        errorCode = errno;
+        lastWriteCount = 0;
+        return false;
+    }
+    errorCode = 0;
+    lastWriteCount = count;
+    position = offset + count;
+    if (position > size) {
+        size = position;
+    }
+    return true;
+}
+
+bool FileAccess::Sync() {
+    if (openMode != FILE_OPEN) {
+        return false;
+    }
+    if (!SyncToMedium(file.Get())) {
+        errorCode = errno;
+        return false;
+    }
+    return true;
+}
+
+bool FileAccess::Close() {
+    if (!file.IsOpen()) {
+        return true;
+    }
+    if (openMode == FILE_MAPPED) {
+        mapping.Reset();
+        readCursor = nullptr;
+    } else if (openMode == FILE_OPEN) {
+        // Cuts off whatever lies past the largest end written.
+        (void)TruncateAt(file.Get(), size);
+    }
+    file.Reset();
+    openMode = FILE_CLOSED;
+    return true;
+}
+
+bool FileAccess::AdvanceCursor(std::uint64_t count) {
+    if (openMode != FILE_MAPPED ||
+        count > size - static_cast<std::uint64_t>(readCursor - mapping.Data())) {
+        return false;
+    }
+    readCursor += count;
+    return true;
+}
+
+}  // namespace bw

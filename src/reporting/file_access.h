@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files/file_operations.h"
+#include "platform/files/read_only_mapping.h"
+#include "platform/files/unique_fd.h"
+
+namespace bw {
+
+// One file, named by a directory and a file name, opened either for positioned writing
+// or mapped whole for reading. While open, the file is held through an advisory lock:
+// exclusively when writing, shared when mapped, so no second FileAccess (in this or
+// another process) can write a file that one of them holds.
+class FileAccess {
+  public:
+    enum OpenMode : std::uint8_t { FILE_CLOSED = 0, FILE_OPEN = 1, FILE_MAPPED = 10 };
+
+    // Directory plus file name may hold at most this many bytes of UTF-8: room for the
+    // separator between them within the platform's path limit.
+    static constexpr std::size_t MAX_DIRECTORY_AND_NAME_BYTES = MAX_PATH_BYTES - 1;
+
+    FileAccess() = default;
+    ~FileAccess() { Close(); }
+    FileAccess(const FileAccess&) = delete;
+    FileAccess& operator=(const FileAccess&) = delete;
+
+    // Creates the file, or empties an existing one once it holds it alone; never follows a
+    // symbolic link. Success: FILE_OPEN, Size() 0. Failure (path too long, not creatable,
+    // held by another opener): false, FILE_CLOSED, the file untouched.
+    [[nodiscard]] bool CreateForWrite(std::u16string_view directory, std::u16string_view fileName);
+
+    // As CreateForWrite, but the file must not exist yet; an existing file or link is
+    // left alone and the answer is false.
+    [[nodiscard]] bool CreateNewForWrite(std::u16string_view directory,
+                                         std::u16string_view fileName);
+
+    // Opens an existing, non-empty regular file read-only (never through a symbolic link)
+    // and maps it whole. Success: FILE_MAPPED, View() and ReadCursor() at its first byte,
+    // Size() its length. Failure (missing, empty, a link, held exclusively): false, FILE_CLOSED.
+    [[nodiscard]] bool OpenMapped(std::u16string_view directory, std::u16string_view fileName);
+
+    // Writes count bytes at offset, which may be at most Size() so the file never gets a
+    // gap. Success: Position() is offset + count, Size() grows to it if it ends past.
+    // Failure (offset beyond Size(), not open for writing, write error): false, Size() unchanged.
+    [[nodiscard]] bool WriteAt(const void* bytes, std::uint32_t count, std::uint64_t offset);
+
+    // Waits until what was written is on the medium. Failure or not writing: false.
+    [[nodiscard]] bool Sync();
+
+    // Releases the mapping, cuts a written file at Size() and closes. Always true; harmless
+    // when nothing is open.
+    bool Close();
+
+    OpenMode Mode() const { return openMode; }
+    std::uint64_t Position() const { return position; }
+    std::uint64_t Size() const { return size; }
+    std::uint32_t LastWriteCount() const { return lastWriteCount; }
+    // The system's error code (errno) of the last failed open or write; 0 after success.
+    int ErrorCode() const { return errorCode; }
+    // The directory, the separator and the file name as UTF-8; empty until set-up succeeded.
+    const std::string& FullPath() const { return fullPath; }
+
+    // The mapped content (FILE_MAPPED only; null otherwise) and the reader's cursor in it.
+    const std::uint8_t* View() const { return mapping.Data(); }
+    const std::uint8_t* ReadCursor() const { return readCursor; }
+    // Moves the cursor count bytes on. Failure (past the end, not mapped): false, unmoved.
+    [[nodiscard]] bool AdvanceCursor(std::uint64_t count);
+
+  private:
+    [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName);
+    [[nodiscard]] bool OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
+                                    bool mustBeNew);
+
+    UniqueFd file;
+    std::uint64_t position = 0;
+    std::uint64_t size = 0;
+    std::string fullPath;
+    ReadOnlyMapping mapping;
+    const std::uint8_t* readCursor = nullptr;
+    std::uint32_t lastWriteCount = 0;
+    int errorCode = 0;
+    OpenMode openMode = FILE_CLOSED;
+};
+
+}  // namespace bw

@@ -1,0 +1,211 @@
+#include "reporting/progress_figures.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/services/clock.h"
+#include "reporting/format_duration.h"
+
+namespace bw {
+namespace {
+
+// The low 32 bits of a non-negative value truncated toward zero, for any magnitude.
+std::uint32_t Low32Bits(double value) {
+    return static_cast<std::uint32_t>(std::fmod(std::trunc(value), 4294967296.0));
+}
+
+std::u16string Decimal(std::uint64_t value) {
+    std::u16string text;
+    do {
+        text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    return text;
+}
+
+// The cells that show "0" from the moment the dialog opens.
+constexpr ProgressCell ZERO_AT_START[] = {
+    ProgressCell::INNER_SITE_REPEATED,
+    ProgressCell::INNER_NOFOLLOW_SITE,
+    ProgressCell::INNER_NOFOLLOW_SITE_REPEATED,
+    ProgressCell::OUTER_PAGE,
+    ProgressCell::OUTER_SITE,
+    ProgressCell::OUTER_NOFOLLOW_PAGE,
+    ProgressCell::OUTER_NOFOLLOW_SITE,
+};
+
+}  // namespace
+
+void ProgressFigures::SetCrawlFinishedHandler(std::function<void()> handler) {
+    crawlFinished = std::move(handler);
+}
+
+void ProgressFigures::ResetFigures() {
+    siteTotal = 0;
+    sitePosition = 0;
+    pageTotal = 0;
+    pagePosition = 0;
+    lastPercent = 0;
+    startTime = 0;
+    lastTime = 0;
+    nowTime = 0;
+    averagePageTime = 0.0;
+    innerSiteCount = 0;
+    repeatedInnerSiteCount = 0;
+    innerNofollowSiteCount = 0;
+    repeatedInnerNofollowSiteCount = 0;
+    outerSiteCount = 0;
+    outerNofollowSiteCount = 0;
+}
+
+bool ProgressFigures::Show() {
+    ResetFigures();
+    if (view != nullptr) {
+        if (!view->CreateDialog()) {
+            return false;
+        }
+        for (ProgressCell cell : ZERO_AT_START) {
+            view->SetCellText(cell, u"0");
+        }
+        view->SetOkEnabled(false);
+    }
+    shown = true;
+    okEnabled = false;
+    startTime = ClockMilliseconds();
+    lastTime = startTime;
+    return true;
+}
+
+void ProgressFigures::SetSiteTotal(std::uint32_t total) {
+    siteTotal = total;
+    if (ProgressView* target = ShownView()) {
+        target->SetBarRange(ProgressBar::SITE, total);
+    }
+    UpdateSiteText();
+}
+
+void ProgressFigures::SetSitePosition(std::uint32_t position) {
+    sitePosition = position;
+    if (ProgressView* target = ShownView()) {
+        target->SetBarPosition(ProgressBar::SITE, position);
+    }
+    UpdateSiteText();
+}
+
+void ProgressFigures::UpdateSiteText() {
+    SetText(ProgressCell::SITE_COUNT, Decimal(sitePosition) + u" / " + Decimal(siteTotal));
+}
+
+void ProgressFigures::ShowAddress(std::u16string_view text) {
+    SetText(ProgressCell::ADDRESS, text);
+}
+
+void ProgressFigures::SetPageRange(std::uint32_t total) {
+    pageTotal = total;
+    if (ProgressView* target = ShownView()) {
+        target->SetBarRange(ProgressBar::PAGE, total);
+    }
+}
+
+void ProgressFigures::SetPagePosition(std::uint32_t position) {
+    pagePosition = position;
+    if (ProgressView* target = ShownView()) {
+        target->SetBarPosition(ProgressBar::PAGE, position);
+    }
+    const double share = pageTotal == 0 ? 0.0 : double(pagePosition) / double(pageTotal) * 100.0;
+    const auto percent = static_cast<std::uint8_t>(Low32Bits(share) & 0xFF);
+    const std::uint8_t previous = lastPercent;
+    lastPercent = percent;
+    if (percent > previous) {
+        SetText(ProgressCell::PAGE_PERCENT, Decimal(percent) + u" %");
+    }
+}
+
+void ProgressFigures::UpdateTimes() {
+    nowTime = ClockMilliseconds();
+    const std::uint64_t delta = nowTime - lastTime;
+    averagePageTime =
+        (double(sitePosition) * averagePageTime + double(delta)) / (double(sitePosition) + 1.0);
+    lastTime = nowTime;
+    SetText(ProgressCell::ESTIMATED_TIME,
+            FormatDuration(Low32Bits(double(siteTotal) * averagePageTime)));
+    SetText(ProgressCell::ELAPSED_TIME, FormatDuration(nowTime - startTime));
+}
+
+void ProgressFigures::Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,
+                            ProgressCell siteCell) {
+    ++counter;
+    SetNumber(pageCell, pageValue);
+    SetNumber(siteCell, counter);
+}
+
+void ProgressFigures::CountInnerLink(std::uint32_t pageValue) {
+    Count(innerSiteCount, pageValue, ProgressCell::INNER_PAGE, ProgressCell::INNER_SITE);
+}
+
+void ProgressFigures::CountRepeatedInnerLink(std::uint32_t pageValue) {
+    Count(repeatedInnerSiteCount, pageValue, ProgressCell::INNER_PAGE_REPEATED,
+          ProgressCell::INNER_SITE_REPEATED);
+}
+
+void ProgressFigures::CountInnerNofollowLink(std::uint32_t pageValue) {
+    Count(innerNofollowSiteCount, pageValue, ProgressCell::INNER_NOFOLLOW_PAGE,
+          ProgressCell::INNER_NOFOLLOW_SITE);
+}
+
+void ProgressFigures::CountRepeatedInnerNofollowLink(std::uint32_t pageValue) {
+    Count(repeatedInnerNofollowSiteCount, pageValue, ProgressCell::INNER_NOFOLLOW_PAGE_REPEATED,
+          ProgressCell::INNER_NOFOLLOW_SITE_REPEATED);
+}
+
+void ProgressFigures::CountOuterLink(std::uint32_t pageValue) {
+    Count(outerSiteCount, pageValue, ProgressCell::OUTER_PAGE, ProgressCell::OUTER_SITE);
+}
+
+void ProgressFigures::CountOuterNofollowLink(std::uint32_t pageValue) {
+    Count(outerNofollowSiteCount, pageValue, ProgressCell::OUTER_NOFOLLOW_PAGE,
+          ProgressCell::OUTER_NOFOLLOW_SITE);
+}
+
+void ProgressFigures::SetInnerSiteCount(std::uint32_t count) { innerSiteCount = count; }
+
+void ProgressFigures::ClearInnerPageCells() {
+    for (ProgressCell cell :
+         {ProgressCell::INNER_PAGE, ProgressCell::INNER_PAGE_REPEATED,
+          ProgressCell::INNER_NOFOLLOW_PAGE, ProgressCell::INNER_NOFOLLOW_PAGE_REPEATED}) {
+        SetText(cell, u"0");
+    }
+}
+
+void ProgressFigures::EnableOk() {
+    okEnabled = true;
+    if (ProgressView* target = ShownView()) {
+        target->SetOkEnabled(true);
+    }
+}
+
+void ProgressFigures::Close() {
+    if (shown) {
+        if (view != nullptr) {
+            view->DestroyDialog();
+        }
+        shown = false;
+        okEnabled = false;
+    }
+    if (crawlFinished) {
+        crawlFinished();
+    }
+}
+
+void ProgressFigures::SetText(ProgressCell cell, std::u16string_view text) {
+    if (ProgressView* target = ShownView()) {
+        target->SetCellText(cell, text);
+    }
+}
+
+void ProgressFigures::SetNumber(ProgressCell cell, std::uint64_t value) {
+    SetText(cell, Decimal(value));
+}
+
+}  // namespace bw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace bw {
+
+// The text cells of the progress dialog that ProgressFigures writes.
+enum class ProgressCell : std::uint8_t {
+    SITE_COUNT,
+    ADDRESS,
+    PAGE_PERCENT,
+    ESTIMATED_TIME,
+    ELAPSED_TIME,
+    INNER_PAGE,
+    INNER_PAGE_REPEATED,
+    INNER_SITE,
+    INNER_SITE_REPEATED,
+    INNER_NOFOLLOW_PAGE,
+    INNER_NOFOLLOW_PAGE_REPEATED,
+    INNER_NOFOLLOW_SITE,
+    INNER_NOFOLLOW_SITE_REPEATED,
+    OUTER_PAGE,
+    OUTER_SITE,
+    OUTER_NOFOLLOW_PAGE,
+    OUTER_NOFOLLOW_SITE,
+};
+inline constexpr int PROGRESS_CELL_COUNT = 17;
+
+enum class ProgressBar : std::uint8_t { SITE, PAGE };
+
+// What ProgressFigures needs from the dialog window. The window layer implements it;
+// tests implement it with a recorder.
+class ProgressView {
+  public:
+    virtual ~ProgressView() = default;
+
+    // Creates the dialog with every cell empty. Failure: false, nothing remains on screen.
+    [[nodiscard]] virtual bool CreateDialog() = 0;
+    // Destroys the dialog if it exists.
+    virtual void DestroyDialog() = 0;
+
+    virtual void SetCellText(ProgressCell cell, std::u16string_view text) = 0;
+    virtual void SetBarRange(ProgressBar bar, std::uint32_t total) = 0;
+    virtual void SetBarPosition(ProgressBar bar, std::uint32_t position) = 0;
+    virtual void SetOkEnabled(bool enabled) = 0;
+};
+
+}  // namespace bw

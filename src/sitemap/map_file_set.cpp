@@ -1,0 +1,95 @@
+#include "sitemap/map_file_set.h"
+
+#include "sitemap/map_xml.h"
+
+namespace bw {
+namespace {
+
+std::u16string PartName(std::size_t number) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+        number /= 10;
+    } while (number > 0);
+    return u"sitemap-" + digits + u".xml";
+}
+
+}  // namespace
+
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits)
+    : folder(folder), siteName(siteName), limits(limits) {}
+
+bool MapFileSet::Fail(const StagedFile& file) {
+    failed = true;
+    errorCode = file.ErrorCode();
+    return false;
+}
+
+bool MapFileSet::StartPart() {
+    StagedFile& part = parts.emplace_back();
+    if (!part.Create(folder)) {
+        return Fail(part);
+    }
+    std::string head;
+    AppendUrlSetHead(head);
+    partUrls = 0;
+    partBytes = head.size();
+    return part.Append(head) || Fail(part);
+}
+
+bool MapFileSet::EndPart() {
+    StagedFile& part = parts.back();
+    return (part.Append(URL_SET_END) && part.Finish()) || Fail(part);
+}
+
+bool MapFileSet::AddEntry(std::string_view entry) {
+    if (failed) {
+        return false;
+    }
+    if (parts.empty() && !StartPart()) {
+        return false;
+    }
+    const bool full = partUrls + 1 > limits.maxUrls ||
+                      partBytes + entry.size() + URL_SET_END.size() > limits.maxBytes;
+    if (full && partUrls > 0 && !(EndPart() && StartPart())) {
+        return false;
+    }
+    ++partUrls;
+    partBytes += entry.size();
+    return parts.back().Append(entry) || Fail(parts.back());
+}
+
+bool MapFileSet::WriteIndex(StagedFile& index) {
+    if (!index.Create(folder)) {
+        return Fail(index);
+    }
+    std::string text;
+    AppendIndexHead(text);
+    for (std::size_t number = 1; number <= parts.size(); ++number) {
+        AppendIndexEntry(text, u"http://" + siteName + u"/" + PartName(number));
+    }
+    text += INDEX_END;
+    return (index.Append(text) && index.Finish()) || Fail(index);
+}
+
+bool MapFileSet::Commit() {
+    if (failed || (parts.empty() && !StartPart()) || !EndPart()) {
+        return false;
+    }
+    if (parts.size() == 1) {
+        return parts.front().Commit(MAP_FILE_NAME) || Fail(parts.front());
+    }
+    StagedFile index;
+    if (!WriteIndex(index)) {
+        return false;
+    }
+    for (std::size_t number = 1; number <= parts.size(); ++number) {
+        StagedFile& part = parts[number - 1];
+        if (!part.Commit(PartName(number))) {
+            return Fail(part);
+        }
+    }
+    return index.Commit(MAP_FILE_NAME) || Fail(index);
+}
+
+}  // namespace bw

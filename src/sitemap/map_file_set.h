@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "sitemap/staged_file.h"
+
+namespace bw {
+
+// How much one site-map file may hold.
+struct MapLimits {
+    std::uint32_t maxUrls = 50000;
+    std::uint64_t maxBytes = 50ull * 1024 * 1024;
+};
+
+// The files of one map: entries go into "sitemap.xml" while they fit its limits; beyond
+// them into parts "sitemap-1.xml", "sitemap-2.xml", ... and "sitemap.xml" becomes the index
+// of the parts. Every file is staged (see StagedFile) and nothing is renamed into place
+// before every file is complete, the parts first and the index last; on failure or when
+// the object goes without Commit, every temporary file is removed.
+class MapFileSet {
+  public:
+    static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
+
+    MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits);
+
+    // Adds one complete <url> entry, starting a new part when the current one is full.
+    [[nodiscard]] bool AddEntry(std::string_view entry);
+    // Ends the last part, writes the index when there are several parts, and renames every
+    // file into place, "sitemap.xml" last. Failure: false, and "sitemap.xml" is the old one.
+    [[nodiscard]] bool Commit();
+
+    std::size_t PartCount() const { return parts.size(); }
+    // The system's error code of the failure.
+    int ErrorCode() const { return errorCode; }
+
+  private:
+    [[nodiscard]] bool StartPart();
+    [[nodiscard]] bool EndPart();
+    [[nodiscard]] bool WriteIndex(StagedFile& index);
+    [[nodiscard]] bool Fail(const StagedFile& file);
+
+    std::u16string folder;
+    std::u16string siteName;
+    MapLimits limits;
+    std::deque<StagedFile> parts;
+    std::uint32_t partUrls = 0;
+    std::uint64_t partBytes = 0;
+    bool failed = false;
+    int errorCode = 0;
+};
+
+}  // namespace bw

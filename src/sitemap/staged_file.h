@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "reporting/file_access.h"
+
+namespace bw {
+
+// A file written under a fresh temporary name in its folder (created exclusively, never
+// through a link) and renamed to its real name only by Commit, so a failed or abandoned
+// write never touches the file of that name. Writes are buffered. A temporary file not
+// committed is removed when the object goes.
+class StagedFile {
+  public:
+    // Temporary names have this many bytes, the length of "sitemap.xml", so a folder that
+    // can hold the map can hold its temporary file.
+    static constexpr std::size_t TEMPORARY_NAME_BYTES = 11;
+
+    StagedFile() = default;
+    ~StagedFile() { Discard(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the temporary file in folder. Failure: false, ErrorCode() says why.
+    [[nodiscard]] bool Create(std::u16string_view folder);
+    // Adds bytes at the end. Failure: false.
+    [[nodiscard]] bool Append(std::string_view bytes);
+    // Writes what is buffered, waits for the medium and closes. Failure: false.
+    [[nodiscard]] bool Finish();
+    // Renames the finished file over finalName in the same folder. Failure: false.
+    [[nodiscard]] bool Commit(std::u16string_view finalName);
+    // Removes the temporary file unless it was committed.
+    void Discard();
+
+    int ErrorCode() const { return errorCode; }
+    // The path of the temporary file (UTF-8); empty before Create.
+    const std::string& TemporaryPath() const { return temporaryPath; }
+
+  private:
+    [[nodiscard]] bool Flush();
+
+    FileAccess file;
+    std::string folderBytes;
+    std::string temporaryPath;
+    std::string buffer;
+    std::uint64_t written = 0;
+    int errorCode = 0;
+    bool pending = false;  // a temporary file exists that is not committed
+};
+
+}  // namespace bw

@@ -1,0 +1,235 @@
+#include "sitetree/site_tree.h"
+
+#include "sitetree/compare_names.h"
+
+namespace bw {
+namespace {
+
+int KindRank(ItemKind kind) { return kind == ItemKind::PAGE ? 1 : 0; }
+
+// The sibling order: branches before pages, each group by name.
+bool SortsBefore(const TreeItem& a, const TreeItem& b) {
+    const int ra = KindRank(a.page.kind());
+    const int rb = KindRank(b.page.kind());
+    if (ra != rb) return ra < rb;
+    return CompareNames(a.name, b.name) < 0;
+}
+
+}  // namespace
+
+bool SiteTree::Reset() {
+    if (count_ == 0) return false;
+    items_.Clear();
+    index_.Clear();
+    names_.Clear();
+    siteName_ = std::u16string();
+    count_ = 0;
+    root_ = 0;
+    pageCount_ = 0;
+    processedCount_ = 0;
+    if (mirror_ != nullptr) mirror_->Cleared();
+    return true;
+}
+
+bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
+    if (name.size() < MIN_SITE_NAME_LENGTH) return false;
+    (void)Reset();
+    siteName_ = std::u16string(name);
+    std::uint32_t site = 0;
+    return AddItem(siteName_, 0, 0, ItemImage::IMAGE_SITE, ItemImage::IMAGE_SITE, 1, mirrored,
+                   ItemKind::SITE, PageState::NONE, site);
+}
+
+bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
+                       ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
+                       ItemKind kind, PageState state, std::uint32_t& index) {
+    if (name.empty()) return false;
+    if (parent == 0) {
+        if (root_ != 0 || kind != ItemKind::SITE) return false;
+    } else {
+        if (!Contains(parent) || kind == ItemKind::SITE ||
+            item(parent).page.kind() == ItemKind::PAGE)
+            return false;
+        if (after != 0 && (!Contains(after) || item(after).parent != parent)) return false;
+    }
+    items_.Reserve(count_);
+    index_.Append(count_);
+    index = ++count_;
+    TreeItem& added = Item(index);
+    added.name = names_.Store(name);
+    added.index = index;
+    added.parent = parent;
+    added.image = image;
+    added.selectedImage = selectedImage;
+    added.inMap = inMap != 0 ? 1 : 0;
+    added.page.kind_ = kind;
+    added.page.state_ = state;
+    index_.SetName(index, added.name);
+    index_.StoreOwn(index, OwnFlags(index));
+    if (parent == 0) {
+        root_ = index;
+    } else {
+        LinkAfter(index, parent, after);
+        if (!InSortedOrder(index)) index_.SetUnsorted(parent, true);
+        index_.InsertAfter(parent, after, index);
+        Refresh(parent);
+    }
+    if (kind == ItemKind::PAGE) ++pageCount_;
+    if (mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
+    return true;
+}
+
+void SiteTree::LinkAfter(std::uint32_t index, std::uint32_t parent, std::uint32_t after) {
+    TreeItem& added = Item(index);
+    added.prevSibling = after;
+    if (after != 0) {
+        TreeItem& previous = Item(after);
+        if (previous.hasNextSibling) {
+            Item(previous.nextSibling).prevSibling = index;
+            added.nextSibling = previous.nextSibling;
+            added.hasNextSibling = 1;
+        }
+        previous.hasNextSibling = 1;
+        previous.nextSibling = index;
+        return;
+    }
+    TreeItem& owner = Item(parent);
+    if (owner.hasChildren) {
+        Item(owner.firstChild).prevSibling = index;
+        added.nextSibling = owner.firstChild;
+        added.hasNextSibling = 1;
+    }
+    owner.hasChildren = 1;
+    owner.firstChild = index;
+}
+
+bool SiteTree::InSortedOrder(std::uint32_t index) const {
+    const TreeItem& x = item(index);
+    if (x.prevSibling != 0 && SortsBefore(x, item(x.prevSibling))) return false;
+    return !(x.hasNextSibling && SortsBefore(item(x.nextSibling), x));
+}
+
+std::uint8_t SiteTree::OwnFlags(std::uint32_t index) const {
+    const TreeItem& x = item(index);
+    const bool isPage = x.page.kind() == ItemKind::PAGE;
+    const bool unvisited = x.page.visited() == 0;
+    std::uint8_t own = isPage ? index_flag::IS_PAGE : 0;
+    if (isPage && unvisited && x.inMap) own |= index_flag::MAP_ELIGIBLE;
+    if (x.hasChildren) {
+        const std::uint8_t children = index_.ChildSummary(index);
+        if (children & summary_flag::ANY_PENDING_VISIT) own |= index_flag::PENDING_VISIT;
+        if ((unvisited && (children & summary_flag::ANY_MAP_ELIGIBLE)) ||
+            (children & summary_flag::PREFIX_PENDING_MAP))
+            own |= index_flag::PENDING_MAP;
+    } else if (isPage && unvisited) {
+        own |= index_flag::PENDING_VISIT;
+    }
+    return own;
+}
+
+void SiteTree::Refresh(std::uint32_t index) {
+    for (std::uint32_t x = index; x != 0; x = item(x).parent)
+        if (!index_.SetOwn(x, OwnFlags(x))) return;
+}
+
+void SiteTree::RecomputeAll() {
+    // Children always have higher indexes than their parent, so a backward pass sees every
+    // sibling list complete before its owner.
+    for (std::uint32_t x = count_; x != 0; --x) {
+        if (item(x).hasChildren) index_.RecomputeChildren(x);
+        index_.StoreOwn(x, OwnFlags(x));
+    }
+}
+
+bool SiteTree::SetVisited(std::uint32_t index, bool visited) {
+    if (!Contains(index)) return false;
+    Item(index).page.visited_ = visited ? 1 : 0;
+    Refresh(index);
+    return true;
+}
+
+bool SiteTree::SetInMap(std::uint32_t index, bool inMap) {
+    if (!Contains(index)) return false;
+    Item(index).inMap = inMap ? 1 : 0;
+    Refresh(index);
+    return true;
+}
+
+bool SiteTree::SetMark(std::uint32_t index, bool mark) {
+    if (!Contains(index)) return false;
+    Item(index).mark = mark ? 1 : 0;
+    return true;
+}
+
+bool SiteTree::SetNode(std::uint32_t index, MirrorNode node) {
+    if (!Contains(index)) return false;
+    Item(index).node = node;
+    return true;
+}
+
+void SiteTree::ClearVisited() {
+    for (std::uint32_t x = 1; x <= count_; ++x) Item(x).page.visited_ = 0;
+    RecomputeAll();
+}
+
+void SiteTree::NotifyCheck(std::uint32_t index) {
+    if (mirror_ != nullptr && item(index).node != 0) mirror_->CheckChanged(*this, index);
+}
+
+void SiteTree::NotifyImages(std::uint32_t index) {
+    if (mirror_ != nullptr && item(index).node != 0) mirror_->ImagesChanged(*this, index);
+}
+
+void SiteTree::SetParentReached(std::uint32_t parent) {
+    TreeItem& owner = Item(parent);
+    owner.page.state_ = PageState::REACHED;
+    owner.inMap = 1;
+    Refresh(parent);
+    NotifyCheck(parent);
+}
+
+bool SiteTree::ConfirmPage(std::uint32_t index) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    if (page.page.state() == PageState::REACHED) return true;
+    page.image = ItemImage::IMAGE_PAGE_REACHED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_REACHED;
+    NotifyImages(index);
+    page.inMap = 1;
+    page.page.state_ = PageState::REACHED;
+    Refresh(index);
+    NotifyCheck(index);
+    SetParentReached(page.parent);
+    return true;
+}
+
+bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {
+    if (count_ == 0 || !Contains(start)) return false;
+    const float priority = static_cast<float>(value) / 100.0f;
+    // Depth first from start, in sibling order, never leaving start's subtree.
+    std::uint32_t x = start;
+    while (true) {
+        TreeItem& target = Item(x);
+        const ItemKind itemKind = target.page.kind();
+        if (itemKind != ItemKind::SITE) {
+            if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
+                target.inMap = value == 1 ? 1 : 0;
+                Refresh(x);
+                NotifyCheck(x);
+            } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
+                target.page.changeFrequency = static_cast<ChangeFrequency>(value);
+            } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
+                target.page.priority = priority;
+            }
+        }
+        if (target.hasChildren) {
+            x = target.firstChild;
+            continue;
+        }
+        while (x != start && !item(x).hasNextSibling) x = item(x).parent;
+        if (x == start) return true;
+        x = item(x).nextSibling;
+    }
+}
+
+}  // namespace bw

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sitetree/chunked_array.h"
+#include "sitetree/name_pool.h"
+#include "sitetree/sibling_index.h"
+#include "sitetree/tree_mirror.h"
+#include "sitetree/tree_types.h"
+
+namespace bw {
+
+// Where an address handed to AddAddress comes from.
+enum class AddressOrigin : std::uint8_t {
+    FROM_LINK = 1,    // a link in page content
+    FROM_SERVER = 2,  // named by the server (resolved start address, content location)
+};
+
+// What AddAddress found; NONE until a call succeeds.
+enum class AddressResult : std::uint8_t {
+    NONE = 0,
+    NEW_PAGE = 1,
+    KNOWN_PAGE = 2,
+    NO_EXTENSION = 3,  // the last segment has no '.'; text: the address from the host on
+    DIRECTORY = 5,     // a directory below the site; text: its address from the host, ending in '/'
+    NOTHING_TO_ADD = 6,
+};
+
+// The crawled site: one SITE item, BRANCH items (directories) and PAGE items, linked into a
+// tree whose items are addressed by 1-based index (0 = none); an index stays valid, and the
+// references item() and page() hand out stay valid, until Reset.
+//
+// Under each parent the sibling list keeps all BRANCH children before all PAGE children,
+// each group ascending by CompareNames (AddAddress keeps it; AddItem links where told and
+// Sort restores it). Fields that the walks index (visited, inMap, mark, a page's kind and
+// state, the links) change only through the operations below; private indexes make
+// filing, walking and sorting cost O(log n) per item instead of scans.
+//
+// Single-threaded: every call on the thread that owns the tree. Not copyable.
+class SiteTree {
+  public:
+    // Longest address, BuildUrl, BuildFtpPath result and BuildLocalPath folder part.
+    static constexpr std::size_t MAX_PATH_LENGTH = 1049;
+    static constexpr std::size_t MAX_SEGMENT_LENGTH = 511;
+    static constexpr std::size_t MAX_EXTENSION_LENGTH = 149;
+    static constexpr std::size_t MAX_OWN_NAME_LENGTH = 149;
+    static constexpr std::size_t MIN_SITE_NAME_LENGTH = 5;
+    static constexpr std::uint32_t CAPACITY_STEP = 100;
+
+    SiteTree() = default;
+    SiteTree(const SiteTree&) = delete;
+    SiteTree& operator=(const SiteTree&) = delete;
+    ~SiteTree() = default;
+
+    // --- Reading --------------------------------------------------------------------------
+    std::uint32_t count() const { return count_; }
+    // Slots held; grows in steps of CAPACITY_STEP without moving earlier items.
+    std::uint32_t capacity() const { return items_.capacity(); }
+    std::uint32_t root() const { return root_; }  // index of the SITE item; 0 when empty
+    std::u16string_view siteName() const { return siteName_; }
+    ChangeFrequency siteChangeFrequency() const { return siteChangeFrequency_; }
+    std::uint32_t pageCount() const { return pageCount_; }  // PAGE items created
+    std::uint32_t processedCount() const { return processedCount_; }
+    TreeMirror* mirror() const { return mirror_; }
+
+    // True when index names an item (1..count).
+    bool Contains(std::uint32_t index) const { return index != 0 && index <= count_; }
+    // The item at index; index must satisfy Contains.
+    const TreeItem& item(std::uint32_t index) const { return items_[index - 1]; }
+    // The freely writable part of an item's record (counters, date, map settings, listing
+    // data); kind, visited and state are read-only here. index must satisfy Contains.
+    PageInfo& page(std::uint32_t index) { return items_[index - 1].page; }
+    const PageInfo& page(std::uint32_t index) const { return items_[index - 1].page; }
+
+    // --- Plain settings -----------------------------------------------------------------
+    // Attaches the view (not owned; must outlive the tree or be detached with nullptr).
+    void SetMirror(TreeMirror* mirror) { mirror_ = mirror; }
+    // The change frequency written for the site's own address; starts WEEKLY and survives
+    // Reset and CreateSite.
+    void SetSiteChangeFrequency(ChangeFrequency frequency) { siteChangeFrequency_ = frequency; }
+    // processedCount += 1; answers the new count.
+    std::uint32_t CountProcessedPage() { return ++processedCount_; }
+
+    // --- Life cycle -----------------------------------------------------------------------
+    // Removes every item and siteName, zeroes count, capacity, root, pageCount and
+    // processedCount, and sends Cleared. Answers false (and does nothing) on an empty tree.
+    bool Reset();
+    // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE), and
+    // siteName := name. False for a name shorter than MIN_SITE_NAME_LENGTH (the old tree
+    // stays) and when the mirror's count check fails (the SITE item stays).
+    [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
+    // Adds an item named `name` under `parent` directly after its child `after` (0 = as the
+    // first child) and fills `index`. parent 0 makes the SITE item of an empty tree (kind
+    // must then be SITE, and only then). The record starts all zero with `kind` and `state`;
+    // a PAGE counts in pageCount. False, with nothing added, for an empty name, an unknown
+    // or PAGE parent, an `after` that is not a child of `parent`, or a second SITE item.
+    // When mirrored and a mirror is attached it is told; its failed count check answers
+    // false with the item kept (index filled).
+    [[nodiscard]] bool AddItem(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
+                               ItemImage image, ItemImage selectedImage, std::uint8_t inMap,
+                               bool mirrored, ItemKind kind, PageState state, std::uint32_t& index);
+
+    // --- Filing addresses ---------------------------------------------------------------
+    // Files one address (read from the host on; anything before a "//" is dropped): the
+    // host must match siteName without regard to letter case; directory segments become
+    // BRANCH items, a last segment with extension html, htm or php (any case) a PAGE item
+    // (FROM_LINK: UNREACHED, out of the map; FROM_SERVER: REACHED, in the map, parent
+    // REACHED and in the map; an existing page is confirmed). Empty segments ("a//b") are
+    // skipped. On true, `result` says what the address was, `index` the page for NEW_PAGE
+    // and KNOWN_PAGE (else 0), `text` the address to resolve for NO_EXTENSION and
+    // DIRECTORY (else empty). False for an address shorter than 5 characters, another host,
+    // an address, segment or extension beyond the MAX_ limits (nothing is filed), a
+    // FROM_SERVER non-page file (its directories stay filed), or a failed mirror check.
+    [[nodiscard]] bool AddAddress(std::u16string_view address, AddressOrigin origin,
+                                  AddressResult& result, std::uint32_t& index,
+                                  std::u16string& text);
+
+    // --- Walks ----------------------------------------------------------------------------
+    // The first page, depth first in sibling order, whose visited is 0. The caller sets its
+    // visited before asking again. False when every page is visited or the SITE item has
+    // no children. The tree may grow between calls.
+    [[nodiscard]] bool NextUnvisitedPage(std::uint32_t& page);
+    // The map writer's walk: call ClearVisited first, then this, setting visited of each
+    // page received. Hands out every page with inMap 1: the SITE item's own pages, then for
+    // each branch depth first its own pages before its sub-branches. Uses visited of the
+    // SITE item and the branches as its marks. False when no page is left.
+    [[nodiscard]] bool NextMapPage(std::uint32_t& page);
+
+    // --- Flags the walks index ----------------------------------------------------------
+    // Each answers false (nothing changes) for an index that Contains rejects.
+    [[nodiscard]] bool SetVisited(std::uint32_t index, bool visited);
+    // Stores inMap only; the caller updates the view (the panel's check box already shows it).
+    [[nodiscard]] bool SetInMap(std::uint32_t index, bool inMap);
+    [[nodiscard]] bool SetMark(std::uint32_t index, bool mark);
+    // visited := 0 on every item (the map writer's start).
+    void ClearVisited();
+    // Stores the mirror's node handle of an item (for TreeMirror implementations).
+    [[nodiscard]] bool SetNode(std::uint32_t index, MirrorNode node);
+
+    // --- Edits ----------------------------------------------------------------------------
+    // Applies a panel edit to `start` and every item below it, and to no other item:
+    // CHECK value 1 sets inMap, 2 clears it (other values change nothing), on branches and
+    // pages, each reported with CheckChanged; CHANGE_FREQUENCY sets a page's
+    // changeFrequency to value; PRIORITY sets a page's priority to value / 100. False on an
+    // empty tree or an unknown start.
+    [[nodiscard]] bool ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value);
+    // Marks a page as read: unless it is already REACHED it becomes REACHED with
+    // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes
+    // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE.
+    [[nodiscard]] bool ConfirmPage(std::uint32_t index);
+    // Puts every sibling list into order: branches first, then pages, each ascending by
+    // CompareNames; equal names keep their index order. Sets mark on every item it placed
+    // (all but the SITE item, whose mark is cleared). Changes nothing else; the view is
+    // rebuilt by the caller. Always true.
+    [[nodiscard]] bool Sort();
+
+    // --- Addresses of items -----------------------------------------------------------------
+    // "http://" + host + "/" + each name from below the SITE item down to the item; empty for
+    // the SITE item. False for an unknown index or a result beyond MAX_PATH_LENGTH.
+    [[nodiscard]] bool BuildUrl(std::uint32_t index, std::u16string& url) const;
+    // "/" + each name below the SITE item down to the item: /docs/a.html; empty for SITE.
+    [[nodiscard]] bool BuildFtpPath(std::uint32_t index, std::u16string& path) const;
+    // folder: "/" + each name from the SITE item's child down to the item's parent (empty
+    // directly under the site); ownName: the item's name. False for the SITE item, an
+    // unknown index, a folder beyond MAX_PATH_LENGTH or a name beyond MAX_OWN_NAME_LENGTH.
+    [[nodiscard]] bool BuildLocalPath(std::uint32_t index, std::u16string& folder,
+                                      std::u16string& ownName) const;
+
+  private:
+    TreeItem& Item(std::uint32_t index) { return items_[index - 1]; }
+    // The kind as the index keeps it, read without touching the item.
+    bool IsPage(std::uint32_t index) const { return index_.own(index) & index_flag::IS_PAGE; }
+    // Recomputes the index flags of `index` and carries the change up to the root.
+    void Refresh(std::uint32_t index);
+    std::uint8_t OwnFlags(std::uint32_t index) const;
+    void RecomputeAll();
+    void LinkAfter(std::uint32_t index, std::uint32_t parent, std::uint32_t after);
+    void SetParentReached(std::uint32_t parent);
+    void NotifyCheck(std::uint32_t index);
+    void NotifyImages(std::uint32_t index);
+    void FinishMapWalk();
+    bool FileDirectory(std::u16string_view name, std::uint32_t& current);
+    bool FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
+                  AddressResult& result, std::uint32_t& index);
+    bool InSortedOrder(std::uint32_t index) const;
+
+    ChunkedArray<TreeItem, CAPACITY_STEP> items_;
+    SiblingIndex index_;
+    NamePool names_;
+    std::u16string siteName_;
+    std::uint32_t count_ = 0;
+    std::uint32_t root_ = 0;
+    std::uint32_t pageCount_ = 0;
+    std::uint32_t processedCount_ = 0;
+    ChangeFrequency siteChangeFrequency_ = ChangeFrequency::WEEKLY;
+    TreeMirror* mirror_ = nullptr;
+};
+
+}  // namespace bw

@@ -1,0 +1,160 @@
+#include "sitetree/address_reader.h"
+#include "sitetree/compare_names.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+bool IsPageExtension(std::u16string_view extension) {
+    return EqualIgnoringCase(extension, u"html") || EqualIgnoringCase(extension, u"htm") ||
+           EqualIgnoringCase(extension, u"php");
+}
+
+}  // namespace
+
+bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, AddressResult& result,
+                          std::uint32_t& index, std::u16string& text) {
+    using End = ReadAddressParts::End;
+    result = AddressResult::NONE;
+    index = 0;
+    text.clear();
+    if (address.size() < 5 || root_ == 0) return false;
+    ReadAddressParts parts;
+    if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
+        return false;
+    if (parts.end == End::HOST) {
+        result = AddressResult::NOTHING_TO_ADD;
+        return true;
+    }
+    if (!EqualIgnoringCase(parts.host, siteName_)) return false;
+
+    std::uint32_t current = root_;
+    for (const std::u16string_view directory : parts.directories)
+        if (!FileDirectory(directory, current)) return false;
+
+    if (parts.end == End::SEGMENT) {
+        if (!parts.last.empty()) {
+            text = parts.path;
+            result = AddressResult::NO_EXTENSION;
+        } else if (current == root_) {
+            result = AddressResult::NOTHING_TO_ADD;
+        } else {
+            text = parts.path;
+            result = AddressResult::DIRECTORY;
+        }
+        return true;
+    }
+    if (IsPageExtension(parts.extension))
+        return FilePage(parts.last, current, origin, result, index);
+    if (origin == AddressOrigin::FROM_SERVER) return false;
+    if (current == root_) {
+        result = AddressResult::NOTHING_TO_ADD;
+    } else {
+        text = parts.path.substr(0, parts.path.rfind(u'/') + 1);
+        result = AddressResult::DIRECTORY;
+    }
+    return true;
+}
+
+// Finds or makes the branch `name` under `current` and moves `current` to it.
+bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
+    std::uint32_t after = 0;
+    if (item(current).hasChildren && index_.unsorted(current)) {
+        // A listing not sorted yet: walk the siblings as they are.
+        for (std::uint32_t k = item(current).firstChild;; k = item(k).nextSibling) {
+            const TreeItem& child = item(k);
+            if (child.page.kind() != ItemKind::BRANCH) {
+                after = child.prevSibling;
+                break;
+            }
+            const int r = CompareNames(name, child.name);
+            if (r == 0) {
+                current = k;
+                return true;
+            }
+            if (r < 0) {
+                after = child.prevSibling;
+                break;
+            }
+            if (!child.hasNextSibling) {
+                after = k;
+                break;
+            }
+        }
+    } else if (item(current).hasChildren) {
+        const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
+            return IsPage(n) || CompareNames(index_.name(n), name) >= 0;
+        });
+        if (k != 0 && !IsPage(k) && CompareNames(item(k).name, name) == 0) {
+            current = k;
+            return true;
+        }
+        after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
+    }
+    std::uint32_t added = 0;
+    const bool shown =
+        AddItem(name, current, after, ItemImage::IMAGE_BRANCH, ItemImage::IMAGE_BRANCH, 0, true,
+                ItemKind::BRANCH, PageState::NONE, added);
+    if (added != 0) current = added;
+    return shown;
+}
+
+bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
+                        AddressResult& result, std::uint32_t& index) {
+    std::uint32_t after = 0;
+    std::uint32_t known = 0;
+    if (item(current).hasChildren && index_.unsorted(current)) {
+        for (std::uint32_t k = item(current).firstChild;; k = item(k).nextSibling) {
+            const TreeItem& child = item(k);
+            if (child.page.kind() == ItemKind::PAGE) {
+                const int r = CompareNames(name, child.name);
+                if (r == 0) {
+                    known = k;
+                    break;
+                }
+                if (r < 0) {
+                    after = child.prevSibling;
+                    break;
+                }
+            }
+            if (!child.hasNextSibling) {
+                after = k;
+                break;
+            }
+        }
+    } else if (item(current).hasChildren) {
+        const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
+            return IsPage(n) && CompareNames(index_.name(n), name) >= 0;
+        });
+        if (k != 0 && CompareNames(item(k).name, name) == 0) known = k;
+        after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
+    }
+    if (known != 0) {
+        result = AddressResult::KNOWN_PAGE;
+        index = known;
+        if (origin == AddressOrigin::FROM_SERVER) (void)ConfirmPage(known);
+        return true;
+    }
+    const bool fromServer = origin == AddressOrigin::FROM_SERVER;
+    const ItemImage image =
+        fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED;
+    std::uint32_t added = 0;
+    if (!AddItem(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
+                 fromServer ? PageState::REACHED : PageState::UNREACHED, added))
+        return false;
+    if (fromServer) SetParentReached(current);
+    result = AddressResult::NEW_PAGE;
+    index = added;
+    return true;
+}
+
+}  // namespace bw

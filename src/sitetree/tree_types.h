@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace bw {
+
+class SiteTree;
+
+enum class ItemKind : std::uint8_t { SITE = 1, BRANCH = 2, PAGE = 3 };
+
+// How far a page has been reached; sites and branches start at NONE and become REACHED
+// when one of their child pages is confirmed.
+enum class PageState : std::uint8_t { NONE = 0, UNREACHED = 1, REACHED = 2, LISTED = 3 };
+
+enum class ChangeFrequency : std::uint8_t {
+    NOT_SET = 0,
+    ALWAYS = 1,
+    HOURLY = 2,
+    DAILY = 3,
+    WEEKLY = 4,
+    MONTHLY = 5,
+    YEARLY = 6,
+    NEVER = 7
+};
+
+// Positions in the tree view's image list.
+enum class ItemImage : std::uint16_t {
+    IMAGE_SITE = 0,
+    IMAGE_BRANCH = 1,
+    IMAGE_PAGE_REACHED = 2,
+    IMAGE_PAGE_UNREACHED = 3,
+    IMAGE_PAGE_LISTED = 4
+};
+
+// The panel edits that ApplyToBranch spreads over a branch.
+enum class EditKind : std::uint8_t { CHECK = 1, CHANGE_FREQUENCY = 2, PRIORITY = 3 };
+
+// Opaque handle of an item's node in the attached mirror; 0 when not mirrored.
+using MirrorNode = std::uintptr_t;
+
+// The record every item carries. kind, visited and state are read here and changed only
+// through SiteTree (its walks keep indexes over them); every other field is free to write
+// through SiteTree::page().
+class PageInfo {
+  public:
+    ItemKind kind() const { return kind_; }
+    // 1 once a crawl has processed the page; the map writer reuses it as its progress mark.
+    std::uint8_t visited() const { return visited_; }
+    PageState state() const { return state_; }
+
+    std::int32_t innerLinks = 0;
+    std::int32_t innerNofollowLinks = 0;
+    std::int32_t outerLinks = 0;
+    std::int32_t outerNofollowLinks = 0;
+    std::uint8_t hasDate = 0;  // 1 when day, month and year hold the last modification date
+    std::uint8_t day = 0;      // 1-31
+    std::uint8_t month = 0;    // 1-12
+    std::uint16_t year = 0;
+    ChangeFrequency changeFrequency = ChangeFrequency::NOT_SET;
+    float priority = 0.0f;       // 0.00 to 1.00 in hundredths
+    std::uint64_t fileTime = 0;  // 100 ns units since 1601-01-01 UTC, from a listing
+    std::uint32_t fileSize = 0;  // bytes reported by an FTP listing (low 32 bits)
+
+  private:
+    friend class SiteTree;
+    ItemKind kind_ = ItemKind::PAGE;
+    std::uint8_t visited_ = 0;
+    PageState state_ = PageState::NONE;
+};
+
+// One item of the tree, read through SiteTree::item(). Indexes are 1-based, 0 = none, and
+// stay valid for the life of the tree (until Reset). The name is stored by the tree and
+// stays valid until Reset. firstChild counts only when hasChildren is 1, nextSibling only
+// when hasNextSibling is 1.
+struct TreeItem {
+    std::u16string_view name;  // host for the SITE item, one path segment otherwise; never empty
+    std::uint32_t index = 0;
+    MirrorNode node = 0;
+    std::uint32_t parent = 0;  // 0 only for the SITE item
+    std::uint32_t firstChild = 0;
+    std::uint8_t hasChildren = 0;
+    std::uint32_t prevSibling = 0;  // 0 for a first child
+    std::uint32_t nextSibling = 0;
+    std::uint8_t hasNextSibling = 0;
+    ItemImage image = ItemImage::IMAGE_SITE;
+    ItemImage selectedImage = ItemImage::IMAGE_SITE;  // always equal to image
+    std::uint8_t inMap = 0;  // the page goes into the map; on SITE and BRANCH the check box only
+    std::uint8_t mark = 0;   // scratch mark of one pass (FTP listing, Sort)
+    PageInfo page;
+};
+
+}  // namespace bw

@@ -1,0 +1,123 @@
+#include "httpcrawl/url_reference.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "httpcrawl/link_address.h"
+#include "link_test_site.h"
+
+namespace bw {
+namespace {
+
+using test::Narrow;
+
+// The reference resolution examples of RFC 3986 section 5.4, fragments dropped.
+TEST(ResolveReferenceTest, Rfc3986Examples) {
+    const std::u16string base = u"http://a/b/c/d;p?q";
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"g:h", u"g:h"},
+        {u"g", u"http://a/b/c/g"},
+        {u"./g", u"http://a/b/c/g"},
+        {u"g/", u"http://a/b/c/g/"},
+        {u"/g", u"http://a/g"},
+        {u"//g", u"http://g"},
+        {u"?y", u"http://a/b/c/d;p?y"},
+        {u"g?y", u"http://a/b/c/g?y"},
+        {u"#s", u"http://a/b/c/d;p?q"},
+        {u"g#s", u"http://a/b/c/g"},
+        {u";x", u"http://a/b/c/;x"},
+        {u"", u"http://a/b/c/d;p?q"},
+        {u".", u"http://a/b/c/"},
+        {u"./", u"http://a/b/c/"},
+        {u"..", u"http://a/b/"},
+        {u"../g", u"http://a/b/g"},
+        {u"../..", u"http://a/"},
+        {u"../../g", u"http://a/g"},
+        {u"../../../g", u"http://a/g"},
+        {u"/./g", u"http://a/g"},
+        {u"/../g", u"http://a/g"},
+        {u"g.", u"http://a/b/c/g."},
+        {u"..g", u"http://a/b/c/..g"},
+        {u"./../g", u"http://a/b/g"},
+        {u"g/./h", u"http://a/b/c/g/h"},
+        {u"g/../h", u"http://a/b/c/h"},
+        {u"http:g", u"http:g"},
+    };
+    for (const auto& [reference, expected] : cases) {
+        std::u16string target;
+        ASSERT_TRUE(ResolveReference(base, reference, target)) << Narrow(reference);
+        EXPECT_EQ(target, expected) << Narrow(reference);
+    }
+}
+
+TEST(ResolveReferenceTest, AuthorityWithoutPathGetsARootPath) {
+    std::u16string target;
+    ASSERT_TRUE(ResolveReference(u"http://host", u"a.html", target));
+    EXPECT_EQ(target, u"http://host/a.html");
+}
+
+TEST(ResolveReferenceTest, RelativeReferenceNeedsAnAbsoluteBase) {
+    std::u16string target = u"untouched";
+    EXPECT_FALSE(ResolveReference(u"host/dir/page.html", u"a.html", target));
+    EXPECT_FALSE(ResolveReference(u"", u"/a.html", target));
+    EXPECT_EQ(target, u"untouched");
+}
+
+TEST(AppendDecodedPathTest, Table) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"/a%20b.html", u"/a b.html"},
+        {u"/%C3%A9t%c3%a9.html", u"/\u00e9t\u00e9.html"},  // either hex case
+        {u"/%F0%9F%98%80.html", u"/\U0001F600.html"},      // four bytes: a surrogate pair
+        {u"/a%2Fb.html", u"/a%2Fb.html"},                  // '/' would split the segment
+        {u"/100%25.html", u"/100%25.html"},                // '%' would start a new escape
+        {u"/%00%1F%7F.html", u"/%00%1F%7F.html"},          // controls stay escaped
+        {u"/%E9t%E9.html", u"/%E9t%E9.html"},              // Latin-1 bytes are not UTF-8
+        {u"/%C3.html", u"/%C3.html"},                      // a cut sequence
+        {u"/%C0%AF.html", u"/%C0%AF.html"},                // overlong '/'
+        {u"/%ED%A0%80.html", u"/%ED%A0%80.html"},          // an encoded surrogate
+        {u"/%E9%C3%A9", u"/%E9\u00e9"},                    // ill-formed byte, then a character
+        {u"/50%off.html", u"/50%off.html"},                // not an escape
+        {u"/end%2", u"/end%2"},
+        {u"/%41%42c", u"/ABc"},
+    };
+    for (const auto& [path, expected] : cases) {
+        std::u16string out;
+        AppendDecodedPath(path, out);
+        EXPECT_EQ(out, expected) << Narrow(path);
+    }
+}
+
+TEST(ResolveLinkAddressTest, Table) {
+    const std::u16string page = u"http://www.example.test/dir/page.html";
+    struct Case {
+        std::u16string reference;
+        bool resolved;
+        std::u16string address;
+    };
+    const Case cases[] = {
+        {u"a.html", true, u"http://www.example.test/dir/a.html"},
+        {u"../b.html", true, u"http://www.example.test/b.html"},
+        {u"sub/c.html", true, u"http://www.example.test/dir/sub/c.html"},
+        {u"/d.html#top", true, u"http://www.example.test/d.html"},
+        {u"#top", true, u"http://www.example.test/dir/page.html"},
+        {u"/e.html?x=1", true, u"http://www.example.test/e.html"},
+        {u"/%C3%A9.html", true, u"http://www.example.test/\u00e9.html"},
+        {u" \t/f.html\n ", true, u"http://www.example.test/f.html"},
+        {u"//cdn.example.test/g.html", true, u"http://cdn.example.test/g.html"},
+        {u"HTTPS://www.example.test/h.html", true, u"HTTPS://www.example.test/h.html"},
+        {u"mailto:someone@example.test", false, u""},
+        {u"javascript:void(0)", false, u""},
+        {u"ftp://www.example.test/f.html", false, u""},
+        {u"http:relative.html", false, u""},  // a scheme without an authority
+    };
+    for (const Case& c : cases) {
+        std::u16string address = u"untouched";
+        EXPECT_EQ(ResolveLinkAddress(page, c.reference, address), c.resolved)
+            << Narrow(c.reference);
+        EXPECT_EQ(address, c.resolved ? c.address : u"untouched") << Narrow(c.reference);
+    }
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "platform/services/clock.h"
+#include "platform/services/fake_time.h"
+#include "platform/services/sleep.h"
+
+namespace bw {
+namespace {
+
+TEST(ClockTest, SystemClockIsMonotonic) {
+    const std::uint64_t first = ClockMilliseconds();
+    const std::uint64_t second = ClockMilliseconds();
+    EXPECT_LE(first, second);
+}
+
+TEST(ClockTest, OverridesNestAndRestore) {
+    const std::uint64_t before = ClockMilliseconds();
+    {
+        ScopedClockOverride outer([] { return std::uint64_t{5}; });
+        EXPECT_EQ(ClockMilliseconds(), 5u);
+        {
+            ScopedClockOverride inner([] { return std::uint64_t{7}; });
+            EXPECT_EQ(ClockMilliseconds(), 7u);
+        }
+        EXPECT_EQ(ClockMilliseconds(), 5u);
+    }
+    EXPECT_GE(ClockMilliseconds(), before);
+}
+
+TEST(FakeTimeTest, SleepAdvancesTheClockWithoutWaiting) {
+    test::FakeTime time(100);
+    SleepMilliseconds(60'000);
+    SleepMilliseconds(250);
+    EXPECT_EQ(ClockMilliseconds(), 100u + 60'000u + 250u);
+    EXPECT_EQ(time.sleeps, (std::vector<std::uint32_t>{60'000, 250}));
+}
+
+TEST(SleepTest, SystemSleepWaitsAtLeastTheTimeAsked) {
+    const std::uint64_t start = ClockMilliseconds();
+    SleepMilliseconds(2);
+    EXPECT_GE(ClockMilliseconds() - start, 2u);
+}
+
+}  // namespace
+}  // namespace bw

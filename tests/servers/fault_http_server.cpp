@@ -1,0 +1,105 @@
+#include "servers/fault_http_server.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <signal.h>
+
+namespace bw::test {
+namespace {
+
+constexpr std::uint32_t START_TIMEOUT_MS = 20'000;
+
+std::string ScriptPath(const TempDir& folder) { return folder.Path() + "/script.json"; }
+std::string RecordPath(const TempDir& folder) { return folder.Path() + "/requests"; }
+
+}  // namespace
+
+bool FaultHttpServer::Start(std::string& error) {
+    if (folder.Path().empty()) {
+        error = "cannot create a temporary folder";
+        return false;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(RecordPath(folder), ignored);
+    if (!WriteScript()) {
+        error = "cannot write the reply script";
+        return false;
+    }
+    if (!process.Start(
+            {BW_TEST_PYTHON, BW_FAULT_HTTP_SERVER_SCRIPT, ScriptPath(folder), RecordPath(folder)},
+            true, error)) {
+        return false;
+    }
+    std::string line;
+    unsigned announced = 0;
+    if (!process.ReadLine(line, START_TIMEOUT_MS) ||
+        std::sscanf(line.c_str(), "PORT %u", &announced) != 1 || announced == 0 ||
+        announced > 65535) {
+        error = "the fault HTTP server did not announce its port (got \"" + line + "\")";
+        process.Stop(SIGKILL);
+        return false;
+    }
+    port = static_cast<std::uint16_t>(announced);
+    return true;
+}
+
+void FaultHttpServer::Stop() {
+    process.Stop(SIGTERM);
+    port = 0;
+}
+
+std::string FaultHttpServer::HostAndPort() const { return "127.0.0.1:" + std::to_string(port); }
+
+bool FaultHttpServer::SetReply(std::string_view path, const ReplyScript& script) {
+    routes[std::string(path)] = script.ToJson();
+    return WriteScript();
+}
+
+bool FaultHttpServer::WriteScript() const {
+    std::string json = "{\"routes\":[";
+    bool first = true;
+    for (const auto& [path, steps] : routes) {
+        json += (first ? "" : ",");
+        json += "{\"path\":\"" + ToHex(path) + "\",\"steps\":" + steps + "}";
+        first = false;
+    }
+    json += "]}";
+    // Written aside and renamed, so the server never reads half a script.
+    const std::string finalPath = ScriptPath(folder);
+    const std::string tempPath = finalPath + ".tmp";
+    {
+        std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
+        out << json;
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(tempPath, finalPath, error);
+    return !error;
+}
+
+std::vector<std::string> FaultHttpServer::Requests() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(RecordPath(folder), error)) {
+        if (entry.path().extension() == ".bin") {
+            names.push_back(entry.path().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> requests;
+    for (const std::string& name : names) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        requests.push_back(bytes.str());
+    }
+    return requests;
+}
+
+}  // namespace bw::test

@@ -1,0 +1,207 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recording_mirror.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+using test::MirrorEvent;
+using test::RecordingMirror;
+
+constexpr std::u16string_view HOST = u"www.example.test";
+
+struct Filed {
+    bool answer;
+    AddressResult result;
+    std::uint32_t index;
+    std::u16string text;
+};
+
+Filed File(SiteTree& tree, std::u16string_view address,
+           AddressOrigin origin = AddressOrigin::FROM_LINK) {
+    Filed f{};
+    f.answer = tree.AddAddress(address, origin, f.result, f.index, f.text);
+    return f;
+}
+
+// The names under `parent` in sibling order.
+std::vector<std::u16string> Names(const SiteTree& tree, std::uint32_t parent) {
+    std::vector<std::u16string> names;
+    if (!tree.item(parent).hasChildren) return names;
+    for (std::uint32_t c = tree.item(parent).firstChild;; c = tree.item(c).nextSibling) {
+        names.emplace_back(tree.item(c).name);
+        if (!tree.item(c).hasNextSibling) break;
+    }
+    return names;
+}
+
+// The child of `parent` named `name`, 0 when none.
+std::uint32_t Child(const SiteTree& tree, std::uint32_t parent, std::u16string_view name) {
+    if (!tree.item(parent).hasChildren) return 0;
+    for (std::uint32_t c = tree.item(parent).firstChild;; c = tree.item(c).nextSibling) {
+        if (tree.item(c).name == name) return c;
+        if (!tree.item(c).hasNextSibling) return 0;
+    }
+}
+
+class AddressFiling : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(tree.CreateSite(HOST, false)); }
+    SiteTree tree;
+};
+
+TEST_F(AddressFiling, AnswersEachKindOfAddress) {
+    using R = AddressResult;
+    struct Case {
+        std::u16string address;
+        AddressOrigin origin;
+        bool answer;
+        AddressResult result;
+        std::u16string text;
+    };
+    const auto LINK = AddressOrigin::FROM_LINK;
+    const auto SERVER = AddressOrigin::FROM_SERVER;
+    const Case cases[] = {
+        {u"http://www.example.test/docs/intro.html", LINK, true, R::NEW_PAGE, u""},
+        {u"www.example.test/docs/intro.html", LINK, true, R::KNOWN_PAGE, u""},
+        {u"WWW.EXAMPLE.TEST/a.html", LINK, true, R::NEW_PAGE, u""},
+        {u"http://other.test/a.html", LINK, false, R::NONE, u""},
+        {u"http://other.test", LINK, true, R::NOTHING_TO_ADD, u""},
+        {u"www.example.test/", LINK, true, R::NOTHING_TO_ADD, u""},
+        {u"www.example.test/docs/", LINK, true, R::DIRECTORY, u"www.example.test/docs/"},
+        {u"www.example.test/docs/readme", LINK, true, R::NO_EXTENSION,
+         u"www.example.test/docs/readme"},
+        {u"www.example.test/docs/logo.png", LINK, true, R::DIRECTORY, u"www.example.test/docs/"},
+        {u"www.example.test/docs/logo.png", SERVER, false, R::NONE, u""},
+        {u"www.example.test/logo.png", LINK, true, R::NOTHING_TO_ADD, u""},
+        {u"www.example.test/a.HTML", LINK, true, R::KNOWN_PAGE, u""},
+        {u"www.example.test/b.HTML", LINK, true, R::NEW_PAGE, u""},
+        {u"www.example.test/a.shtml", LINK, true, R::NOTHING_TO_ADD, u""},
+        {u"www.example.test/a.", LINK, true, R::NOTHING_TO_ADD, u""},
+        {u"www.example.test/rel.2/a.php", LINK, true, R::NEW_PAGE, u""},
+        {u"www.example.test/docs//deep//b.htm", LINK, true, R::NEW_PAGE, u""},
+        {u"www.example.test/docs//x/", LINK, true, R::DIRECTORY, u"www.example.test/docs/x/"},
+        {u"abcd", LINK, false, R::NONE, u""},
+        {u"", LINK, false, R::NONE, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address.begin(), c.address.end()));
+        const Filed f = File(tree, c.address, c.origin);
+        EXPECT_EQ(f.answer, c.answer);
+        EXPECT_EQ(f.result, c.result);
+        EXPECT_EQ(f.text, c.text);
+        const bool page = c.result == R::NEW_PAGE || c.result == R::KNOWN_PAGE;
+        EXPECT_EQ(f.index != 0, page);
+        if (page) {
+            EXPECT_EQ(tree.item(f.index).page.kind(), ItemKind::PAGE);
+        }
+    }
+    const std::uint32_t docs = Child(tree, tree.root(), u"docs");
+    EXPECT_EQ(Names(tree, docs), (std::vector<std::u16string>{u"deep", u"x", u"intro.html"}));
+    EXPECT_EQ(Names(tree, Child(tree, docs, u"deep")), (std::vector<std::u16string>{u"b.htm"}));
+    EXPECT_EQ(Names(tree, Child(tree, tree.root(), u"rel.2")),
+              (std::vector<std::u16string>{u"a.php"}));
+    EXPECT_EQ(tree.pageCount(), 5u);  // intro, a.html, b.HTML, a.php, b.htm
+    EXPECT_NE(Child(tree, tree.root(), u"b.HTML"), 0u);
+}
+
+TEST_F(AddressFiling, KeepsBranchesFirstAndEachGroupInNameOrder) {
+    ASSERT_TRUE(File(tree, u"www.example.test/b/a.html").answer);
+    ASSERT_TRUE(File(tree, u"www.example.test/a.html").answer);
+    ASSERT_TRUE(File(tree, u"www.example.test/a/d.html").answer);
+    EXPECT_EQ(Names(tree, tree.root()), (std::vector<std::u16string>{u"a", u"b", u"a.html"}));
+
+    const Filed first = File(tree, u"www.example.test/docs/y.html");
+    const Filed second = File(tree, u"www.example.test/Docs/x.html");
+    ASSERT_TRUE(first.answer && second.answer);
+    EXPECT_EQ(tree.item(first.index).parent, tree.item(second.index).parent);
+    EXPECT_EQ(tree.item(tree.item(second.index).parent).name, u"docs");  // first spelling
+}
+
+TEST_F(AddressFiling, FilingAPageTwiceFindsTheSameItem) {
+    const Filed first = File(tree, u"www.example.test/p.html");
+    const Filed again = File(tree, u"http://www.example.test/P.HTML");
+    EXPECT_EQ(first.result, AddressResult::NEW_PAGE);
+    EXPECT_EQ(again.result, AddressResult::KNOWN_PAGE);
+    EXPECT_EQ(again.index, first.index);
+    EXPECT_EQ(tree.pageCount(), 1u);
+    EXPECT_EQ(tree.item(first.index).name, u"p.html");
+}
+
+TEST_F(AddressFiling, ServerNamedPagesAreReachedWithTheirParent) {
+    const Filed linked = File(tree, u"www.example.test/d/old.html");
+    const std::uint32_t dir = tree.item(linked.index).parent;
+    EXPECT_EQ(tree.item(linked.index).page.state(), PageState::UNREACHED);
+    EXPECT_EQ(tree.item(linked.index).image, ItemImage::IMAGE_PAGE_UNREACHED);
+    EXPECT_EQ(tree.item(linked.index).inMap, 0);
+    EXPECT_EQ(tree.item(dir).inMap, 0);
+
+    const Filed known = File(tree, u"www.example.test/d/old.html", AddressOrigin::FROM_SERVER);
+    EXPECT_EQ(known.result, AddressResult::KNOWN_PAGE);
+    EXPECT_EQ(tree.item(known.index).page.state(), PageState::REACHED);
+    EXPECT_EQ(tree.item(known.index).image, ItemImage::IMAGE_PAGE_REACHED);
+    EXPECT_EQ(tree.item(known.index).inMap, 1);
+    EXPECT_EQ(tree.item(dir).page.state(), PageState::REACHED);
+    EXPECT_EQ(tree.item(dir).inMap, 1);
+
+    const Filed fresh = File(tree, u"www.example.test/e/new.html", AddressOrigin::FROM_SERVER);
+    const std::uint32_t e = tree.item(fresh.index).parent;
+    EXPECT_EQ(fresh.result, AddressResult::NEW_PAGE);
+    EXPECT_EQ(tree.item(fresh.index).page.state(), PageState::REACHED);
+    EXPECT_EQ(tree.item(fresh.index).inMap, 1);
+    EXPECT_EQ(tree.item(e).page.state(), PageState::REACHED);
+    EXPECT_EQ(tree.item(e).inMap, 1);
+}
+
+TEST_F(AddressFiling, RefusedAddressesFileNothingButServerFilesKeepTheirDirectories) {
+    const std::u16string host(HOST);
+    const std::u16string refused[] = {
+        u"other.test/a/b/c.html",
+        host + u"/a/" + std::u16string(512, u's') + u"/c.html",  // a segment of 512
+        host + u"/a/b." + std::u16string(150, u'e'),             // an extension of 150
+        host + u"/" + std::u16string(400, u'p') + u"/" + std::u16string(400, u'q') + u"/" +
+            std::u16string(400, u'r') + u"/s.html",  // segments in limit, a path beyond
+    };
+    for (const std::u16string& address : refused) {
+        EXPECT_FALSE(File(tree, address).answer);
+        EXPECT_EQ(tree.count(), 1u);
+    }
+    EXPECT_TRUE(File(tree, host + u"/" + std::u16string(511, u's') + u"/c.html").answer);
+
+    EXPECT_FALSE(File(tree, host + u"/img/logo.png", AddressOrigin::FROM_SERVER).answer);
+    EXPECT_NE(Child(tree, tree.root(), u"img"), 0u);
+}
+
+TEST(AddressFilingMirror, EveryNewItemIsShownAtOnceInItsPlace) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    ASSERT_TRUE(tree.CreateSite(HOST, true));
+    AddressResult result{};
+    std::uint32_t index = 0;
+    std::u16string text;
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/z/b.html", AddressOrigin::FROM_LINK, result,
+                                index, text));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a/a.html", AddressOrigin::FROM_SERVER, result,
+                                index, text));
+    EXPECT_FALSE(mirror.misplaced);
+    EXPECT_EQ(mirror.nodes, tree.count());
+    const std::uint32_t a = tree.item(index).parent;
+    const std::vector<MirrorEvent> tail(mirror.events.end() - 3, mirror.events.end());
+    const std::vector<MirrorEvent> expected = {
+        {MirrorEvent::Kind::INSERTED, a, 0, ItemImage::IMAGE_BRANCH},
+        {MirrorEvent::Kind::INSERTED, index, 1, ItemImage::IMAGE_PAGE_REACHED},
+        {MirrorEvent::Kind::CHECK, a, 1, ItemImage::IMAGE_BRANCH}};
+    EXPECT_EQ(tail, expected);
+
+    mirror.extraNodes = 1;  // the view now holds a node the model does not know
+    EXPECT_FALSE(tree.AddAddress(u"www.example.test/a/c.html", AddressOrigin::FROM_LINK, result,
+                                 index, text));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,189 @@
+// The model's indexed operations against the step-by-step algorithms, on seeded random
+// trees: flat, deep, mixed letter case, equal names, unsorted listings, and a tree that
+// grows while it is walked.
+
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "literal_algorithms.h"
+#include "plain_tree.h"
+#include "random_trees.h"
+
+namespace bw {
+namespace {
+
+using test::LiteralAddAddress;
+using test::LiteralNextMapPage;
+using test::LiteralNextUnvisitedPage;
+using test::LiteralSort;
+using test::PlainTree;
+using test::RandomShape;
+using test::Snapshot;
+
+struct Scenario {
+    const char* label;
+    RandomShape shape;
+    int size;
+};
+
+const Scenario SCENARIOS[] = {
+    {"flat", {0, 16}, 300},
+    {"deep", {4, 3}, 300},
+    {"mixed", {3, 8}, 400},
+    {"equal-names", {2, 2}, 200},
+};
+constexpr unsigned SEEDS = 12;
+
+AddressOrigin RandomOrigin(std::mt19937& rng) {
+    return std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? AddressOrigin::FROM_SERVER
+                                                              : AddressOrigin::FROM_LINK;
+}
+
+// Files one random address into both trees and checks that they answer alike.
+void FileBoth(std::mt19937& rng, const RandomShape& shape, SiteTree& tree, PlainTree& plain) {
+    const std::u16string address = test::RandomAddress(rng, shape);
+    const AddressOrigin origin = RandomOrigin(rng);
+    AddressResult result{}, expectedResult{};
+    std::uint32_t index = 0, expectedIndex = 0;
+    std::u16string text, expectedText;
+    const bool answer = tree.AddAddress(address, origin, result, index, text);
+    const bool expected =
+        LiteralAddAddress(plain, address, origin, expectedResult, expectedIndex, expectedText);
+    ASSERT_EQ(answer, expected) << std::string(address.begin(), address.end());
+    ASSERT_EQ(result, expectedResult);
+    ASSERT_EQ(index, expectedIndex);
+    ASSERT_EQ(text, expectedText);
+}
+
+// A tree filed from random addresses, or listed and then sorted, or listed only.
+enum class Build { FILED, SORTED_LISTING, UNSORTED_LISTING };
+
+void BuildRandom(std::mt19937& rng, const Scenario& s, Build build, SiteTree& tree) {
+    ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+    if (build == Build::FILED) {
+        PlainTree plain = Snapshot(tree);
+        for (int i = 0; i < s.size; ++i) FileBoth(rng, s.shape, tree, plain);
+        return;
+    }
+    test::FillRandomListing(rng, tree, s.size, s.shape);
+    if (build == Build::SORTED_LISTING) {
+        ASSERT_TRUE(tree.Sort());
+    }
+}
+
+TEST(OracleComparison, FilingMatchesTheLiteralWalkOfSiblingLists) {
+    for (const Scenario& s : SCENARIOS) {
+        for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+            SCOPED_TRACE(std::string(s.label) + " seed " + std::to_string(seed));
+            std::mt19937 rng(seed);
+            SiteTree tree;
+            ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+            PlainTree plain = Snapshot(tree);
+            for (int i = 0; i < s.size; ++i)
+                ASSERT_NO_FATAL_FAILURE(FileBoth(rng, s.shape, tree, plain));
+            ASSERT_EQ(Snapshot(tree), plain);
+        }
+    }
+}
+
+TEST(OracleComparison, FilingIntoAnUnsortedListingMatchesTheLiteralWalk) {
+    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        SiteTree tree;
+        ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+        test::FillRandomListing(rng, tree, 150, {2, 6});
+        PlainTree plain = Snapshot(tree);
+        for (int i = 0; i < 150; ++i) ASSERT_NO_FATAL_FAILURE(FileBoth(rng, {2, 6}, tree, plain));
+        ASSERT_EQ(Snapshot(tree), plain);
+    }
+}
+
+TEST(OracleComparison, SortMatchesTheLiteralPlacement) {
+    for (const Scenario& s : SCENARIOS) {
+        for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+            SCOPED_TRACE(std::string(s.label) + " seed " + std::to_string(seed));
+            std::mt19937 rng(seed);
+            SiteTree tree;
+            ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+            test::FillRandomListing(rng, tree, s.size, s.shape);
+            PlainTree expected = Snapshot(tree);
+            LiteralSort(expected);
+            ASSERT_TRUE(tree.Sort());
+            ASSERT_EQ(Snapshot(tree), expected);
+        }
+    }
+}
+
+TEST(OracleComparison, CrawlWalkMatchesWhileTheTreeGrows) {
+    for (const Scenario& s : SCENARIOS) {
+        for (const Build build : {Build::FILED, Build::SORTED_LISTING, Build::UNSORTED_LISTING}) {
+            for (unsigned seed = 1; seed <= SEEDS / 2; ++seed) {
+                SCOPED_TRACE(std::string(s.label) + " build " +
+                             std::to_string(static_cast<int>(build)) + " seed " +
+                             std::to_string(seed));
+                std::mt19937 rng(seed);
+                SiteTree tree;
+                ASSERT_NO_FATAL_FAILURE(BuildRandom(rng, s, build, tree));
+                for (int step = 0;; ++step) {
+                    std::uint32_t page = 0, expectedPage = 0;
+                    const bool expected = LiteralNextUnvisitedPage(Snapshot(tree), expectedPage);
+                    ASSERT_EQ(tree.NextUnvisitedPage(page), expected) << "step " << step;
+                    if (!expected) break;
+                    ASSERT_EQ(page, expectedPage) << "step " << step;
+                    // Links found on the page are filed at once, anywhere in the tree.
+                    const int links =
+                        step < 2 * s.size ? std::uniform_int_distribution<int>(0, 2)(rng) : 0;
+                    for (int l = 0; l < links; ++l) {
+                        AddressResult result{};
+                        std::uint32_t index = 0;
+                        std::u16string text;
+                        (void)tree.AddAddress(test::RandomAddress(rng, s.shape), RandomOrigin(rng),
+                                              result, index, text);
+                    }
+                    ASSERT_TRUE(tree.SetVisited(page, true));
+                }
+            }
+        }
+    }
+}
+
+TEST(OracleComparison, MapWalkMatchesInOrderAndInTheFlagsItLeaves) {
+    for (const Scenario& s : SCENARIOS) {
+        for (const Build build : {Build::FILED, Build::SORTED_LISTING, Build::UNSORTED_LISTING}) {
+            for (unsigned seed = 1; seed <= SEEDS / 2; ++seed) {
+                SCOPED_TRACE(std::string(s.label) + " build " +
+                             std::to_string(static_cast<int>(build)) + " seed " +
+                             std::to_string(seed));
+                std::mt19937 rng(seed);
+                SiteTree tree;
+                ASSERT_NO_FATAL_FAILURE(BuildRandom(rng, s, build, tree));
+                for (std::uint32_t i = 1; i <= tree.count(); ++i) {
+                    ASSERT_TRUE(
+                        tree.SetInMap(i, std::uniform_int_distribution<int>(0, 3)(rng) != 0));
+                    ASSERT_TRUE(tree.SetVisited(i, std::uniform_int_distribution<int>(0, 1)(rng)));
+                }
+                tree.ClearVisited();
+                PlainTree plain = Snapshot(tree);
+                std::vector<std::uint32_t> order, expectedOrder;
+                std::uint32_t page = 0;
+                while (tree.NextMapPage(page)) {
+                    order.push_back(page);
+                    ASSERT_TRUE(tree.SetVisited(page, true));
+                    ASSERT_LE(order.size(), tree.count());
+                }
+                while (LiteralNextMapPage(plain, page)) {
+                    expectedOrder.push_back(page);
+                    plain[page].visited = 1;
+                }
+                ASSERT_EQ(order, expectedOrder);
+                ASSERT_EQ(Snapshot(tree), plain);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bw

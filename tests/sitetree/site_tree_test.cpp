@@ -1,0 +1,327 @@
+#include "sitetree/site_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_mirror.h"
+
+namespace bw {
+namespace {
+
+using test::MirrorEvent;
+using test::RecordingMirror;
+
+constexpr std::u16string_view HOST = u"www.example.test";
+
+std::uint32_t Add(SiteTree& tree, std::u16string_view name, std::uint32_t parent,
+                  std::uint32_t after, ItemKind kind) {
+    const ItemImage image =
+        kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
+    std::uint32_t index = 0;
+    EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 0, false, kind,
+                             kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE, index));
+    return index;
+}
+
+TEST(SiteTreeLifecycle, CreateSiteNeedsFiveCharactersAndKeepsTheOldTreeOtherwise) {
+    SiteTree tree;
+    EXPECT_FALSE(tree.CreateSite(u"a.bc", false));
+    EXPECT_EQ(tree.count(), 0u);
+    ASSERT_TRUE(tree.CreateSite(u"ab.cd", false));
+    const std::uint32_t page = Add(tree, u"x.html", tree.root(), 0, ItemKind::PAGE);
+
+    EXPECT_FALSE(tree.CreateSite(u"wxyz", false));
+    EXPECT_EQ(tree.count(), 2u);
+    EXPECT_EQ(tree.siteName(), u"ab.cd");
+    EXPECT_EQ(tree.item(page).name, u"x.html");
+
+    const TreeItem& site = tree.item(tree.root());
+    EXPECT_EQ(site.inMap, 1);
+    EXPECT_EQ(site.image, ItemImage::IMAGE_SITE);
+    EXPECT_EQ(site.page.kind(), ItemKind::SITE);
+    EXPECT_EQ(site.parent, 0u);
+    EXPECT_EQ(tree.pageCount(), 1u);
+}
+
+TEST(SiteTreeLifecycle, ResetEmptiesEverythingButTheSiteChangeFrequency) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    EXPECT_FALSE(tree.Reset());
+    EXPECT_TRUE(mirror.events.empty());
+
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    Add(tree, u"a.html", tree.root(), 0, ItemKind::PAGE);
+    tree.CountProcessedPage();
+    tree.SetSiteChangeFrequency(ChangeFrequency::HOURLY);
+    EXPECT_TRUE(tree.Reset());
+    EXPECT_EQ(tree.count(), 0u);
+    EXPECT_EQ(tree.capacity(), 0u);
+    EXPECT_EQ(tree.root(), 0u);
+    EXPECT_EQ(tree.pageCount(), 0u);
+    EXPECT_EQ(tree.processedCount(), 0u);
+    EXPECT_TRUE(tree.siteName().empty());
+    EXPECT_EQ(tree.siteChangeFrequency(), ChangeFrequency::HOURLY);
+    ASSERT_EQ(mirror.events.size(), 1u);
+    EXPECT_EQ(mirror.events[0].kind, MirrorEvent::Kind::CLEARED);
+
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    EXPECT_EQ(tree.siteChangeFrequency(), ChangeFrequency::HOURLY);
+}
+
+TEST(SiteTreeLifecycle, GrowsInStepsOfAHundredWithoutMovingItems) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    EXPECT_EQ(tree.capacity(), 100u);
+    const TreeItem* site = &tree.item(tree.root());
+    for (int i = 2; i <= 100; ++i)
+        Add(tree, u"p" + std::u16string(1, u'a' + i % 26), 1, 0, ItemKind::PAGE);
+    EXPECT_EQ(tree.capacity(), 100u);
+    const std::uint32_t hundredFirst = Add(tree, u"last.html", 1, 0, ItemKind::PAGE);
+    EXPECT_EQ(hundredFirst, 101u);
+    EXPECT_EQ(tree.capacity(), 200u);
+    EXPECT_EQ(&tree.item(1), site);
+    for (std::uint32_t i = 1; i <= tree.count(); ++i) EXPECT_EQ(tree.item(i).index, i);
+}
+
+TEST(SiteTreeAddItem, LinksWhereToldAndRefusesWhatWouldBreakTheTree) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    const std::uint32_t root = tree.root();
+    const std::uint32_t b = Add(tree, u"b", root, 0, ItemKind::BRANCH);
+    const std::uint32_t a = Add(tree, u"a", root, 0, ItemKind::BRANCH);     // first child
+    const std::uint32_t c = Add(tree, u"c.html", root, a, ItemKind::PAGE);  // between a and b
+
+    EXPECT_EQ(tree.item(root).firstChild, a);
+    EXPECT_EQ(tree.item(a).nextSibling, c);
+    EXPECT_EQ(tree.item(c).prevSibling, a);
+    EXPECT_EQ(tree.item(c).nextSibling, b);
+    EXPECT_EQ(tree.item(b).prevSibling, c);
+    EXPECT_EQ(tree.item(b).hasNextSibling, 0);
+    EXPECT_EQ(tree.item(c).page.state(), PageState::LISTED);
+
+    std::uint32_t index = 0;
+    const auto img = ItemImage::IMAGE_BRANCH;
+    const std::uint32_t before = tree.count();
+    EXPECT_FALSE(
+        tree.AddItem(u"", root, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
+    EXPECT_FALSE(
+        tree.AddItem(u"x", 99, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
+    EXPECT_FALSE(
+        tree.AddItem(u"x", c, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
+    EXPECT_FALSE(
+        tree.AddItem(u"x", b, a, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
+    EXPECT_FALSE(
+        tree.AddItem(u"x", 0, 0, img, img, 0, false, ItemKind::SITE, PageState::NONE, index));
+    EXPECT_FALSE(
+        tree.AddItem(u"x", root, 0, img, img, 0, false, ItemKind::SITE, PageState::NONE, index));
+    EXPECT_EQ(tree.count(), before);
+    EXPECT_EQ(tree.pageCount(), 1u);
+}
+
+TEST(SiteTreeMirror, InsertionsAreReportedAndACountMismatchAnswersFalse) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    ASSERT_TRUE(tree.CreateSite(HOST, true));
+    std::uint32_t page = 0;
+    const auto img = ItemImage::IMAGE_PAGE_LISTED;
+    ASSERT_TRUE(tree.AddItem(u"a.html", tree.root(), 0, img, img, 1, true, ItemKind::PAGE,
+                             PageState::LISTED, page));
+    std::uint32_t hidden = 0;
+    ASSERT_TRUE(tree.AddItem(u"b.html", tree.root(), page, img, img, 0, false, ItemKind::PAGE,
+                             PageState::LISTED, hidden));
+    EXPECT_EQ(tree.item(page).node, RecordingMirror::NODE_BASE + page);
+    EXPECT_EQ(tree.item(hidden).node, 0u);
+    ASSERT_EQ(mirror.events.size(), 2u);
+    EXPECT_EQ(mirror.events[1], (MirrorEvent{MirrorEvent::Kind::INSERTED, page, 1, img}));
+
+    // Now the view is one node short of the model: every mirrored insertion fails, but the
+    // item stays in the tree.
+    std::uint32_t third = 0;
+    EXPECT_FALSE(tree.AddItem(u"c.html", tree.root(), hidden, img, img, 0, true, ItemKind::PAGE,
+                              PageState::LISTED, third));
+    EXPECT_EQ(third, 4u);
+    EXPECT_EQ(tree.count(), 4u);
+    EXPECT_EQ(tree.item(hidden).nextSibling, third);
+
+    SiteTree other;
+    RecordingMirror failing;
+    failing.extraNodes = 1;
+    other.SetMirror(&failing);
+    EXPECT_FALSE(other.CreateSite(HOST, true));
+    EXPECT_EQ(other.count(), 1u);
+}
+
+TEST(SiteTreeConfirmPage, ReachesThePageAndItsParentOnce) {
+    struct Case {
+        PageState start;
+        bool changes;
+    };
+    const Case cases[] = {
+        {PageState::UNREACHED, true}, {PageState::LISTED, true}, {PageState::REACHED, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.start));
+        SiteTree tree;
+        RecordingMirror mirror;
+        tree.SetMirror(&mirror);
+        ASSERT_TRUE(tree.CreateSite(HOST, true));
+        std::uint32_t dir = 0, page = 0;
+        const auto img = ItemImage::IMAGE_PAGE_UNREACHED;
+        ASSERT_TRUE(tree.AddItem(u"d", tree.root(), 0, ItemImage::IMAGE_BRANCH,
+                                 ItemImage::IMAGE_BRANCH, 0, true, ItemKind::BRANCH,
+                                 PageState::NONE, dir));
+        ASSERT_TRUE(
+            tree.AddItem(u"p.html", dir, 0, img, img, 0, true, ItemKind::PAGE, c.start, page));
+        mirror.events.clear();
+
+        EXPECT_TRUE(tree.ConfirmPage(page));
+        const TreeItem& p = tree.item(page);
+        const TreeItem& d = tree.item(dir);
+        if (c.changes) {
+            EXPECT_EQ(p.page.state(), PageState::REACHED);
+            EXPECT_EQ(p.inMap, 1);
+            EXPECT_EQ(p.image, ItemImage::IMAGE_PAGE_REACHED);
+            EXPECT_EQ(p.selectedImage, ItemImage::IMAGE_PAGE_REACHED);
+            EXPECT_EQ(d.page.state(), PageState::REACHED);
+            EXPECT_EQ(d.inMap, 1);
+            EXPECT_EQ(tree.item(tree.root()).page.state(), PageState::NONE);  // only the parent
+            const std::vector<MirrorEvent> expected = {
+                {MirrorEvent::Kind::IMAGES, page, 0, ItemImage::IMAGE_PAGE_REACHED},
+                {MirrorEvent::Kind::CHECK, page, 1, ItemImage::IMAGE_PAGE_REACHED},
+                {MirrorEvent::Kind::CHECK, dir, 1, ItemImage::IMAGE_BRANCH}};
+            EXPECT_EQ(mirror.events, expected);
+        } else {
+            EXPECT_EQ(p.inMap, 0);  // a page taken out of the map stays out
+            EXPECT_EQ(p.image, img);
+            EXPECT_EQ(d.page.state(), PageState::NONE);
+            EXPECT_TRUE(mirror.events.empty());
+        }
+    }
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    EXPECT_FALSE(tree.ConfirmPage(tree.root()));
+    EXPECT_FALSE(tree.ConfirmPage(7));
+}
+
+// SITE[B1[B11[p111], p11], B2[p21], B3[], p0] built in sibling order.
+struct ExampleTree {
+    SiteTree tree;
+    std::uint32_t b1, b11, p111, p11, b2, p21, b3, p0;
+
+    explicit ExampleTree(TreeMirror* mirror = nullptr) {
+        tree.SetMirror(mirror);
+        EXPECT_TRUE(tree.CreateSite(HOST, mirror != nullptr));
+        const std::uint32_t site = tree.root();
+        b1 = Mirrored(u"B1", site, 0, ItemKind::BRANCH);
+        b11 = Mirrored(u"B11", b1, 0, ItemKind::BRANCH);
+        p111 = Mirrored(u"p111.html", b11, 0, ItemKind::PAGE);
+        p11 = Mirrored(u"p11.html", b1, b11, ItemKind::PAGE);
+        b2 = Mirrored(u"B2", site, b1, ItemKind::BRANCH);
+        p21 = Mirrored(u"p21.html", b2, 0, ItemKind::PAGE);
+        b3 = Mirrored(u"B3", site, b2, ItemKind::BRANCH);
+        p0 = Mirrored(u"p0.html", site, b3, ItemKind::PAGE);
+    }
+    std::uint32_t Mirrored(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
+                           ItemKind kind) {
+        const ItemImage image =
+            kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
+        std::uint32_t index = 0;
+        EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 1, true, kind,
+                                 kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                                 index));
+        return index;
+    }
+};
+
+TEST(SiteTreeApplyToBranch, ChangesTheBranchAndEverythingBelowItOnly) {
+    ExampleTree t;
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b1, EditKind::PRIORITY, 57));
+    for (const std::uint32_t p : {t.p111, t.p11})
+        EXPECT_EQ(static_cast<int>(t.tree.page(p).priority * 100 + 0.5f), 57);
+    for (const std::uint32_t p : {t.p21, t.p0}) EXPECT_EQ(t.tree.page(p).priority, 0.0f);
+
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b2, EditKind::CHANGE_FREQUENCY, 2));
+    EXPECT_EQ(t.tree.page(t.p21).changeFrequency, ChangeFrequency::HOURLY);
+    EXPECT_EQ(t.tree.page(t.b2).changeFrequency, ChangeFrequency::NOT_SET);  // branches stay
+    EXPECT_EQ(t.tree.page(t.p11).changeFrequency, ChangeFrequency::NOT_SET);
+
+    // A childless branch changes alone, never the siblings that follow it.
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b3, EditKind::CHECK, 2));
+    EXPECT_EQ(t.tree.item(t.b3).inMap, 0);
+    EXPECT_EQ(t.tree.item(t.p0).inMap, 1);
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b3, EditKind::PRIORITY, 90));
+    EXPECT_EQ(t.tree.page(t.p0).priority, 0.0f);
+}
+
+TEST(SiteTreeApplyToBranch, CheckReportsEveryItemItSets) {
+    RecordingMirror mirror;
+    ExampleTree t(&mirror);
+    mirror.events.clear();
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b1, EditKind::CHECK, 2));
+    std::vector<std::uint32_t> reported;
+    for (const MirrorEvent& e : mirror.events) {
+        EXPECT_EQ(e.kind, MirrorEvent::Kind::CHECK);
+        EXPECT_EQ(e.inMap, 0);
+        reported.push_back(e.index);
+    }
+    EXPECT_EQ(reported, (std::vector<std::uint32_t>{t.b1, t.b11, t.p111, t.p11}));
+    EXPECT_EQ(t.tree.item(t.p21).inMap, 1);
+
+    mirror.events.clear();
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b1, EditKind::CHECK, 3));  // not a check value
+    EXPECT_TRUE(mirror.events.empty());
+    EXPECT_EQ(t.tree.item(t.b1).inMap, 0);
+
+    SiteTree empty;
+    EXPECT_FALSE(empty.ApplyToBranch(1, EditKind::CHECK, 1));
+}
+
+TEST(SiteTreePaths, BuildsAddressesFromTheNamesOnThePath) {
+    ExampleTree t;
+    struct Case {
+        std::uint32_t item;
+        std::u16string url, ftp, folder;
+    };
+    const Case cases[] = {
+        {t.p111, u"http://www.example.test/B1/B11/p111.html", u"/B1/B11/p111.html", u"/B1/B11"},
+        {t.p0, u"http://www.example.test/p0.html", u"/p0.html", u""},
+        {t.b2, u"http://www.example.test/B2", u"/B2", u""},
+    };
+    for (const Case& c : cases) {
+        std::u16string url, ftp, folder, own;
+        ASSERT_TRUE(t.tree.BuildUrl(c.item, url));
+        ASSERT_TRUE(t.tree.BuildFtpPath(c.item, ftp));
+        ASSERT_TRUE(t.tree.BuildLocalPath(c.item, folder, own));
+        EXPECT_EQ(url, c.url);
+        EXPECT_EQ(ftp, c.ftp);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(own, t.tree.item(c.item).name);
+    }
+    std::u16string url = u"stale", ftp = u"stale", folder, own;
+    ASSERT_TRUE(t.tree.BuildUrl(t.tree.root(), url));
+    ASSERT_TRUE(t.tree.BuildFtpPath(t.tree.root(), ftp));
+    EXPECT_TRUE(url.empty());
+    EXPECT_TRUE(ftp.empty());
+    EXPECT_FALSE(t.tree.BuildLocalPath(t.tree.root(), folder, own));
+    EXPECT_FALSE(t.tree.BuildUrl(99, url));
+}
+
+TEST(SiteTreePaths, RefusesResultsBeyondTheirLimits) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    const std::u16string longName(149, u'n');
+    std::uint32_t parent = tree.root();
+    // 7 directories of 150 units ("/" + name) make a folder of 1,050 units.
+    for (int i = 0; i < 7; ++i) parent = Add(tree, longName, parent, 0, ItemKind::BRANCH);
+    const std::uint32_t page = Add(tree, longName, parent, 0, ItemKind::PAGE);
+    std::u16string text, own;
+    EXPECT_FALSE(tree.BuildLocalPath(page, text, own));
+    EXPECT_FALSE(tree.BuildFtpPath(page, text));
+    EXPECT_TRUE(tree.BuildFtpPath(tree.item(parent).parent, text));
+    EXPECT_EQ(text.size(), 6u * 150u);
+    const std::uint32_t wide = Add(tree, std::u16string(150, u'w'), tree.root(), 0, ItemKind::PAGE);
+    EXPECT_FALSE(tree.BuildLocalPath(wide, text, own));
+}
+
+}  // namespace
+}  // namespace bw
