@@ -297,6 +297,35 @@ TEST(ExtractLinksTest, ReportsProgressAndCountsToTheDialog) {
     EXPECT_FALSE(site.view.Cell(ProgressCell::ELAPSED_TIME).empty());
 }
 
+// Every page bar position the dialog is given.
+class PositionRecordingView : public test::RecordingProgressView {
+  public:
+    void SetBarPosition(ProgressBar bar, std::uint32_t position) override {
+        RecordingProgressView::SetBarPosition(bar, position);
+        if (bar == ProgressBar::PAGE) positions.push_back(position);
+    }
+    std::vector<std::uint32_t> positions;
+};
+
+TEST(ExtractLinksTest, ReportsAboutAHundredPositionsWhateverTheMarkup) {
+    // Long runs of text, tags and values alike: the reports fall at 1, 1 + step, ...
+    std::u16string html;
+    for (int i = 0; html.size() < 4321; ++i) {
+        html += std::u16string(i % 7 * 13, u'x') + u"<a href=\"/p" + std::u16string(i % 5, u'q') +
+                u".html\" title=\"" + std::u16string(i % 3 * 17, u't') + u"\">x</a>";
+    }
+    html.resize(4321);
+    LinkTestSite site;
+    PositionRecordingView view;
+    site.figures.AttachView(&view);
+    ASSERT_TRUE(site.figures.Show());
+    EXPECT_TRUE(
+        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t position = 1; position < 4321; position += 43) expected.push_back(position);
+    EXPECT_EQ(view.positions, expected);
+}
+
 TEST(ExtractLinksTest, ShortPagesReportEveryPosition) {
     LinkTestSite site;
     EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<p>12345</p>",
