@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "sitetree/chunked_array.h"
@@ -36,15 +37,25 @@ class SiblingIndex {
     // Makes room for the node of the item after the first `used` ones (all zero).
     void Append(std::uint32_t used);
 
-    // Links item x into the sibling order of `parent` directly after `after` (0 = first).
+    // Links item x, whose own flags are set, into the sibling order of `parent` directly
+    // after `after` (0 = first).
     void InsertAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t x);
     // Replaces the sibling order of `parent` by `children`, whose own flags are set.
     void Rebuild(std::uint32_t parent, const std::vector<std::uint32_t>& children);
 
     std::uint8_t own(std::uint32_t x) const { return Node(x).own; }
+    // A copy of the item's name view, kept beside the links so that a search down the
+    // treap reads one node per step.
+    void SetName(std::uint32_t x, std::u16string_view name) {
+        Node(x).nameData = name.data();
+        Node(x).nameLength = static_cast<std::uint32_t>(name.size());
+    }
+    std::u16string_view name(std::uint32_t x) const {
+        return {Node(x).nameData, Node(x).nameLength};
+    }
     // Sets the own flags of x and refreshes the summaries above it; answers true when the
-    // summary of x's whole sibling list changed (or `force`, after a structural change).
-    bool SetOwn(std::uint32_t x, std::uint8_t own, bool force);
+    // summary of x's whole sibling list changed.
+    bool SetOwn(std::uint32_t x, std::uint8_t own);
     // Sets the own flags without touching summaries (RecomputeChildren follows).
     void StoreOwn(std::uint32_t x, std::uint8_t own) { Node(x).own = own; }
     // Recomputes every summary of parent's sibling list from the own flags.
@@ -86,6 +97,8 @@ class SiblingIndex {
         std::uint8_t own = 0;
         std::uint8_t summary = 0;
         std::uint8_t unsorted = 0;
+        std::uint32_t nameLength = 0;
+        const char16_t* nameData = nullptr;
     };
 
     IndexNode& Node(std::uint32_t x) { return nodes_[x - 1]; }

@@ -64,14 +64,16 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
     added.inMap = inMap != 0 ? 1 : 0;
     added.page.kind_ = kind;
     added.page.state_ = state;
+    index_.SetName(index, added.name);
+    index_.StoreOwn(index, OwnFlags(index));
     if (parent == 0) {
         root_ = index;
     } else {
         LinkAfter(index, parent, after);
         if (!InSortedOrder(index)) index_.SetUnsorted(parent, true);
         index_.InsertAfter(parent, after, index);
+        Refresh(parent);
     }
-    Refresh(index, true);
     if (kind == ItemKind::PAGE) ++pageCount_;
     if (mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
     return true;
@@ -125,12 +127,9 @@ std::uint8_t SiteTree::OwnFlags(std::uint32_t index) const {
     return own;
 }
 
-void SiteTree::Refresh(std::uint32_t index, bool structureChanged) {
-    bool force = structureChanged;
-    for (std::uint32_t x = index; x != 0; x = item(x).parent) {
-        if (!index_.SetOwn(x, OwnFlags(x), force)) return;
-        force = false;
-    }
+void SiteTree::Refresh(std::uint32_t index) {
+    for (std::uint32_t x = index; x != 0; x = item(x).parent)
+        if (!index_.SetOwn(x, OwnFlags(x))) return;
 }
 
 void SiteTree::RecomputeAll() {
@@ -145,14 +144,14 @@ void SiteTree::RecomputeAll() {
 bool SiteTree::SetVisited(std::uint32_t index, bool visited) {
     if (!Contains(index)) return false;
     Item(index).page.visited_ = visited ? 1 : 0;
-    Refresh(index, false);
+    Refresh(index);
     return true;
 }
 
 bool SiteTree::SetInMap(std::uint32_t index, bool inMap) {
     if (!Contains(index)) return false;
     Item(index).inMap = inMap ? 1 : 0;
-    Refresh(index, false);
+    Refresh(index);
     return true;
 }
 
@@ -185,7 +184,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
     TreeItem& owner = Item(parent);
     owner.page.state_ = PageState::REACHED;
     owner.inMap = 1;
-    Refresh(parent, false);
+    Refresh(parent);
     NotifyCheck(parent);
 }
 
@@ -198,7 +197,7 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     NotifyImages(index);
     page.inMap = 1;
     page.page.state_ = PageState::REACHED;
-    Refresh(index, false);
+    Refresh(index);
     NotifyCheck(index);
     SetParentReached(page.parent);
     return true;
@@ -215,7 +214,7 @@ bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t va
         if (itemKind != ItemKind::SITE) {
             if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
                 target.inMap = value == 1 ? 1 : 0;
-                Refresh(x, false);
+                Refresh(x);
                 NotifyCheck(x);
             } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
                 target.page.changeFrequency = static_cast<ChangeFrequency>(value);

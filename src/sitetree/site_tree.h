@@ -170,8 +170,10 @@ class SiteTree {
 
   private:
     TreeItem& Item(std::uint32_t index) { return items_[index - 1]; }
+    // The kind as the index keeps it, read without touching the item.
+    bool IsPage(std::uint32_t index) const { return index_.own(index) & index_flag::IS_PAGE; }
     // Recomputes the index flags of `index` and carries the change up to the root.
-    void Refresh(std::uint32_t index, bool structureChanged);
+    void Refresh(std::uint32_t index);
     std::uint8_t OwnFlags(std::uint32_t index) const;
     void RecomputeAll();
     void LinkAfter(std::uint32_t index, std::uint32_t parent, std::uint32_t after);

@@ -92,10 +92,9 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
         }
     } else if (item(current).hasChildren) {
         const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
-            return item(n).page.kind() != ItemKind::BRANCH || CompareNames(item(n).name, name) >= 0;
+            return IsPage(n) || CompareNames(index_.name(n), name) >= 0;
         });
-        if (k != 0 && item(k).page.kind() == ItemKind::BRANCH &&
-            CompareNames(item(k).name, name) == 0) {
+        if (k != 0 && !IsPage(k) && CompareNames(item(k).name, name) == 0) {
             current = k;
             return true;
         }
@@ -134,7 +133,7 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, Address
         }
     } else if (item(current).hasChildren) {
         const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
-            return item(n).page.kind() == ItemKind::PAGE && CompareNames(item(n).name, name) >= 0;
+            return IsPage(n) && CompareNames(index_.name(n), name) >= 0;
         });
         if (k != 0 && CompareNames(item(k).name, name) == 0) known = k;
         after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
