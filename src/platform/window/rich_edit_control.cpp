@@ -2,6 +2,8 @@
 // then EM_REPLACESEL. Typing, cutting, pasting and clearing reach the widget only as WM_CHAR,
 // WM_CUT, WM_PASTE and WM_CLEAR through the window's procedure, so a subclass that swallows
 // them makes the view read-only while selection, copying and scrolling keep working.
+// The text limit counts the characters the view holds, a CR LF pair being one line break;
+// EM_REPLACESEL with an empty text deletes the selection.
 
 #include <QAction>
 #include <QApplication>
@@ -98,9 +100,9 @@ class RichEditControl final : public BuiltinControl, public QObject {
     }
 
     void SetText(const QString& text) override {
-        QString shown = text.left(textLimit);
+        QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        view->setPlainText(shown);
+        view->setPlainText(shown.left(textLimit));
     }
     QString Text() const override {
         QString text = view->toPlainText();
@@ -175,7 +177,11 @@ class RichEditControl final : public BuiltinControl, public QObject {
         qsizetype length = view->document()->characterCount() - 1;
         qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
         qsizetype room = std::max<qsizetype>(0, textLimit - (length - selected));
-        cursor.insertText(text.left(room));
+        if (text.isEmpty()) {
+            cursor.removeSelectedText();
+        } else {
+            cursor.insertText(text.left(room));
+        }
         view->setTextCursor(cursor);
     }
 
