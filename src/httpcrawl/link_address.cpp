@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "httpcrawl/url_reference.h"
-
 namespace bw {
 namespace {
 
@@ -126,20 +124,21 @@ void AppendDecodedPath(std::u16string_view path, std::u16string& out) {
     }
 }
 
+bool ResolveLinkAddress(const UrlParts& base, std::u16string_view reference,
+                        std::u16string& address) {
+    ResolvedUrl resolved;
+    if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhiteSpace(reference)), resolved)) return false;
+    if (!IsHttpScheme(resolved.scheme) || !resolved.hasAuthority) return false;
+    address.assign(resolved.scheme);
+    address += u"://";
+    address.append(resolved.authority);
+    AppendDecodedPath(resolved.path, address);
+    return true;
+}
+
 bool ResolveLinkAddress(std::u16string_view base, std::u16string_view reference,
                         std::u16string& address) {
-    std::u16string resolved;
-    if (!ResolveReference(base, TrimAsciiWhiteSpace(reference), resolved)) return false;
-    const UrlParts parts = SplitUrl(resolved);
-    if (!IsHttpScheme(parts.scheme) || !parts.hasAuthority) return false;
-    std::u16string result;
-    result.reserve(resolved.size());
-    result.append(parts.scheme);
-    result += u"://";
-    result.append(parts.authority);
-    AppendDecodedPath(parts.path, result);
-    address = std::move(result);
-    return true;
+    return ResolveLinkAddress(SplitUrl(base), reference, address);
 }
 
 }  // namespace bw

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "httpcrawl/url_reference.h"
+
 namespace bw {
 
 // Appends path with its %XX escapes decoded: each run of escapes is read as UTF-8 and every
@@ -17,6 +19,9 @@ void AppendDecodedPath(std::u16string_view path, std::u16string& out);
 // result is not an http or https address with an authority (other schemes, or a relative
 // reference against a base that is not absolute); address is then untouched.
 [[nodiscard]] bool ResolveLinkAddress(std::u16string_view base, std::u16string_view reference,
+                                      std::u16string& address);
+// The same with the base already split (SplitUrl), for many references against one base.
+[[nodiscard]] bool ResolveLinkAddress(const UrlParts& base, std::u16string_view reference,
                                       std::u16string& address);
 
 }  // namespace bw

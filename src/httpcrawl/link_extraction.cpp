@@ -1,5 +1,6 @@
 #include "httpcrawl/link_extraction.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,11 @@ class LinkScanner {
   public:
     LinkScanner(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                 LinkMode mode)
-        : targets(targets), page(page), pageAddress(pageAddress), mode(mode) {
+        : targets(targets),
+          page(page),
+          pageAddress(pageAddress),
+          mode(mode),
+          baseParts(SplitUrl(pageAddress)) {
         token.reserve(MAX_LINK_TOKEN_LENGTH);
     }
 
@@ -48,12 +53,20 @@ class LinkScanner {
         const auto length = static_cast<std::uint32_t>(text.size());
         const std::uint32_t step = length <= 100 ? 1 : length / 100;
         std::uint32_t threshold = 0;
-        for (std::uint32_t position = 0; position < length; ++position) {
+        std::uint32_t position = 0;
+        while (position < length) {
             if (position > threshold) {
                 targets.progress.SetPagePosition(position);
                 threshold += step;
             }
+            if (state == ScanState::OUTSIDE_TAG) {
+                // Only '<' matters here: skip to it, but not past the next position to report.
+                const std::uint32_t limit = std::min<std::uint64_t>(length, threshold + 1ull);
+                while (position < limit && text[position] != u'<') ++position;
+                if (position == limit) continue;
+            }
             Handle(text[position]);
+            ++position;
         }
     }
 
@@ -251,8 +264,10 @@ class LinkScanner {
         std::u16string resolved;
         if (ResolveReference(pageAddress, token, resolved)) {
             base = std::move(resolved);
+            baseParts = SplitUrl(*base);
         } else {
             base.reset();
+            baseParts = SplitUrl(pageAddress);
         }
     }
 
@@ -266,11 +281,9 @@ class LinkScanner {
     }
 
     void HandleLink() {
-        std::u16string address;
-        if (!ResolveLinkAddress(base ? std::u16string_view(*base) : pageAddress, href, address)) {
+        if (!ResolveLinkAddress(baseParts, href, address)) {
             return;  // another scheme, or nothing to resolve against
         }
-        std::u16string host;
         if (!HostOfAddress(address, host)) return;
         if (IsSiteHost(host)) {
             FileInnerLink(address);
@@ -324,6 +337,10 @@ class LinkScanner {
     std::u16string token;
     std::u16string href;
     std::optional<std::u16string> base;
+    UrlParts baseParts;  // of base, or of pageAddress when there is none
+    // Of the link in hand; kept to reuse their storage.
+    std::u16string address;
+    std::u16string host;
 };
 
 }  // namespace

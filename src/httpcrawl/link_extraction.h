@@ -21,11 +21,10 @@ inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
 // href is resolved against the page's base element (itself resolved against pageAddress)
 // or else pageAddress, its fragment and query dropped and its path's %XX escapes decoded.
 // A link to the site's host (letter case aside) is inner and filed in targets.tree
-// (FROM_LINK); in COUNT_LINKS
-// mode it goes through ProbeInnerLink and links to other hosts are counted on the page.
-// Links with a scheme other than http or https are ignored. Reports the scan's progress
-// about 100 times, then UpdateTimes and ClearInnerPageCells; sets the context's repeat
-// counters to 0 first.
+// (FROM_LINK); in COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts
+// are counted on the page. Links with a scheme other than http or https are ignored.
+// Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
+// sets the context's repeat counters to 0 first.
 //
 // page: the tree item of the text (0 allowed in FILE_LINKS mode only). pageAddress: the
 // absolute address the text was read from (BuildUrl of the page, or the fetched address of

@@ -9,8 +9,21 @@ bool IsSchemeCharacter(char16_t c) {
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
 
+// True when a segment of path is "." or "..".
+bool HasDotSegment(std::u16string_view path) {
+    for (std::size_t i = path.find(u'.'); i != std::u16string_view::npos;
+         i = path.find(u'.', i + 1)) {
+        const bool startsSegment = i == 0 || path[i - 1] == u'/';
+        std::size_t end = i + 1;
+        if (end < path.size() && path[end] == u'.') ++end;
+        if (startsSegment && (end == path.size() || path[end] == u'/')) return true;
+    }
+    return false;
+}
+
 // RFC 3986 section 5.2.4.
 std::u16string RemoveDotSegments(std::u16string_view input) {
+    if (!HasDotSegment(input)) return std::u16string(input);
     std::u16string output;
     output.reserve(input.size());
     const auto dropLastSegment = [&output] {
@@ -61,79 +74,85 @@ std::u16string MergePaths(const UrlParts& base, std::u16string_view referencePat
 
 UrlParts SplitUrl(std::u16string_view text) {
     UrlParts parts;
-    if (const std::size_t hash = text.find(u'#'); hash != std::u16string_view::npos) {
-        text = text.substr(0, hash);
-    }
+    std::size_t at = 0;
     if (!text.empty() && IsAsciiLetter(text[0])) {
         std::size_t end = 1;
         while (end < text.size() && IsSchemeCharacter(text[end])) ++end;
         if (end < text.size() && text[end] == u':') {
             parts.scheme = text.substr(0, end);
             parts.hasScheme = true;
-            text.remove_prefix(end + 1);
+            at = end + 1;
         }
     }
-    if (text.starts_with(u"//")) {
-        text.remove_prefix(2);
-        const std::size_t end = text.find_first_of(u"/?");
-        parts.authority = text.substr(0, end);
+    if (text.size() >= at + 2 && text[at] == u'/' && text[at + 1] == u'/') {
+        const std::size_t start = at + 2;
+        at = start;
+        while (at < text.size() && text[at] != u'/' && text[at] != u'?' && text[at] != u'#') ++at;
+        parts.authority = text.substr(start, at - start);
         parts.hasAuthority = true;
-        text.remove_prefix(parts.authority.size());
     }
-    const std::size_t question = text.find(u'?');
-    parts.path = text.substr(0, question);
-    if (question != std::u16string_view::npos) {
-        parts.query = text.substr(question + 1);
+    const std::size_t pathStart = at;
+    while (at < text.size() && text[at] != u'?' && text[at] != u'#') ++at;
+    parts.path = text.substr(pathStart, at - pathStart);
+    if (at < text.size() && text[at] == u'?') {
+        const std::size_t queryStart = ++at;
+        while (at < text.size() && text[at] != u'#') ++at;
+        parts.query = text.substr(queryStart, at - queryStart);
         parts.hasQuery = true;
     }
     return parts;
 }
 
-bool ResolveReference(std::u16string_view baseText, std::u16string_view referenceText,
-                      std::u16string& target) {
-    const UrlParts reference = SplitUrl(referenceText);
-    const UrlParts base = SplitUrl(baseText);
+bool ResolveUrlParts(const UrlParts& base, const UrlParts& reference, ResolvedUrl& target) {
     if (!reference.hasScheme && !base.hasScheme) return false;
-
     // RFC 3986 section 5.2.2.
-    UrlParts result;
-    std::u16string path;
+    ResolvedUrl result;
     if (reference.hasScheme) {
-        result = reference;
-        path = RemoveDotSegments(reference.path);
+        result.scheme = reference.scheme;
+        result.authority = reference.authority;
+        result.hasAuthority = reference.hasAuthority;
+        result.path = RemoveDotSegments(reference.path);
+        result.query = reference.query;
+        result.hasQuery = reference.hasQuery;
     } else {
         result.scheme = base.scheme;
-        result.hasScheme = true;
         if (reference.hasAuthority) {
             result.authority = reference.authority;
             result.hasAuthority = true;
-            path = RemoveDotSegments(reference.path);
+            result.path = RemoveDotSegments(reference.path);
             result.query = reference.query;
             result.hasQuery = reference.hasQuery;
         } else {
             result.authority = base.authority;
             result.hasAuthority = base.hasAuthority;
             if (reference.path.empty()) {
-                path = base.path;
+                result.path = base.path;
                 result.query = reference.hasQuery ? reference.query : base.query;
                 result.hasQuery = reference.hasQuery || base.hasQuery;
             } else {
-                path = RemoveDotSegments(reference.path.starts_with(u'/')
-                                             ? std::u16string(reference.path)
-                                             : MergePaths(base, reference.path));
+                result.path = reference.path.starts_with(u'/')
+                                  ? RemoveDotSegments(reference.path)
+                                  : RemoveDotSegments(MergePaths(base, reference.path));
                 result.query = reference.query;
                 result.hasQuery = reference.hasQuery;
             }
         }
     }
+    target = std::move(result);
+    return true;
+}
 
+bool ResolveReference(std::u16string_view baseText, std::u16string_view referenceText,
+                      std::u16string& target) {
+    ResolvedUrl result;
+    if (!ResolveUrlParts(SplitUrl(baseText), SplitUrl(referenceText), result)) return false;
     target.assign(result.scheme);
     target += u':';
     if (result.hasAuthority) {
         target += u"//";
         target.append(result.authority);
     }
-    target += path;
+    target += result.path;
     if (result.hasQuery) {
         target += u'?';
         target.append(result.query);

@@ -21,6 +21,21 @@ struct UrlParts {
 // text without scheme or authority is all path (and query).
 [[nodiscard]] UrlParts SplitUrl(std::u16string_view text);
 
+// An absolute address resolved from a reference; the views point into the texts of the
+// base and the reference it was resolved from, which must outlive it.
+struct ResolvedUrl {
+    std::u16string_view scheme;
+    std::u16string_view authority;
+    std::u16string path;
+    std::u16string_view query;
+    bool hasAuthority = false;
+    bool hasQuery = false;
+};
+
+// ResolveReference on split texts. False, target untouched, when neither has a scheme.
+[[nodiscard]] bool ResolveUrlParts(const UrlParts& base, const UrlParts& reference,
+                                   ResolvedUrl& target);
+
 // Resolves reference against base as RFC 3986 section 5.2 does (strict: a scheme in the
 // reference makes it absolute), "." and ".." segments removed. Success: target holds the
 // absolute address without fragment. False, target untouched, when neither the reference

@@ -87,15 +87,20 @@ void SiblingIndex::InsertAfter(std::uint32_t parent, std::uint32_t after, std::u
     }
     n.summary = Combine(x);
     while (n.up != 0 && Priority(x) > Priority(n.up)) RotateUp(parent, x);
-    for (std::uint32_t y = n.up; y != 0; y = Node(y).up) Node(y).summary = Combine(y);
+    // Above x only the summaries can change, and once one stays the rest stay too.
+    for (std::uint32_t y = n.up; y != 0; y = Node(y).up) {
+        const std::uint8_t summary = Combine(y);
+        if (summary == Node(y).summary) break;
+        Node(y).summary = summary;
+    }
 }
 
-bool SiblingIndex::SetOwn(std::uint32_t x, std::uint8_t own, bool force) {
-    if (Node(x).own == own && !force) return false;
+bool SiblingIndex::SetOwn(std::uint32_t x, std::uint8_t own) {
+    if (Node(x).own == own) return false;
     Node(x).own = own;
     for (std::uint32_t y = x; y != 0; y = Node(y).up) {
         const std::uint8_t summary = Combine(y);
-        if (summary == Node(y).summary && !force) return false;
+        if (summary == Node(y).summary) return false;
         Node(y).summary = summary;
     }
     return true;

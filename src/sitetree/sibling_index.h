@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "sitetree/chunked_array.h"
@@ -36,15 +37,25 @@ class SiblingIndex {
     // Makes room for the node of the item after the first `used` ones (all zero).
     void Append(std::uint32_t used);
 
-    // Links item x into the sibling order of `parent` directly after `after` (0 = first).
+    // Links item x, whose own flags are set, into the sibling order of `parent` directly
+    // after `after` (0 = first).
     void InsertAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t x);
     // Replaces the sibling order of `parent` by `children`, whose own flags are set.
     void Rebuild(std::uint32_t parent, const std::vector<std::uint32_t>& children);
 
     std::uint8_t own(std::uint32_t x) const { return Node(x).own; }
+    // A copy of the item's name view, kept beside the links so that a search down the
+    // treap reads one node per step.
+    void SetName(std::uint32_t x, std::u16string_view name) {
+        Node(x).nameData = name.data();
+        Node(x).nameLength = static_cast<std::uint32_t>(name.size());
+    }
+    std::u16string_view name(std::uint32_t x) const {
+        return {Node(x).nameData, Node(x).nameLength};
+    }
     // Sets the own flags of x and refreshes the summaries above it; answers true when the
-    // summary of x's whole sibling list changed (or `force`, after a structural change).
-    bool SetOwn(std::uint32_t x, std::uint8_t own, bool force);
+    // summary of x's whole sibling list changed.
+    bool SetOwn(std::uint32_t x, std::uint8_t own);
     // Sets the own flags without touching summaries (RecomputeChildren follows).
     void StoreOwn(std::uint32_t x, std::uint8_t own) { Node(x).own = own; }
     // Recomputes every summary of parent's sibling list from the own flags.
@@ -63,6 +74,10 @@ class SiblingIndex {
     std::uint32_t FirstChildWhere(std::uint32_t parent, Pred pred) const {
         std::uint32_t best = 0;
         for (std::uint32_t n = Node(parent).children; n != 0;) {
+            // While the predicate waits for this node's name, fetch the names of both
+            // children and the nodes below them.
+            PrefetchChild(Node(n).left);
+            PrefetchChild(Node(n).right);
             if (pred(n)) {
                 best = n;
                 n = Node(n).left;
@@ -74,10 +89,18 @@ class SiblingIndex {
     }
 
     // Whether parent's children may be out of name order (then lookups must scan).
-    bool unsorted(std::uint32_t parent) const { return Node(parent).unsorted != 0; }
-    void SetUnsorted(std::uint32_t parent, bool unsorted) { Node(parent).unsorted = unsorted; }
+    bool unsorted(std::uint32_t parent) const { return Node(parent).listFlags & UNSORTED; }
+    void SetUnsorted(std::uint32_t parent, bool unsorted) {
+        Node(parent).listFlags = (Node(parent).listFlags & ~UNSORTED) | (unsorted ? UNSORTED : 0);
+    }
+    // Whether two children of one kind of `parent` share a name (then lookups must scan).
+    bool duplicates(std::uint32_t parent) const { return Node(parent).listFlags & DUPLICATES; }
+    void SetDuplicates(std::uint32_t parent) { Node(parent).listFlags |= DUPLICATES; }
 
   private:
+    static constexpr std::uint8_t UNSORTED = 0x01;
+    static constexpr std::uint8_t DUPLICATES = 0x02;
+
     struct IndexNode {
         std::uint32_t left = 0;
         std::uint32_t right = 0;
@@ -85,9 +108,21 @@ class SiblingIndex {
         std::uint32_t children = 0;  // top node of this item's children
         std::uint8_t own = 0;
         std::uint8_t summary = 0;
-        std::uint8_t unsorted = 0;
+        std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
+        std::uint32_t nameLength = 0;
+        const char16_t* nameData = nullptr;
     };
 
+    void Prefetch(std::uint32_t x) const {
+        if (x != 0) __builtin_prefetch(&Node(x));
+    }
+    void PrefetchChild(std::uint32_t x) const {
+        if (x == 0) return;
+        const IndexNode& n = Node(x);
+        __builtin_prefetch(n.nameData);
+        Prefetch(n.left);
+        Prefetch(n.right);
+    }
     IndexNode& Node(std::uint32_t x) { return nodes_[x - 1]; }
     const IndexNode& Node(std::uint32_t x) const { return nodes_[x - 1]; }
     std::uint8_t Summary(std::uint32_t x) const { return x == 0 ? 0 : Node(x).summary; }

@@ -21,6 +21,7 @@ bool SiteTree::Reset() {
     if (count_ == 0) return false;
     items_.Clear();
     index_.Clear();
+    lookup_.Clear();
     names_.Clear();
     siteName_ = std::u16string();
     count_ = 0;
@@ -52,6 +53,26 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
             return false;
         if (after != 0 && (!Contains(after) || item(after).parent != parent)) return false;
     }
+    const std::uint32_t hash = NameLookup::Hash(parent, kind == ItemKind::PAGE, name);
+    return AddChild(name, parent, after, image, selectedImage, inMap, mirrored, kind, state, hash,
+                    true, index);
+}
+
+std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                  std::uint32_t hash) const {
+    return lookup_.Find(hash, [&](std::uint32_t x) {
+        return item(x).parent == parent && IsPage(x) == isPage &&
+               CompareNames(index_.name(x), name) == 0;
+    });
+}
+
+bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
+                        ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
+                        ItemKind kind, PageState state, std::uint32_t hash, bool mayDuplicate,
+                        std::uint32_t& index) {
+    if (parent != 0 && mayDuplicate && !index_.duplicates(parent) &&
+        FindChild(parent, kind == ItemKind::PAGE, name, hash) != 0)
+        index_.SetDuplicates(parent);
     items_.Reserve(count_);
     index_.Append(count_);
     index = ++count_;
@@ -64,14 +85,17 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
     added.inMap = inMap != 0 ? 1 : 0;
     added.page.kind_ = kind;
     added.page.state_ = state;
+    index_.SetName(index, added.name);
+    index_.StoreOwn(index, OwnFlags(index));
     if (parent == 0) {
         root_ = index;
     } else {
         LinkAfter(index, parent, after);
         if (!InSortedOrder(index)) index_.SetUnsorted(parent, true);
         index_.InsertAfter(parent, after, index);
+        lookup_.Insert(hash, index);
+        Refresh(parent);
     }
-    Refresh(index, true);
     if (kind == ItemKind::PAGE) ++pageCount_;
     if (mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
     return true;
@@ -125,12 +149,9 @@ std::uint8_t SiteTree::OwnFlags(std::uint32_t index) const {
     return own;
 }
 
-void SiteTree::Refresh(std::uint32_t index, bool structureChanged) {
-    bool force = structureChanged;
-    for (std::uint32_t x = index; x != 0; x = item(x).parent) {
-        if (!index_.SetOwn(x, OwnFlags(x), force)) return;
-        force = false;
-    }
+void SiteTree::Refresh(std::uint32_t index) {
+    for (std::uint32_t x = index; x != 0; x = item(x).parent)
+        if (!index_.SetOwn(x, OwnFlags(x))) return;
 }
 
 void SiteTree::RecomputeAll() {
@@ -145,14 +166,14 @@ void SiteTree::RecomputeAll() {
 bool SiteTree::SetVisited(std::uint32_t index, bool visited) {
     if (!Contains(index)) return false;
     Item(index).page.visited_ = visited ? 1 : 0;
-    Refresh(index, false);
+    Refresh(index);
     return true;
 }
 
 bool SiteTree::SetInMap(std::uint32_t index, bool inMap) {
     if (!Contains(index)) return false;
     Item(index).inMap = inMap ? 1 : 0;
-    Refresh(index, false);
+    Refresh(index);
     return true;
 }
 
@@ -185,7 +206,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
     TreeItem& owner = Item(parent);
     owner.page.state_ = PageState::REACHED;
     owner.inMap = 1;
-    Refresh(parent, false);
+    Refresh(parent);
     NotifyCheck(parent);
 }
 
@@ -198,7 +219,7 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     NotifyImages(index);
     page.inMap = 1;
     page.page.state_ = PageState::REACHED;
-    Refresh(index, false);
+    Refresh(index);
     NotifyCheck(index);
     SetParentReached(page.parent);
     return true;
@@ -215,7 +236,7 @@ bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t va
         if (itemKind != ItemKind::SITE) {
             if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
                 target.inMap = value == 1 ? 1 : 0;
-                Refresh(x, false);
+                Refresh(x);
                 NotifyCheck(x);
             } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
                 target.page.changeFrequency = static_cast<ChangeFrequency>(value);

@@ -11,24 +11,28 @@ namespace bw {
 // that compare equal, index (the later item after its equal).
 bool SiteTree::Sort() {
     for (std::uint32_t x = 1; x <= count_; ++x) Item(x).mark = 0;
+    struct Key {
+        bool isPage;
+        std::u16string_view name;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys;
     std::vector<std::uint32_t> children;
     for (std::uint32_t p = 1; p <= count_; ++p) {
         TreeItem& owner = Item(p);
         if (!owner.hasChildren) continue;
-        children.clear();
+        keys.clear();
         for (std::uint32_t c = owner.firstChild;; c = item(c).nextSibling) {
-            children.push_back(c);
+            keys.push_back({IsPage(c), item(c).name, c});
             if (!item(c).hasNextSibling) break;
         }
-        std::sort(children.begin(), children.end(), [this](std::uint32_t a, std::uint32_t b) {
-            const TreeItem& ia = item(a);
-            const TreeItem& ib = item(b);
-            const bool pageA = ia.page.kind() == ItemKind::PAGE;
-            const bool pageB = ib.page.kind() == ItemKind::PAGE;
-            if (pageA != pageB) return pageB;
-            const int r = CompareNames(ia.name, ib.name);
-            return r != 0 ? r < 0 : a < b;
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.isPage != b.isPage) return b.isPage;
+            const int r = CompareNames(a.name, b.name);
+            return r != 0 ? r < 0 : a.index < b.index;
         });
+        children.clear();
+        for (const Key& key : keys) children.push_back(key.index);
         owner.firstChild = children.front();
         std::uint32_t previous = 0;
         for (const std::uint32_t c : children) {

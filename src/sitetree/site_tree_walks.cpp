@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "sitetree/site_tree.h"
 
 namespace bw {
@@ -39,28 +41,29 @@ bool SiteTree::NextMapPage(std::uint32_t& page) {
 }
 
 // Leaves the flags as a complete walk over a finished map leaves them: visited on the SITE
-// item, on every branch it passes through and every childless branch met before the first
-// page of a sibling list.
+// item and on every branch the walk passes, that is every branch whose parent it entered
+// and that stands before the first page of its sibling list. One pass in index order
+// (parents come before their children). The index needs no update: the walk found no
+// pending branch on its way, and a visited flag only clears PENDING_MAP.
 void SiteTree::FinishMapWalk() {
-    (void)SetVisited(root_, true);
-    std::uint32_t x = item(root_).firstChild;
-    while (true) {
-        std::uint32_t leaving = 0;
-        const TreeItem& current = item(x);
-        if (current.hasChildren) {
-            (void)SetVisited(x, true);
-            x = current.firstChild;
-            continue;
+    std::vector<bool> passed(count_ + 1, false);
+    std::vector<bool> beforePages(count_ + 1, true);
+    for (std::uint32_t p = 1; p <= count_; ++p) {
+        if (!item(p).hasChildren || !index_.unsorted(p)) continue;
+        bool pageSeen = false;
+        for (std::uint32_t c = item(p).firstChild;; c = item(c).nextSibling) {
+            pageSeen = pageSeen || IsPage(c);
+            beforePages[c] = !pageSeen;
+            if (!item(c).hasNextSibling) break;
         }
-        if (current.page.kind() == ItemKind::PAGE) {
-            leaving = current.parent;
-        } else {
-            (void)SetVisited(x, true);
-            leaving = x;
-        }
-        while (leaving != root_ && !item(leaving).hasNextSibling) leaving = item(leaving).parent;
-        if (leaving == root_) return;
-        x = item(leaving).nextSibling;
+    }
+    passed[root_] = true;
+    Item(root_).page.visited_ = 1;
+    for (std::uint32_t x = 1; x <= count_; ++x) {
+        TreeItem& branch = Item(x);
+        if (x == root_ || IsPage(x) || !passed[branch.parent] || !beforePages[x]) continue;
+        branch.page.visited_ = 1;
+        passed[x] = true;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "httpcrawl/link_extraction.h"
 
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,35 @@ TEST(ExtractLinksTest, ReportsProgressAndCountsToTheDialog) {
     EXPECT_FALSE(site.view.Cell(ProgressCell::ELAPSED_TIME).empty());
 }
 
+// Every page bar position the dialog is given.
+class PositionRecordingView : public test::RecordingProgressView {
+  public:
+    void SetBarPosition(ProgressBar bar, std::uint32_t position) override {
+        RecordingProgressView::SetBarPosition(bar, position);
+        if (bar == ProgressBar::PAGE) positions.push_back(position);
+    }
+    std::vector<std::uint32_t> positions;
+};
+
+TEST(ExtractLinksTest, ReportsAboutAHundredPositionsWhateverTheMarkup) {
+    // Long runs of text, tags and values alike: the reports fall at 1, 1 + step, ...
+    std::u16string html;
+    for (int i = 0; html.size() < 4321; ++i) {
+        html += std::u16string(i % 7 * 13, u'x') + u"<a href=\"/p" + std::u16string(i % 5, u'q') +
+                u".html\" title=\"" + std::u16string(i % 3 * 17, u't') + u"\">x</a>";
+    }
+    html.resize(4321);
+    LinkTestSite site;
+    PositionRecordingView view;
+    site.figures.AttachView(&view);
+    ASSERT_TRUE(site.figures.Show());
+    EXPECT_TRUE(
+        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t position = 1; position < 4321; position += 43) expected.push_back(position);
+    EXPECT_EQ(view.positions, expected);
+}
+
 TEST(ExtractLinksTest, ShortPagesReportEveryPosition) {
     LinkTestSite site;
     EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<p>12345</p>",
@@ -316,6 +347,38 @@ TEST(ExtractLinksTest, ClosedSessionLeavesDirectoryLinksUnresolved) {
     EXPECT_TRUE(site.OtherPages().empty());
     EXPECT_EQ(site.Info().innerLinks, 0);
     EXPECT_FALSE(site.context.urlRequest.IsOpen());
+}
+
+// Markup made of the characters the scanner reacts to, at random: every text is read to its
+// end, every filed page lies under the site, and the counts stay consistent with the tree.
+TEST(ExtractLinksTest, RandomMarkupIsReadSafely) {
+    const std::u16string alphabet = u"<>\"'= ?,%#/:.aAbBhrefHREFlsnoftw20C3\t\n\u00e9";
+    const std::u16string pieces[] = {u"<a ",    u"href=\"",  u"</a>",    u"<base ",
+                                     u"rel=\"", u"nofollow", u"http://", u"www.example.test",
+                                     u".html",  u"%C3%A9",   u"../",     u"mailto:"};
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string html;
+        const std::size_t length = random() % 400;
+        while (html.size() < length) {
+            if (random() % 3 == 0) {
+                html += pieces[random() % std::size(pieces)];
+            } else {
+                html += alphabet[random() % alphabet.size()];
+            }
+        }
+        LinkTestSite site;
+        EXPECT_TRUE(
+            ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+        EXPECT_EQ(site.view.bars[1].range, html.size());
+        const PageInfo& info = site.Info();
+        EXPECT_EQ(static_cast<std::uint32_t>(info.innerLinks + info.innerNofollowLinks) + 1,
+                  site.tree.pageCount())
+            << test::Narrow(html);
+        for (const std::u16string& page : site.OtherPages()) {
+            EXPECT_TRUE(page.starts_with(u"http://www.example.test/")) << test::Narrow(page);
+        }
+    }
 }
 
 }  // namespace

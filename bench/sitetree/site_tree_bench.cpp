@@ -1,0 +1,228 @@
+// Filing, walking and sorting a site of n pages, flat (one directory) and deep (four levels
+// of directories holding about 30 pages each), plus the memory the filled tree holds.
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+constexpr std::u16string_view HOST = u"www.example.test";
+constexpr int PAGES_PER_DIRECTORY = 30;
+constexpr int LEVELS = 4;
+
+std::u16string Number(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    return {digits.begin(), digits.end()};
+}
+
+// The directories of page i (empty for a flat site), as names from the top down.
+std::vector<std::u16string> DirectoriesOf(std::size_t i, std::size_t pages, bool deep) {
+    std::vector<std::u16string> dirs;
+    if (!deep) return dirs;
+    const std::size_t leaves = std::max<std::size_t>(1, pages / PAGES_PER_DIRECTORY);
+    const auto fanout =
+        static_cast<std::size_t>(std::ceil(std::pow(static_cast<double>(leaves), 1.0 / LEVELS)));
+    std::size_t leaf = i / PAGES_PER_DIRECTORY;
+    for (int level = 0; level < LEVELS; ++level) {
+        dirs.insert(dirs.begin(), u"section-" + Number(leaf % fanout));
+        leaf /= fanout;
+    }
+    return dirs;
+}
+
+std::u16string PageName(std::size_t i) { return u"page-" + Number(i) + u".html"; }
+
+// Page addresses in a shuffled order, as links turn up during a crawl.
+std::vector<std::u16string> Addresses(std::size_t pages, bool deep) {
+    std::vector<std::u16string> addresses;
+    addresses.reserve(pages);
+    for (std::size_t i = 0; i < pages; ++i) {
+        std::u16string address = u"http://" + std::u16string(HOST) + u"/";
+        for (const std::u16string& dir : DirectoriesOf(i, pages, deep)) address += dir + u"/";
+        addresses.push_back(address + PageName(i));
+    }
+    std::shuffle(addresses.begin(), addresses.end(), std::mt19937(42));
+    return addresses;
+}
+
+void FileAll(SiteTree& tree, const std::vector<std::u16string>& addresses) {
+    if (!tree.CreateSite(HOST, false)) std::abort();
+    AddressResult result{};
+    std::uint32_t index = 0;
+    std::u16string text;
+    for (const std::u16string& address : addresses)
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) std::abort();
+}
+
+// A listing in reverse name order, the worst case for insertion into sorted lists.
+void ListAll(SiteTree& tree, std::size_t pages, bool deep) {
+    if (!tree.CreateSite(HOST, false)) std::abort();
+    std::vector<std::u16string> path;
+    std::vector<std::uint32_t> chain{tree.root()};
+    for (std::size_t n = pages; n-- > 0;) {
+        const std::vector<std::u16string> dirs = DirectoriesOf(n, pages, deep);
+        std::size_t same = 0;
+        while (same < dirs.size() && same < path.size() && dirs[same] == path[same]) ++same;
+        path.resize(same);
+        chain.resize(same + 1);
+        for (std::size_t d = same; d < dirs.size(); ++d) {
+            std::uint32_t added = 0;
+            if (!tree.AddItem(dirs[d], chain.back(), 0, ItemImage::IMAGE_BRANCH,
+                              ItemImage::IMAGE_BRANCH, 0, false, ItemKind::BRANCH, PageState::NONE,
+                              added))
+                std::abort();
+            path.push_back(dirs[d]);
+            chain.push_back(added);
+        }
+        std::uint32_t added = 0;
+        if (!tree.AddItem(PageName(n), chain.back(), 0, ItemImage::IMAGE_PAGE_LISTED,
+                          ItemImage::IMAGE_PAGE_LISTED, 0, false, ItemKind::PAGE, PageState::LISTED,
+                          added))
+            std::abort();
+    }
+}
+
+void SetPageCounter(benchmark::State& state, std::size_t pages) {
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["ns_per_page"] = benchmark::Counter(
+        static_cast<double>(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FileAddresses(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    const bool deep = state.range(1) != 0;
+    const std::vector<std::u16string> addresses = Addresses(pages, deep);
+    for (auto _ : state) {
+        SiteTree tree;
+        const std::size_t before = bench::BytesInUse();
+        FileAll(tree, addresses);
+        state.PauseTiming();
+        state.counters["bytes_per_page"] =
+            static_cast<double>(bench::BytesInUse() - before) / static_cast<double>(pages);
+        state.ResumeTiming();
+    }
+    SetPageCounter(state, pages);
+}
+
+// Filing the same addresses again: every page is known, as most links of a crawl are.
+void BM_FileKnownAddresses(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::u16string> addresses = Addresses(pages, state.range(1) != 0);
+    SiteTree tree;
+    FileAll(tree, addresses);
+    for (auto _ : state) {
+        AddressResult result{};
+        std::uint32_t index = 0;
+        std::u16string text;
+        for (const std::u16string& address : addresses)
+            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
+                result != AddressResult::KNOWN_PAGE)
+                std::abort();
+    }
+    SetPageCounter(state, pages);
+}
+
+void BM_CrawlWalk(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    SiteTree tree;
+    FileAll(tree, Addresses(pages, state.range(1) != 0));
+    for (auto _ : state) {
+        std::uint32_t page = 0;
+        std::size_t handed = 0;
+        while (tree.NextUnvisitedPage(page)) {
+            (void)tree.SetVisited(page, true);
+            ++handed;
+        }
+        if (handed != pages) std::abort();
+        state.PauseTiming();
+        tree.ClearVisited();
+        state.ResumeTiming();
+    }
+    SetPageCounter(state, pages);
+}
+
+void BM_MapWalk(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    SiteTree tree;
+    FileAll(tree, Addresses(pages, state.range(1) != 0));
+    for (std::uint32_t i = 1; i <= tree.count(); ++i) (void)tree.SetInMap(i, true);
+    for (auto _ : state) {
+        tree.ClearVisited();
+        std::uint32_t page = 0;
+        std::size_t handed = 0;
+        while (tree.NextMapPage(page)) {
+            (void)tree.SetVisited(page, true);
+            ++handed;
+        }
+        if (handed != pages) std::abort();
+    }
+    SetPageCounter(state, pages);
+}
+
+void BM_Sort(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    const bool deep = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SiteTree tree;
+        ListAll(tree, pages, deep);
+        state.ResumeTiming();
+        if (!tree.Sort()) std::abort();
+        state.PauseTiming();
+        (void)tree.Reset();
+        state.ResumeTiming();
+    }
+    SetPageCounter(state, pages);
+}
+
+// The least any walk does: follow the sibling links through every item once. A yardstick
+// for the memory traffic of the tree, not an operation of its own.
+void BM_LinkScan(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    SiteTree tree;
+    FileAll(tree, Addresses(pages, state.range(1) != 0));
+    for (auto _ : state) {
+        std::size_t seen = 0;
+        std::uint32_t x = tree.root();
+        while (true) {
+            const TreeItem& item = tree.item(x);
+            seen += item.page.visited() + 1;
+            if (item.hasChildren) {
+                x = item.firstChild;
+                continue;
+            }
+            while (x != tree.root() && !tree.item(x).hasNextSibling) x = tree.item(x).parent;
+            if (x == tree.root()) break;
+            x = tree.item(x).nextSibling;
+        }
+        benchmark::DoNotOptimize(seen);
+    }
+    SetPageCounter(state, pages);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t deep : {0, 1})
+        for (const std::int64_t pages : {10'000, 100'000, 1'000'000}) b->Args({pages, deep});
+    b->ArgNames({"pages", "deep"})->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK(BM_FileAddresses)->Apply(Sizes);
+BENCHMARK(BM_FileKnownAddresses)->Apply(Sizes);
+BENCHMARK(BM_CrawlWalk)->Apply(Sizes);
+BENCHMARK(BM_MapWalk)->Apply(Sizes);
+BENCHMARK(BM_Sort)->Apply(Sizes);
+BENCHMARK(BM_LinkScan)->Apply(Sizes);
+
+}  // namespace
+}  // namespace bw
+
+BENCHMARK_MAIN();

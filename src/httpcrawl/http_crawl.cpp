@@ -1,0 +1,243 @@
+#include "httpcrawl/http_crawl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "httpcrawl/host_of_address.h"
+#include "httpcrawl/http_fetch.h"
+#include "httpcrawl/http_page_steps.h"
+#include "httpcrawl/link_address.h"
+#include "httpcrawl/utf8_text.h"
+#include "platform/internet/canonical_url.h"
+#include "reporting/crawl_progress.h"
+#include "reporting/processing_log.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+constexpr std::u16string_view HTTP_PREFIX = u"http://";
+constexpr std::size_t MAX_ADDRESS_LENGTH = 2099;
+constexpr std::size_t CANONICAL_PATH_CAPACITY = 2100;
+
+// What the typed start page gave.
+enum class StartOutcome : std::uint8_t {
+    NONE,     // the address is the host alone
+    READ,     // the start page is read for its links
+    LOCATED,  // the server named the start page's location, which is filed
+};
+
+// What "/" gave.
+enum class RootOutcome : std::uint8_t {
+    NO_CONNECTION,  // the host accepted no connection
+    READ,           // "/" is read for its links
+    LOCATED,        // the server named the location of "/", which is filed
+};
+
+// One run of the crawl: its working values and the steps that share them.
+class HttpCrawl {
+  public:
+    explicit HttpCrawl(const CrawlEnvironment& environment) : env(environment) {}
+
+    bool Run() {
+        Prepare();
+        if (!OpenSession()) return EndEarly();
+        TestHost();
+        FetchStartPage();
+        FetchRoot();
+        if (!env.tree.CreateSite(host, true)) {
+            env.log.SelectStage(STAGE_HTTP_CONTENT);
+            env.log.LogStage(LOG_FAILED, host);
+            return EndEarly();
+        }
+        if (!FileRoot()) return EndEarly();
+        FileStartPage();
+        if (!OpenProgress()) return EndEarly();
+        CrawlPages();
+        return EndNormally();
+    }
+
+  private:
+    void Prepare() {
+        env.log.ClearStage();
+        env.log.ClearLog();
+        env.sourcePanel.ShowPageCounter(0, 0);
+        env.siteMap.ResetDisplay();
+        address = env.sourcePanel.AddressText().substr(0, MAX_ADDRESS_LENGTH);
+        if (address.starts_with(HTTP_PREFIX)) address.erase(0, HTTP_PREFIX.size());
+        if (!HostOfAddress(address, host)) host.clear();
+        hostUtf8 = WideToUtf8(host);
+    }
+
+    // Opens the Internet session through which link extraction probes directory links.
+    bool OpenSession() {
+        env.log.SelectStage(STAGE_HTTP_SESSION);
+        InternetSession& session = env.context.internetHandle;
+        if (!session.Open()) {
+            env.log.LogStage(LOG_FAILED, session.LastErrorText());
+            return false;
+        }
+        env.log.LogStage(LOG_OK);
+        return true;
+    }
+
+    void TestHost() {
+        env.log.SelectStage(STAGE_HTTP_CONNECT);
+        if (TestConnection(hostUtf8)) {
+            env.log.LogStage(LOG_OK, host);
+            rootOutcome = RootOutcome::READ;
+        } else {
+            env.log.LogStage(LOG_FAILED, host);
+            rootOutcome = RootOutcome::NO_CONNECTION;
+        }
+    }
+
+    void FetchStartPage() {
+        if (address == host) {
+            startOutcome = StartOutcome::NONE;
+            return;
+        }
+        startOutcome = StartOutcome::READ;
+        // The path is what follows as many characters as the host has, so an address whose
+        // host does not open it (a scheme other than "http://") asks for a path that fails.
+        startPath = WideToUtf8(std::u16string_view(address).substr(host.size()));
+        startUrl = std::u16string(HTTP_PREFIX) + host + Utf8ToWide(startPath);
+        HttpResponse response;
+        if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response) &&
+            response.contentLocation &&
+            ResolveLinkAddress(startUrl, Utf8ToWide(*response.contentLocation), address)) {
+            startOutcome = StartOutcome::LOCATED;
+        }
+    }
+
+    void FetchRoot() {
+        HttpResponse response;
+        if (FetchLoggedPage(env.log, hostUtf8, "/", host, response) && response.contentLocation &&
+            ResolveLinkAddress(RootUrl(), Utf8ToWide(*response.contentLocation), rootLocation)) {
+            rootOutcome = RootOutcome::LOCATED;
+        }
+    }
+
+    // False ends the crawl: the server's location of "/" cannot be filed, or "/" fails now.
+    bool FileRoot() {
+        switch (rootOutcome) {
+            case RootOutcome::LOCATED:
+                if (!FileFromServer(rootLocation)) {
+                    env.log.SelectStage(STAGE_HTTP_CONTENT);
+                    env.log.LogStage(LOG_FAILED, rootLocation);
+                    return false;
+                }
+                return true;
+            case RootOutcome::READ: {
+                HttpResponse response;
+                if (!FetchLoggedPage(env.log, hostUtf8, "/", host, response)) return false;
+                ReadPageLinks(env.Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
+                return true;
+            }
+            case RootOutcome::NO_CONNECTION:
+                return true;
+        }
+        return true;
+    }
+
+    void FileStartPage() {
+        switch (startOutcome) {
+            case StartOutcome::LOCATED:
+                (void)FileFromServer(address);
+                return;
+            case StartOutcome::READ: {
+                HttpResponse response;
+                if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response)) {
+                    ReadPageLinks(env.Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
+                }
+                return;
+            }
+            case StartOutcome::NONE:
+                return;
+        }
+    }
+
+    bool FileFromServer(std::u16string_view location) {
+        AddressResult result = AddressResult::NONE;
+        std::uint32_t index = 0;
+        std::u16string text;
+        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER, result, index, text);
+    }
+
+    bool OpenProgress() {
+        env.progress.ResetFigures();
+        if (!env.progress.Show()) return false;
+        env.progress.SetSiteTotal(env.tree.pageCount());
+        env.progress.SetInnerSiteCount(1);
+        env.sourcePanel.Repaint();
+        return true;
+    }
+
+    void CrawlPages() {
+        std::uint32_t page = 0;
+        while (env.tree.NextUnvisitedPage(page)) {
+            ReadPage(page);
+            (void)env.tree.SetVisited(page, true);
+        }
+    }
+
+    void ReadPage(std::uint32_t page) {
+        std::u16string url;
+        if (!env.tree.BuildUrl(page, url)) url.clear();
+        env.progress.ShowAddress(url);
+        // The page's path is the address after "http://" and the host.
+        const std::u16string_view path =
+            std::u16string_view(url).substr(std::min(url.size(), HTTP_PREFIX.size() + host.size()));
+        std::u16string canonicalPath;
+        if (!InternetCanonicalizeUrl(path, CANONICAL_PATH_CAPACITY, canonicalPath)) {
+            canonicalPath.clear();
+        }
+        HttpResponse response;
+        if (!FetchLoggedPage(env.log, hostUtf8, WideToUtf8(canonicalPath), canonicalPath,
+                             response)) {
+            return;
+        }
+        PageInfo& info = env.tree.page(page);
+        StoreModificationDate(response, info);
+        if (!ReadPageLinks(env.Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
+        info.changeFrequency = ChangeFrequency::WEEKLY;
+        info.priority = 0.5f;
+        (void)env.tree.ConfirmPage(page);
+        env.progress.SetSitePosition(env.tree.CountProcessedPage());
+    }
+
+    bool EndNormally() {
+        env.progress.EnableOk();
+        env.context.internetHandle.Close();
+        env.siteMap.RepaintTree();
+        env.log.ScrollToTop();
+        env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
+        return true;
+    }
+
+    bool EndEarly() {
+        env.context.internetHandle.Close();
+        env.progress.Close();
+        return false;
+    }
+
+    std::u16string RootUrl() const { return std::u16string(HTTP_PREFIX) + host + u"/"; }
+
+    const CrawlEnvironment& env;
+    std::u16string address;
+    std::u16string host;
+    std::string hostUtf8;
+    std::string startPath;
+    std::u16string startUrl;
+    std::u16string rootLocation;
+    StartOutcome startOutcome = StartOutcome::NONE;
+    RootOutcome rootOutcome = RootOutcome::NO_CONNECTION;
+};
+
+}  // namespace
+
+bool CrawlHttpSite(const CrawlEnvironment& environment) { return HttpCrawl(environment).Run(); }
+
+}  // namespace bw

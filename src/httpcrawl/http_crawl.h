@@ -1,0 +1,22 @@
+#pragma once
+
+#include "httpcrawl/crawl_environment.h"
+
+namespace bw {
+
+// Crawls the site whose address the source panel holds, over HTTP, on the calling thread:
+// clears the log, opens the context's Internet session (for the directory probe), tests the
+// host, reads "/" and the typed start page, starts a new mirrored tree from what they name
+// or link to, then fetches every unvisited page in turn, storing its date, filing and
+// counting its links and confirming it. Every step is logged; the progress display shows the
+// page loop.
+//
+// True at the normal end: the progress display stays open with OK enabled, and the crawl is
+// over when the user confirms it. False when it ended early (the session cannot be opened,
+// the tree cannot be started for the host, the location the server names for "/" cannot be
+// filed, "/" fails on its second fetch, or the progress display cannot open): the display
+// has been closed, which reports the end. The session is closed at either end; the tree
+// keeps whatever was filed.
+[[nodiscard]] bool CrawlHttpSite(const CrawlEnvironment& environment);
+
+}  // namespace bw

@@ -1,0 +1,102 @@
+#include "platform/window/builtin_control.h"
+
+#include <array>
+
+#include <QFrame>
+
+#include "platform/window/control_factories.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_registry.h"
+#include "platform/window/window_styles.h"
+
+namespace bw {
+
+namespace {
+
+using Factory = std::unique_ptr<BuiltinControl> (*)(const ControlContext&);
+
+struct BuiltinClass {
+    std::u16string_view name;  // lower case
+    Factory factory;
+};
+
+constexpr std::array<BuiltinClass, 10> BUILTIN_CLASSES{{
+    {u"static", MakeStaticControl},
+    {u"button", MakeButtonControl},
+    {u"edit", MakeEditControl},
+    {u"combobox", MakeComboBoxControl},
+    {u"systreeview32", MakeTreeViewControl},
+    {u"msctls_trackbar32", MakeTrackBarControl},
+    {u"msctls_progress32", MakeProgressBarControl},
+    {u"syslink", MakeLinkControl},
+    {u"richedit20w", MakeRichEditControl},
+    {u"msctls_statusbar32", MakeStatusBarControl},
+}};
+
+const BuiltinClass* FindBuiltin(std::u16string_view className) {
+    std::u16string folded = FoldClassName(className);
+    for (const BuiltinClass& builtin : BUILTIN_CLASSES) {
+        if (builtin.name == folded) return &builtin;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<BuiltinControl> MakeBuiltinControl(std::u16string_view className,
+                                                   const ControlContext& context) {
+    const BuiltinClass* builtin = FindBuiltin(className);
+    return builtin == nullptr ? nullptr : builtin->factory(context);
+}
+
+bool IsBuiltinClass(std::u16string_view className) { return FindBuiltin(className) != nullptr; }
+
+LResult BuiltinControlProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
+    WindowRecord* record = WindowRegistry::Instance().Find(window);
+    if (record != nullptr && record->control != nullptr) {
+        LResult result = 0;
+        if (record->control->Handle(message, wParam, lParam, result)) return result;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+void NotifyCommand(WindowHandle control, std::uint16_t code) {
+    WindowRecord* record = WindowRegistry::Instance().Find(control);
+    if (record == nullptr || !record->isChild) return;
+    SendMessage(record->parent, WM_COMMAND, MakeWParam(0, code), HandleToLParam(control));
+}
+
+LResult NotifyParent(WindowHandle control, NotifyHeader& header) {
+    WindowRecord* record = WindowRegistry::Instance().Find(control);
+    if (record == nullptr || !record->isChild) return 0;
+    header.from = control;
+    header.idFrom = 0;
+    return SendMessage(record->parent, WM_NOTIFY, 0, reinterpret_cast<LParam>(&header));
+}
+
+void NotifyHorizontalScroll(WindowHandle control, std::uint16_t code, int position) {
+    WindowRecord* record = WindowRegistry::Instance().Find(control);
+    if (record == nullptr || !record->isChild) return;
+    SendMessage(record->parent, WM_HSCROLL, MakeWParam(code, static_cast<std::uint16_t>(position)),
+                HandleToLParam(control));
+}
+
+void ApplyEdgeFrame(QWidget* widget, std::uint32_t exStyle) {
+    auto* frame = qobject_cast<QFrame*>(widget);
+    if (frame == nullptr) return;
+    if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
+        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    } else if ((exStyle & WS_EX_STATICEDGE) != 0) {
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame->setLineWidth(1);
+    }
+}
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16(const QString& text) { return text.toStdU16String(); }
+
+}  // namespace bw

@@ -1,0 +1,75 @@
+// "msctls_progress32": a progress bar without text. Ranges beyond the int range are
+// scaled down so that large totals still fill the bar proportionally; an empty range
+// shows an empty bar.
+
+#include <algorithm>
+#include <climits>
+
+#include <QProgressBar>
+
+#include "platform/window/control_factories.h"
+#include "platform/window/window_messages.h"
+
+namespace bw {
+
+namespace {
+
+class ProgressBarControl final : public BuiltinControl {
+  public:
+    explicit ProgressBarControl(const ControlContext& context)
+        : bar(new QProgressBar(context.parentWidget)) {
+        bar->setTextVisible(false);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        ApplyEdgeFrame(bar, context.exStyle);
+    }
+    QWidget* Widget() override { return bar; }
+    bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {
+        switch (message) {
+            case PBM_SETRANGE32:
+                minimum = static_cast<std::int64_t>(static_cast<std::uint32_t>(wParam));
+                maximum = static_cast<std::int64_t>(static_cast<std::uint32_t>(lParam));
+                if (maximum < minimum) maximum = minimum;
+                Apply();
+                result = 0;
+                return true;
+            case PBM_SETPOS:
+                result = static_cast<LResult>(position);
+                position = static_cast<std::int64_t>(static_cast<std::uint32_t>(wParam));
+                Apply();
+                return true;
+            case PBM_GETPOS:
+                result = static_cast<LResult>(position);
+                return true;
+            case PBM_GETRANGE:
+                result = static_cast<LResult>(wParam != 0 ? minimum : maximum);
+                return true;
+            default:
+                return false;
+        }
+    }
+    void SetText(const QString&) override {}
+    QString Text() const override { return {}; }
+
+  private:
+    void Apply() {
+        std::int64_t span = std::max<std::int64_t>(maximum - minimum, 1);
+        std::int64_t scale = span > INT_MAX ? span / INT_MAX + 1 : 1;
+        std::int64_t shown = std::clamp(position, minimum, minimum + span) - minimum;
+        bar->setRange(0, static_cast<int>(span / scale));
+        bar->setValue(static_cast<int>(shown / scale));
+    }
+
+    QProgressBar* bar;
+    std::int64_t minimum = 0;
+    std::int64_t maximum = 100;
+    std::int64_t position = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<BuiltinControl> MakeProgressBarControl(const ControlContext& context) {
+    return std::make_unique<ProgressBarControl>(context);
+}
+
+}  // namespace bw

@@ -1,0 +1,272 @@
+// "SysTreeView32": a tree with optional check boxes (TVS_CHECKBOXES), a view over a
+// TreeViewModel. It reports TVN_SELCHANGEDW when the current node changes (by the user
+// or TVM_SELECTITEM), NM_CLICK on a mouse click before a click on a check box toggles it,
+// and NM_TVSTATEIMAGECHANGING before a click or key of the user's changes a check box.
+// Repaints asked for with UpdateWindow are spaced so that a crawl that inserts and
+// repaints per node keeps a constant cost per node.
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include "platform/window/control_factories.h"
+#include "platform/window/tree_view_messages.h"
+#include "platform/window/tree_view_model.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_styles.h"
+
+namespace bw {
+
+void RecordMousePosition(const QPoint& globalPosition);
+
+namespace {
+
+inline constexpr qint64 MINIMUM_REPAINT_SPACING_MS = 40;
+
+class TreeItemDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void Prepare(QStyleOptionViewItem* option, const QModelIndex& index) const {
+        initStyleOption(option, index);
+    }
+};
+
+class TreeWidget final : public QTreeView {
+  public:
+    TreeWidget(WindowHandle handle, QWidget* parent) : QTreeView(parent), handle(handle) {}
+
+    TreeViewHitTest HitTest(QPoint point) {
+        TreeViewHitTest result;
+        result.pt = {point.x(), point.y()};
+        QModelIndex index = indexAt(point);
+        auto* model = static_cast<TreeViewModel*>(this->model());
+        if (!index.isValid()) {
+            result.flags = TVHT_NOWHERE;
+            return result;
+        }
+        result.node = model->HandleOf(index);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        static_cast<TreeItemDelegate*>(itemDelegate())->Prepare(&option, index);
+        if (point.x() < option.rect.left()) {
+            result.flags = TVHT_ONITEMINDENT;
+        } else if ((option.features & QStyleOptionViewItem::HasCheckIndicator) != 0 &&
+                   style()
+                       ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this)
+                       .contains(point)) {
+            result.flags = TVHT_ONITEMSTATEICON;
+        } else if ((option.features & QStyleOptionViewItem::HasDecoration) != 0 &&
+                   style()
+                       ->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this)
+                       .contains(point)) {
+            result.flags = TVHT_ONITEMICON;
+        } else {
+            QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+            int textRight = text.left() + option.fontMetrics.horizontalAdvance(option.text) + 4;
+            result.flags = point.x() <= textRight ? TVHT_ONITEMLABEL : TVHT_ONITEMRIGHT;
+        }
+        return result;
+    }
+
+    void PaintNow() {
+        if (sinceRepaint.isValid() && sinceRepaint.elapsed() < MINIMUM_REPAINT_SPACING_MS) {
+            viewport()->update();
+            return;
+        }
+        sinceRepaint.start();
+        viewport()->repaint();
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            RecordMousePosition(event->globalPosition().toPoint());
+            NotifyHeader header;
+            header.code = NM_CLICK;
+            NotifyParent(handle, header);
+        }
+        QTreeView::mouseReleaseEvent(event);
+    }
+
+  private:
+    WindowHandle handle;
+    QElapsedTimer sinceRepaint;
+};
+
+TreeViewItem DescribeNode(const TreeViewModel& model, TreeNodeHandle node) {
+    TreeViewItem item;
+    item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
+    item.node = node;
+    item.param = model.ParamOf(node);
+    item.state = model.StateImageBits(node);
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    return item;
+}
+
+class TreeViewControl final : public BuiltinControl, public QObject {
+  public:
+    explicit TreeViewControl(const ControlContext& context)
+        : handle(context.handle), tree(new TreeWidget(context.handle, context.parentWidget)) {
+        tree->setModel(&model);
+        tree->setItemDelegate(new TreeItemDelegate(tree));
+        tree->setHeaderHidden(true);
+        tree->setUniformRowHeights(true);
+        tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->setIconSize(QSize(16, 16));
+        tree->setRootIsDecorated(true);
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) == 0) {
+            tree->setFrameStyle(QFrame::NoFrame);
+        }
+        model.OnUserCheckChanging([this](TreeNodeHandle node, int oldImage, int newImage) {
+            TreeViewStateImageChanging notify;
+            notify.header.code = NM_TVSTATEIMAGECHANGING;
+            notify.node = node;
+            notify.oldStateImage = oldImage;
+            notify.newStateImage = newImage;
+            NotifyParent(handle, notify.header);
+        });
+        QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                         [this](const QModelIndex& now, const QModelIndex& before) {
+                             ReportSelection(before, now);
+                         });
+    }
+    ~TreeViewControl() override { tree->setModel(nullptr); }
+
+    QWidget* Widget() override { return tree; }
+    void PaintNow() override { tree->PaintNow(); }
+
+    bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {
+        result = 0;
+        switch (message) {
+            case TVM_INSERTITEMW:
+                if (lParam != 0) {
+                    result = static_cast<LResult>(
+                        model.Insert(*reinterpret_cast<const TreeViewInsert*>(lParam)));
+                }
+                return true;
+            case TVM_DELETEITEM:
+                result = model.Delete(static_cast<TreeNodeHandle>(lParam)) ? 1 : 0;
+                return true;
+            case TVM_EXPAND:
+                result = Expand(wParam, static_cast<TreeNodeHandle>(lParam)) ? 1 : 0;
+                return true;
+            case TVM_GETCOUNT:
+                result = static_cast<LResult>(model.Count());
+                return true;
+            case TVM_SETIMAGELIST:
+                result =
+                    static_cast<LResult>(model.SetImageList(static_cast<ImageListHandle>(lParam)));
+                return true;
+            case TVM_GETNEXTITEM:
+                result =
+                    static_cast<LResult>(NextItem(wParam, static_cast<TreeNodeHandle>(lParam)));
+                return true;
+            case TVM_SELECTITEM:
+                result = Select(wParam, static_cast<TreeNodeHandle>(lParam)) ? 1 : 0;
+                return true;
+            case TVM_ENSUREVISIBLE:
+                if (model.Contains(static_cast<TreeNodeHandle>(lParam))) {
+                    tree->scrollTo(model.IndexOf(static_cast<TreeNodeHandle>(lParam)));
+                    result = 1;
+                }
+                return true;
+            case TVM_HITTEST:
+                if (lParam != 0) {
+                    auto* test = reinterpret_cast<TreeViewHitTest*>(lParam);
+                    *test = tree->HitTest(QPoint(test->pt.x, test->pt.y));
+                    result = static_cast<LResult>(test->node);
+                }
+                return true;
+            case TVM_GETITEMSTATE:
+                result = static_cast<LResult>(State(static_cast<TreeNodeHandle>(wParam)) &
+                                              static_cast<std::uint32_t>(lParam));
+                return true;
+            case TVM_GETITEMW:
+                result = lParam != 0 && model.Get(*reinterpret_cast<TreeViewItem*>(lParam)) ? 1 : 0;
+                return true;
+            case TVM_SETITEMW:
+                result = lParam != 0 && model.Set(*reinterpret_cast<const TreeViewItem*>(lParam))
+                             ? 1
+                             : 0;
+                return true;
+            default:
+                return false;
+        }
+    }
+    void SetText(const QString&) override {}
+    QString Text() const override { return {}; }
+
+  private:
+    bool Expand(WParam action, TreeNodeHandle node) {
+        if (!model.Contains(node)) return false;
+        QModelIndex index = model.IndexOf(node);
+        if (action == TVE_EXPAND) tree->expand(index);
+        if (action == TVE_COLLAPSE) tree->collapse(index);
+        return true;
+    }
+
+    std::uint32_t State(TreeNodeHandle node) const {
+        if (!model.Contains(node)) return 0;
+        QModelIndex index = model.IndexOf(node);
+        std::uint32_t state = model.StateImageBits(node);
+        if (tree->isExpanded(index)) state |= TVIS_EXPANDED;
+        if (tree->selectionModel()->isSelected(index)) state |= TVIS_SELECTED;
+        return state;
+    }
+
+    TreeNodeHandle NextItem(WParam relation, TreeNodeHandle node) const {
+        switch (relation) {
+            case TVGN_ROOT:
+                return model.FirstChild(TVI_ROOT);
+            case TVGN_NEXT:
+                return model.NextSibling(node);
+            case TVGN_PREVIOUS:
+                return model.PreviousSibling(node);
+            case TVGN_PARENT:
+                return model.Parent(node);
+            case TVGN_CHILD:
+                return model.FirstChild(node);
+            case TVGN_CARET:
+                return model.HandleOf(tree->currentIndex());
+            default:
+                return 0;
+        }
+    }
+
+    bool Select(WParam relation, TreeNodeHandle node) {
+        if (relation != TVGN_CARET) return false;
+        if (node == 0) {
+            tree->setCurrentIndex({});
+            return true;
+        }
+        if (!model.Contains(node)) return false;
+        tree->setCurrentIndex(model.IndexOf(node));
+        return true;
+    }
+
+    void ReportSelection(const QModelIndex& before, const QModelIndex& now) {
+        TreeViewNotify notify;
+        notify.header.code = TVN_SELCHANGEDW;
+        notify.itemOld = DescribeNode(model, model.HandleOf(before));
+        notify.itemNew = DescribeNode(model, model.HandleOf(now));
+        NotifyParent(handle, notify.header);
+    }
+
+    WindowHandle handle;
+    TreeViewModel model;
+    TreeWidget* tree;
+};
+
+}  // namespace
+
+std::unique_ptr<BuiltinControl> MakeTreeViewControl(const ControlContext& context) {
+    return std::make_unique<TreeViewControl>(context);
+}
+
+}  // namespace bw

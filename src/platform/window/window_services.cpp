@@ -1,0 +1,97 @@
+#include "platform/window/window_services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "platform/window/builtin_control.h"
+
+namespace bw {
+
+namespace {
+
+int DesktopMessageBox(WindowHandle, std::u16string_view text, std::u16string_view caption,
+                      std::uint32_t type) {
+    QMessageBox box((type & MB_ICONERROR) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    ToQString(caption), ToQString(text), QMessageBox::Ok);
+    box.exec();
+    return IDOK;
+}
+
+bool DesktopSaveFileDialog(const SaveFileRequest& request, SaveFileAnswer& answer) {
+    QFileDialog dialog(nullptr, ToQString(request.title), ToQString(request.initialFolder));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.selectFile(ToQString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    QString path = dialog.selectedFiles().front();
+    answer.path = ToU16(path);
+    answer.fileOffset = static_cast<std::size_t>(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return true;
+}
+
+bool DesktopOpenAddress(std::u16string_view address) {
+    return QDesktopServices::openUrl(QUrl(ToQString(address)));
+}
+
+struct Services {
+    MessageBoxService messageBox;
+    SaveFileService saveFile;
+    OpenAddressService openAddress;
+};
+
+Services& Current() {
+    static Services services;
+    return services;
+}
+
+template <typename Service>
+Service Swap(Service& slot, Service replacement) {
+    Service previous = std::move(slot);
+    slot = std::move(replacement);
+    return previous;
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return 0;
+    if (index == SM_CXSCREEN) return screen->geometry().width();
+    if (index == SM_CYSCREEN) return screen->geometry().height();
+    return 0;
+}
+
+int MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+               std::uint32_t type) {
+    if (Current().messageBox) return Current().messageBox(owner, text, caption, type);
+    return DesktopMessageBox(owner, text, caption, type);
+}
+
+MessageBoxService ReplaceMessageBox(MessageBoxService service) {
+    return Swap(Current().messageBox, std::move(service));
+}
+
+bool GetSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) {
+    if (Current().saveFile) return Current().saveFile(request, answer);
+    return DesktopSaveFileDialog(request, answer);
+}
+
+SaveFileService ReplaceSaveFileDialog(SaveFileService service) {
+    return Swap(Current().saveFile, std::move(service));
+}
+
+bool OpenAddress(std::u16string_view address) {
+    if (Current().openAddress) return Current().openAddress(address);
+    return DesktopOpenAddress(address);
+}
+
+OpenAddressService ReplaceOpenAddress(OpenAddressService service) {
+    return Swap(Current().openAddress, std::move(service));
+}
+
+}  // namespace bw

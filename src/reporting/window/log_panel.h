@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/window/window_types.h"
+#include "reporting/log_view.h"
+
+namespace bw {
+
+// The "ExMessageWndDlg" panel of the processing log: a "Processing Log" title over a
+// read-only rich-edit view. It shows what ProcessingLog hands it; each entry is appended
+// at a cost that depends on the entry alone. The view keeps at most VIEW_TEXT_LIMIT
+// characters (a CR LF line break counting as one, as the view stores it): past that, the
+// oldest characters give way, so the view shows the last VIEW_TEXT_LIMIT characters.
+// User-interface thread only.
+class LogPanel final : public LogView {
+  public:
+    static constexpr std::u16string_view CLASS_NAME = u"ExMessageWndDlg";
+    static constexpr std::u16string_view TITLE = u"Processing Log";
+
+    LogPanel() = default;
+    LogPanel(const LogPanel&) = delete;
+    LogPanel& operator=(const LogPanel&) = delete;
+
+    // Keeps the instance and the font for CreateWindows; creates nothing.
+    void Layout(InstanceHandle instance, FontHandle font);
+    // Creates the panel, its title and its view as children of parent, with the text limit,
+    // the button-face background and the read-only behaviour. Failure: false, and nothing
+    // of the panel remains.
+    [[nodiscard]] bool CreateWindows(WindowHandle parent);
+
+    void AppendText(std::u16string_view text) override;
+    void SetText(std::u16string_view text) override;
+    void ScrollToTop() override;
+    void ScrollToBottom() override;
+
+    WindowHandle PanelWindow() const { return panelWindow; }
+    WindowHandle TitleLabel() const { return titleLabel; }
+    WindowHandle ViewWindow() const { return logView; }
+
+  private:
+    // Removes the first count characters of the view.
+    void RemoveFront(std::size_t count);
+    // Replaces the view's selection with text.
+    void ReplaceSelection(std::u16string_view text);
+    // text as a NUL-terminated message argument, valid until the next call; a NUL inside it
+    // shows as U+FFFD.
+    LParam TerminatedCopy(std::u16string_view text);
+
+    InstanceHandle instance = 0;
+    FontHandle font = 0;
+    WindowHandle parentWindow = 0;
+    WindowHandle panelWindow = 0;
+    WindowHandle titleLabel = 0;
+    WindowHandle logView = 0;
+    std::size_t shownLength = 0;  // characters in the view, a CR LF pair counted once
+    std::u16string terminated;    // reused NUL-terminated copy of a text sent to the view
+};
+
+}  // namespace bw

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/window/window_types.h"
+#include "reporting/progress_figures.h"
+#include "reporting/progress_view.h"
+#include "reporting/window/progress_layout.h"
+
+namespace bw {
+
+// The "Site Parsing" dialog: the progress figures that the crawls update (Progress()) and
+// the top-level window of class "ExSiteMapProgrsrDlg" that shows them, owned by the source
+// panel's top-level window. The window exists from Show to Close; Close (the crawl's, or
+// the user's OK) destroys it and sends WM_EX_CRAWL_FINISHED to the owner given to SetOwner.
+// A close request from the window manager is ignored until OK is enabled, then acts as OK.
+// The object must outlive its window. User-interface thread only.
+class ExSiteMapProgrsrDlg final : public ProgressView {
+  public:
+    ExSiteMapProgrsrDlg();
+    // Destroys the window if it is open, without notifying anyone.
+    ~ExSiteMapProgrsrDlg() override;
+    ExSiteMapProgrsrDlg(const ExSiteMapProgrsrDlg&) = delete;
+    ExSiteMapProgrsrDlg& operator=(const ExSiteMapProgrsrDlg&) = delete;
+
+    // Keeps the instance and the font for the windows; creates nothing.
+    void Layout(InstanceHandle instance, FontHandle font);
+    // The window that owns the dialog and hears that a crawl is over: the source panel.
+    void SetOwner(WindowHandle window) { owner = window; }
+
+    // What the crawls call: Show, the figures, EnableOk, Close.
+    CrawlProgress& Progress() { return figures; }
+    const ProgressFigures& Figures() const { return figures; }
+
+    WindowHandle DialogWindow() const { return dialog; }
+    // The control at index of PROGRESS_CONTROLS; 0 while the dialog is closed.
+    WindowHandle Control(std::size_t index) const { return controls[index]; }
+    WindowHandle CellWindow(ProgressCell cell) const { return controls[ControlIndexOf(cell)]; }
+    WindowHandle OkButton() const { return controls[OK_BUTTON_INDEX]; }
+
+    [[nodiscard]] bool CreateDialog() override;
+    void DestroyDialog() override;
+    void SetCellText(ProgressCell cell, std::u16string_view text) override;
+    void SetBarRange(ProgressBar bar, std::uint32_t total) override;
+    void SetBarPosition(ProgressBar bar, std::uint32_t position) override;
+    void SetOkEnabled(bool enabled) override;
+
+    // The procedure of the dialog's class: OK runs Close; WM_CLOSE follows the rule above.
+    static LResult ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
+                                   LParam lParam);
+
+  private:
+    // Handles a message of the dialog window; false to leave it to the default procedure.
+    bool Handle(MessageId message, WParam wParam, LParam lParam);
+    // The crawl keeps the event loop waiting, so the dialog is painted from here, at most
+    // once per REPAINT_INTERVAL_MS (and always when told to).
+    void Repaint(bool now);
+
+    ProgressFigures figures;
+    InstanceHandle instance = 0;
+    FontHandle font = 0;
+    WindowHandle owner = 0;
+    WindowHandle dialog = 0;
+    std::array<WindowHandle, PROGRESS_CONTROL_COUNT> controls{};
+    std::uint64_t lastRepaint = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,80 @@
+#include "reporting/window/progress_layout.h"
+
+#include "platform/window/window_styles.h"
+
+namespace bw {
+namespace {
+
+constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
+constexpr std::uint32_t CELL = CHILD | SS_CENTER;
+
+constexpr ControlSpec Label(std::u16string_view text, int x, int y, int width) {
+    return {u"Static", text, CHILD, 0, x, y, width, 20};
+}
+constexpr ControlSpec Cell(int x, int y, int width = 100) {
+    return {u"Static", u"", CELL, WS_EX_STATICEDGE, x, y, width, 20};
+}
+constexpr ControlSpec Bar(int y) {
+    return {u"msctls_progress32", u"", CHILD, WS_EX_CLIENTEDGE, 60, y, 600, 30};
+}
+
+// Cells in the order of ProgressCell.
+constexpr std::size_t CELL_INDEXES[PROGRESS_CELL_COUNT] = {
+    2,               // SITE_COUNT
+    4,               // ADDRESS
+    7,               // PAGE_PERCENT
+    9,               // ESTIMATED_TIME
+    11,              // ELAPSED_TIME
+    18, 19, 20, 21,  // INNER_PAGE, INNER_PAGE_REPEATED, INNER_SITE, INNER_SITE_REPEATED
+    23, 24, 25, 26,  // the same of INNER_NOFOLLOW
+    28, 29,          // OUTER_PAGE, OUTER_SITE
+    31, 32,          // OUTER_NOFOLLOW_PAGE, OUTER_NOFOLLOW_SITE
+};
+
+}  // namespace
+
+const ControlSpec PROGRESS_DIALOG = {
+    u"ExSiteMapProgrsrDlg", u"Site Parsing", WS_VISIBLE | WS_CAPTION, 0, 50, 50, 800, 360};
+
+const std::array<ControlSpec, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
+    Label(u"Site:", 5, 10, 50),
+    Bar(5),
+    {u"Static", u"", CELL, WS_EX_CLIENTEDGE, 665, 10, 120, 20},
+    Label(u"URL:", 5, 45, 50),
+    {u"Static", u"", CHILD, WS_EX_STATICEDGE, 60, 45, 725, 20},
+    Label(u"Page:", 5, 80, 50),
+    Bar(75),
+    Cell(665, 80, 70),
+    Label(u"Estimated Time:", 5, 115, 120),
+    Cell(130, 115, 140),
+    Label(u"Elapsed Time:", 5, 140, 120),
+    Cell(130, 140, 140),
+    Label(u"Links Statistics", 5, 170, 190),
+    Label(u"Page", 200, 170, 100),
+    Label(u"Repeated", 300, 170, 100),
+    Label(u"Site", 400, 170, 100),
+    Label(u"Repeated", 500, 170, 100),
+    Label(u"Inner Links:", 5, 190, 190),
+    Cell(200, 190),
+    Cell(300, 190),
+    Cell(400, 190),
+    Cell(500, 190),
+    Label(u"Inner NOFOLLOW Links:", 5, 210, 190),
+    Cell(200, 210),
+    Cell(300, 210),
+    Cell(400, 210),
+    Cell(500, 210),
+    Label(u"Outer Links:", 5, 230, 190),
+    Cell(200, 230),
+    Cell(400, 230),
+    Label(u"Outer NOFOLLOW Links:", 5, 250, 190),
+    Cell(200, 250),
+    Cell(400, 250),
+    {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, 350, 280, 100, 30},
+}};
+
+std::size_t ControlIndexOf(ProgressCell cell) { return CELL_INDEXES[static_cast<int>(cell)]; }
+
+std::size_t ControlIndexOf(ProgressBar bar) { return bar == ProgressBar::SITE ? 1 : 6; }
+
+}  // namespace bw

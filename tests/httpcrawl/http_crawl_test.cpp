@@ -1,0 +1,473 @@
+#include "httpcrawl/http_crawl.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "crawl_harness.h"
+#include "platform/net/host_override.h"
+#include "refusing_port.h"
+#include "servers/fault_http_server.h"
+
+namespace bw {
+namespace {
+
+using test::CrawlHarness;
+using test::FaultHttpServer;
+using test::ReplyScript;
+using PageRow = CrawlHarness::PageRow;
+
+constexpr std::u16string_view HOST = u"www.example.test";
+constexpr std::u16string_view SESSION_OK = u"OK Initializating Internet HTTP Session";
+constexpr std::u16string_view CONNECT_OK = u"OK Connecting to Internet HTTP URL www.example.test";
+constexpr std::u16string_view GET_OK = u"OK Getting HTTP Page ";
+constexpr std::u16string_view GET_FAILED = u"Failed Getting HTTP Page ";
+// The fault server's reply to a path it has no script for.
+constexpr std::u16string_view NOT_FOUND =
+    u"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
+
+std::u16string Ok(std::u16string_view detail) {
+    return std::u16string(GET_OK) + std::u16string(detail);
+}
+std::u16string Failed(std::u16string_view detail, std::u16string_view reply = NOT_FOUND) {
+    return std::u16string(GET_FAILED) + std::u16string(detail) + u" " + std::u16string(reply);
+}
+
+// The log text of these entries, as the panel joins them.
+std::u16string Entries(std::initializer_list<std::u16string_view> entries) {
+    std::u16string text;
+    for (std::u16string_view entry : entries) {
+        if (!text.empty()) text += u"\r\n";
+        text += entry;
+    }
+    return text;
+}
+
+// A 200 reply with the body and its length, after the extra header lines given.
+std::string Page(std::string_view body, std::string_view headers = {}) {
+    return "HTTP/1.1 200 OK\r\n" + std::string(headers) +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+std::string Links(std::initializer_list<std::string_view> hrefs) {
+    std::string html = "<html><body>";
+    for (std::string_view href : hrefs) html += "<a href=\"" + std::string(href) + "\">x</a>";
+    return html + "</body></html>";
+}
+
+std::u16string At(std::u16string_view path) {
+    return u"http://www.example.test" + std::u16string(path);
+}
+
+// A site www.example.test served by the fault server, crawled with recorders for the windows.
+class HttpCrawlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.Start(error)) << error;
+        host.emplace("www.example.test", server.Port());
+    }
+
+    void Serve(std::string_view path, std::string_view reply) {
+        ASSERT_TRUE(server.SetReply(path, ReplyScript().Send(reply)));
+    }
+
+    bool Crawl(std::u16string_view address) {
+        harness.sourcePanel.address = address;
+        const bool normalEnd = CrawlHttpSite(harness.Environment());
+        EXPECT_FALSE(harness.context.internetHandle.IsOpen());
+        return normalEnd;
+    }
+
+    // The request lines the server received, in order (connection tests send nothing).
+    std::vector<std::string> RequestLines() const {
+        std::vector<std::string> lines;
+        for (const std::string& request : server.Requests()) {
+            if (!request.empty()) lines.push_back(request.substr(0, request.find("\r\n")));
+        }
+        return lines;
+    }
+
+    static std::string Get(std::string_view path) {
+        return "GET " + std::string(path) + " HTTP/1.1";
+    }
+
+    std::vector<PageRow> SortedPages() const {
+        std::vector<PageRow> pages = harness.Pages();
+        std::sort(pages.begin(), pages.end(),
+                  [](const PageRow& a, const PageRow& b) { return a.url < b.url; });
+        return pages;
+    }
+
+    FaultHttpServer server;
+    std::optional<ScopedHostOverride> host;
+    CrawlHarness harness;
+};
+
+TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
+    Serve("/", Page(Links({"a.html", "/dir/b.html"})));
+    Serve("/a.html", Page(Links({"dir/b.html", "http://other.test/x.html"}),
+                          "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n"));
+    Serve("/dir/b.html", Page(Links({"../c.html"})));
+    Serve("/c.html", Page("<p>end</p>"));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    // Branches come before pages, so the page in dir/ is the first of the loop.
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/dir/b.html"),
+                                                        Get("/a.html"), Get("/c.html")}));
+    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
+                                           Ok(u"/dir/b.html"), Ok(u"/a.html"), Ok(u"/c.html")}));
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
+                                                   {At(u"/c.html"), PageState::REACHED},
+                                                   {At(u"/dir/b.html"), PageState::REACHED}}));
+
+    const PageInfo& a = harness.tree.page(harness.PageAt(At(u"/a.html")));
+    EXPECT_EQ(a.hasDate, 1);
+    EXPECT_EQ(a.day, 6);
+    EXPECT_EQ(a.month, 11);
+    EXPECT_EQ(a.year, 1994);
+    EXPECT_EQ(a.changeFrequency, ChangeFrequency::WEEKLY);
+    EXPECT_FLOAT_EQ(a.priority, 0.5f);
+    EXPECT_EQ(a.outerLinks, 1);
+    EXPECT_EQ(harness.tree.item(harness.PageAt(At(u"/a.html"))).inMap, 1);
+
+    EXPECT_EQ(harness.tree.processedCount(), 3u);
+    EXPECT_TRUE(harness.progress.IsOkEnabled());
+    EXPECT_EQ(harness.progress.SiteTotal(), 3u);
+    EXPECT_EQ(harness.progress.SitePosition(), 3u);
+    EXPECT_EQ(harness.finishedCount, 0);  // the user's OK ends the crawl
+    EXPECT_EQ(harness.sourcePanel.pageCounter,
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 0}, {0, 3}}));
+    EXPECT_EQ(harness.siteMap.resetCount, 1);
+    EXPECT_EQ(harness.siteMap.repaintCount, 1);
+    EXPECT_EQ(harness.logView.lastScroll, test::RecordingLogView::Scroll::TOP);
+    // Every item reached the view as it was filed, in a place the view could show.
+    EXPECT_EQ(harness.mirror.nodes, harness.tree.count());
+    EXPECT_FALSE(harness.mirror.misplaced);
+}
+
+TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
+    struct Case {
+        std::u16string typed;
+        std::vector<std::string> requests;
+        std::u16string log;
+    };
+    const std::u16string typedPage = u"www.example.test/a.html";
+    const Case cases[] = {
+        {typedPage,
+         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
+         Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
+                  Ok(u"/a.html")})},
+        // The prefix is dropped, so the log shows the address without it.
+        {u"http://www.example.test/a.html",
+         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
+         Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
+                  Ok(u"/a.html")})},
+        // Capitals keep the prefix: the host is still found, but the start path is taken after
+        // as many characters as the host has, and its fetches fail; the crawl goes on from "/".
+        {u"HTTP://www.example.test/a.html",
+         {Get("le.test/a.html"), Get("/"), Get("/"), Get("le.test/a.html"), Get("/a.html")},
+         Entries({SESSION_OK, CONNECT_OK, Failed(u"HTTP://www.example.test/a.html"), Ok(HOST),
+                  Ok(HOST), Failed(u"HTTP://www.example.test/a.html"), Ok(u"/a.html")})},
+    };
+    for (const Case& c : cases) {
+        FaultHttpServer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Start(error)) << error;
+        ScopedHostOverride mapped("www.example.test", fresh.Port());
+        ASSERT_TRUE(fresh.SetReply("/", ReplyScript().Send(Page(Links({"a.html"})))));
+        ASSERT_TRUE(fresh.SetReply("/a.html", ReplyScript().Send(Page("<p>a</p>"))));
+        CrawlHarness run;
+        run.sourcePanel.address = c.typed;
+
+        EXPECT_TRUE(CrawlHttpSite(run.Environment()));
+
+        std::vector<std::string> lines;
+        for (const std::string& request : fresh.Requests()) {
+            if (!request.empty()) lines.push_back(request.substr(0, request.find("\r\n")));
+        }
+        EXPECT_EQ(lines, c.requests);
+        EXPECT_EQ(run.log.Text(), c.log);
+        EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED}}));
+    }
+}
+
+TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFetch) {
+    for (const char* location :
+         {"http://www.example.test/index.html", "/index.html", "index.html"}) {
+        SCOPED_TRACE(location);
+        FaultHttpServer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Start(error)) << error;
+        ScopedHostOverride mapped("www.example.test", fresh.Port());
+        ASSERT_TRUE(fresh.SetReply(
+            "/",
+            ReplyScript().Send(Page("", "Content-Location: " + std::string(location) + "\r\n"))));
+        ASSERT_TRUE(fresh.SetReply("/index.html", ReplyScript().Send(Page(Links({"other.html"})))));
+        ASSERT_TRUE(fresh.SetReply("/other.html", ReplyScript().Send(Page("<p>o</p>"))));
+        CrawlHarness run;
+        run.sourcePanel.address = HOST;
+
+        EXPECT_TRUE(CrawlHttpSite(run.Environment()));
+
+        EXPECT_EQ(run.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
+                                           Ok(u"/other.html")}));
+        EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/index.html"), PageState::REACHED},
+                                                     {At(u"/other.html"), PageState::REACHED}}));
+    }
+}
+
+TEST_F(HttpCrawlTest, RootLocationOnAnotherHostEndsEarlyWithAnEntry) {
+    Serve("/", Page("", "Content-Location: http://elsewhere.test/index.html\r\n"));
+
+    EXPECT_FALSE(Crawl(HOST));
+
+    EXPECT_EQ(harness.log.Text(),
+              Entries({SESSION_OK, CONNECT_OK, Ok(HOST),
+                       u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html"}));
+    EXPECT_EQ(harness.finishedCount, 1);
+    EXPECT_EQ(harness.progressView.createCount, 0);
+    EXPECT_EQ(harness.tree.count(), 1u);
+}
+
+TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
+    Serve("/docs/", Page("", "Content-Location: start.html\r\n"));
+    Serve("/", Page("<p>root</p>"));
+    Serve("/docs/start.html", Page("<p>start</p>"));
+
+    EXPECT_TRUE(Crawl(u"www.example.test/docs/"));
+
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/docs/"), Get("/"), Get("/"),
+                                                        Get("/docs/start.html")}));
+    EXPECT_EQ(harness.Pages(),
+              (std::vector<PageRow>{{At(u"/docs/start.html"), PageState::REACHED}}));
+}
+
+TEST_F(HttpCrawlTest, RootThatFailsEndsEarlyAfterItsSecondFetch) {
+    EXPECT_FALSE(Crawl(HOST));
+
+    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Failed(HOST), Failed(HOST)}));
+    EXPECT_EQ(harness.finishedCount, 1);
+    EXPECT_EQ(harness.progressView.createCount, 0);
+    EXPECT_EQ(harness.tree.count(), 1u);
+    EXPECT_EQ(harness.sourcePanel.pageCounter.size(), 1u);
+}
+
+TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
+    Serve("/", Page(Links({"a.html", "missing.html", "z.html"})));
+    Serve("/a.html", Page("<p>a</p>"));
+    Serve("/z.html", Page(Links({"missing.html"})));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"),
+                                                        Get("/missing.html"), Get("/z.html")}));
+    EXPECT_EQ(harness.log.Text(),
+              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
+                       Failed(u"/missing.html"), Ok(u"/z.html")}));
+    const std::uint32_t missing = harness.PageAt(At(u"/missing.html"));
+    EXPECT_EQ(harness.tree.page(missing).state(), PageState::UNREACHED);
+    EXPECT_EQ(harness.tree.page(missing).visited(), 1);
+    EXPECT_EQ(harness.tree.page(missing).changeFrequency, ChangeFrequency::NOT_SET);
+    EXPECT_EQ(harness.tree.item(missing).inMap, 0);
+    EXPECT_EQ(harness.tree.processedCount(), 2u);
+    EXPECT_EQ(harness.progress.SitePosition(), 2u);
+}
+
+TEST_F(HttpCrawlTest, EveryPageReadIsAnalysedWhateverItsCharacterSetDeclaration) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reply;
+        std::u16string linked;
+    };
+    const Case cases[] = {
+        {"meta declaration", "/meta.html",
+         Page("<meta charset=\"utf-8\"><a href=\"t1.html\">x</a>"), At(u"/t1.html")},
+        {"Content-Type charset", "/type.html",
+         Page("<a href=\"t2.html\">x</a>", "Content-Type: text/html; charset=windows-1251\r\n"),
+         At(u"/t2.html")},
+        {"undeclared UTF-8", "/utf8.html", Page("<a href=\"caf\xc3\xa9.html\">x</a>"),
+         At(u"/caf\u00e9.html")},
+        {"undeclared single-byte text", "/latin.html",
+         Page("<p>caf\xe9</p><a href=\"t3.html\">x</a>"), At(u"/t3.html")},
+        {"declared outside the table", "/iso.html",
+         Page("<meta charset=\"iso-8859-1\"><a href=\"t4.html\">x</a>"), At(u"/t4.html")},
+    };
+    std::vector<std::string_view> hrefs;
+    for (const Case& c : cases) {
+        hrefs.push_back(std::string_view(c.path).substr(1));
+        Serve(c.path, c.reply);
+    }
+    Serve("/", Page(Links({hrefs[0], hrefs[1], hrefs[2], hrefs[3], hrefs[4], "empty.html"})));
+    Serve("/empty.html", Page(""));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    for (const Case& c : cases) {
+        const std::uint32_t page = harness.PageAt(At(std::u16string(c.path.begin(), c.path.end())));
+        ASSERT_NE(page, 0u) << c.what;
+        EXPECT_EQ(harness.tree.page(page).state(), PageState::REACHED) << c.what;
+        EXPECT_NE(harness.PageAt(c.linked), 0u) << c.what;
+    }
+    // An empty page has nothing to read: its fetch is logged as done, the page stays out.
+    const std::uint32_t empty = harness.PageAt(At(u"/empty.html"));
+    EXPECT_EQ(harness.tree.page(empty).state(), PageState::UNREACHED);
+    EXPECT_NE(harness.log.Text().find(Ok(u"/empty.html")), std::u16string::npos);
+}
+
+TEST_F(HttpCrawlTest, ModificationDateIsKeptOnlyWhenItIsARealDate) {
+    struct Case {
+        std::string path;
+        std::string header;
+        std::uint8_t hasDate, day, month;
+        std::uint16_t year;
+    };
+    const Case cases[] = {
+        {"/rfc.html", "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n", 1, 6, 11, 1994},
+        {"/leap.html", "Last-Modified: Sat, 29 Feb 2020 10:00:00 GMT\r\n", 1, 29, 2, 2020},
+        {"/lower.html", "Last-Modified: Sun, 06 nov 1994 08:49:37 GMT\r\n", 0, 0, 0, 0},
+        {"/feb31.html", "Last-Modified: Mon, 31 Feb 2020 00:00:00 GMT\r\n", 0, 0, 0, 0},
+        {"/garbage.html", "Last-Modified: yesterday\r\n", 0, 0, 0, 0},
+        {"/none.html", "", 0, 0, 0, 0},
+    };
+    std::string root = "<html>";
+    for (const Case& c : cases) {
+        root += "<a href=\"" + c.path + "\">x</a>";
+        Serve(c.path, Page("<p>dated</p>", c.header));
+    }
+    Serve("/", Page(root));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    for (const Case& c : cases) {
+        const PageInfo& info =
+            harness.tree.page(harness.PageAt(At(std::u16string(c.path.begin(), c.path.end()))));
+        EXPECT_EQ(info.state(), PageState::REACHED) << c.path;
+        EXPECT_EQ(info.hasDate, c.hasDate) << c.path;
+        EXPECT_EQ(info.day, c.day) << c.path;
+        EXPECT_EQ(info.month, c.month) << c.path;
+        EXPECT_EQ(info.year, c.year) << c.path;
+    }
+}
+
+TEST_F(HttpCrawlTest, HostRefusingConnectionsEndsNormallyWithAnEmptyTree) {
+    test::RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
+    host.emplace("www.example.test", refusing.Port());
+
+    EXPECT_TRUE(Crawl(u"www.example.test/a.html"));
+
+    EXPECT_EQ(harness.log.Text(),
+              Entries({SESSION_OK, u"Failed Connecting to Internet HTTP URL www.example.test",
+                       u"Failed Getting HTTP Page www.example.test/a.html",
+                       u"Failed Getting HTTP Page www.example.test",
+                       u"Failed Getting HTTP Page www.example.test/a.html"}));
+    EXPECT_EQ(harness.tree.count(), 1u);
+    EXPECT_EQ(harness.progressView.createCount, 1);
+    EXPECT_TRUE(harness.progress.IsOkEnabled());
+    EXPECT_EQ(harness.finishedCount, 0);
+    EXPECT_EQ(harness.sourcePanel.pageCounter,
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 0}, {0, 0}}));
+}
+
+TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlierSite) {
+    Serve("/", Page(Links({"a.html", "b.html"})));
+    Serve("/a.html", Page("<p>a</p>"));
+    ASSERT_TRUE(Crawl(HOST));
+    ASSERT_TRUE(harness.tree.SetVisited(harness.PageAt(At(u"/b.html")), false));
+    const std::size_t requestsBefore = RequestLines().size();
+    ScopedHostOverride shortHost("a.io", server.Port());
+
+    EXPECT_FALSE(Crawl(u"a.io/x.html"));
+
+    const std::vector<std::string> lines = RequestLines();
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + static_cast<long>(requestsBefore), lines.end()),
+        (std::vector<std::string>{Get("/x.html"), Get("/")}));
+    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, u"OK Connecting to Internet HTTP URL a.io",
+                                           Failed(u"a.io/x.html"), Ok(u"a.io"),
+                                           u"Failed Internet HTTP Content Checking a.io"}));
+    EXPECT_EQ(harness.finishedCount, 1);
+    EXPECT_EQ(harness.progressView.createCount, 1);  // the first crawl's dialog only
+}
+
+TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyKeepingTheStartPages) {
+    Serve("/", Page(Links({"a.html"})));
+    harness.progressView.creatable = false;
+
+    EXPECT_FALSE(Crawl(HOST));
+
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/")}));
+    EXPECT_EQ(harness.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::UNREACHED}}));
+    EXPECT_EQ(harness.finishedCount, 1);
+}
+
+TEST_F(HttpCrawlTest, RelativeLinksResolveAgainstThePageTheyAreOn) {
+    Serve("/", Page("<p>root</p>"));
+    Serve("/docs/start.html", Page(Links({"next.html", "#top", "sub/deep.html#part"})));
+    Serve("/docs/next.html", Page(Links({"../top.html#frag", "./sub/deep.html", "start.html"})));
+    Serve("/docs/sub/deep.html", Page(Links({"../../top.html", "mailto:me@example.test"})));
+    Serve("/top.html", Page("<base href=\"/docs/sub/\"><a href=\"../start.html\">x</a>"));
+
+    EXPECT_TRUE(Crawl(u"www.example.test/docs/start.html"));
+
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/docs/next.html"), PageState::REACHED},
+                                                   {At(u"/docs/start.html"), PageState::REACHED},
+                                                   {At(u"/docs/sub/deep.html"), PageState::REACHED},
+                                                   {At(u"/top.html"), PageState::REACHED}}));
+    // Each page is fetched once in the loop, after the two start pages' two fetches each.
+    std::vector<std::string> lines = RequestLines();
+    ASSERT_EQ(lines.size(), 8u);
+    std::sort(lines.begin() + 4, lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{Get("/docs/start.html"), Get("/"), Get("/"),
+                                               Get("/docs/start.html"), Get("/docs/next.html"),
+                                               Get("/docs/start.html"), Get("/docs/sub/deep.html"),
+                                               Get("/top.html")}));
+}
+
+TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
+    Serve("/", Page(Links({"a%20b.html", "caf%C3%A9.html"})));
+    Serve("/a%20b.html", Page("<p>space</p>"));
+    Serve("/caf%C3%A9.html", Page("<p>accent</p>"));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a%20b.html"),
+                                                        Get("/caf%C3%A9.html")}));
+    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
+                                           Ok(u"/a%20b.html"), Ok(u"/caf%C3%A9.html")}));
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a b.html"), PageState::REACHED},
+                                                   {At(u"/caf\u00e9.html"), PageState::REACHED}}));
+}
+
+TEST_F(HttpCrawlTest, OddRepliesAreReadOrLoggedAndTheLoopGoesOn) {
+    Serve("/", Page(Links({"old.html", "chunked.html", "unsized.html", "reset.html"})));
+    Serve("/old.html", "HTTP/1.0 200 OK\r\nContent-Length: 24\r\n\r\n<a href=\"t1.html\">x</a>");
+    Serve("/chunked.html",
+          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+          "c\r\n<a href=\"t2.\r\nc\r\nhtml\">x</a>\r\n0\r\n\r\n");
+    Serve("/unsized.html", "HTTP/1.1 200 OK\r\n\r\n<a href=\"t3.html\">x</a>");
+    ASSERT_TRUE(server.SetReply("/reset.html", ReplyScript().Reset()));
+    for (const char* target : {"/t1.html", "/t2.html", "/t3.html"}) Serve(target, Page("<p/>"));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    for (std::u16string_view path : {u"/old.html", u"/chunked.html", u"/unsized.html", u"/t1.html",
+                                     u"/t2.html", u"/t3.html"}) {
+        const std::uint32_t page = harness.PageAt(At(path));
+        ASSERT_NE(page, 0u);
+        EXPECT_EQ(harness.tree.page(page).state(), PageState::REACHED);
+    }
+    EXPECT_EQ(harness.tree.page(harness.PageAt(At(u"/reset.html"))).state(), PageState::UNREACHED);
+    EXPECT_NE(harness.log.Text().find(u"\r\nFailed Getting HTTP Page /reset.html\r\n"),
+              std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace bw

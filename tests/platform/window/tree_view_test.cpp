@@ -1,0 +1,199 @@
+// The tree control: nodes in sibling order, check-box states, selection notifications,
+// hit tests and the click that precedes a check-box toggle.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+#include <QTreeView>
+
+#include "message_recorder.h"
+#include "platform/window/tree_view_messages.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_widgets.h"
+#include "ui_support/ui_actions.h"
+
+namespace bw {
+namespace {
+
+using test::Received;
+using test::ReceivedBy;
+
+class TreeViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Received().clear();
+        top = CreateWindowEx(0, test::RecorderClass(), u"Tree", WS_CAPTION, 0, 0, 800, 600, 0, 0);
+        panel = CreateWindowEx(0, test::RecorderClass(), u"", WS_CHILD | WS_VISIBLE, 0, 0, 780, 560,
+                               top, 0);
+        tree = CreateWindowEx(
+            WS_EX_STATICEDGE, u"SysTreeView32", u"",
+            WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES | TVS_SHOWSELALWAYS | TVS_HASLINES, 0, 40, 740,
+            320, panel, 0);
+        ShowWindow(top, SW_SHOW);
+        view = qobject_cast<QTreeView*>(WidgetOf(tree));
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(top);
+        test::ProcessEvents();
+    }
+    TreeNodeHandle Insert(TreeNodeHandle parent, TreeNodeHandle after, const char16_t* text,
+                          LParam param, std::uint32_t stateImage = 1) {
+        TreeViewInsert insert;
+        insert.parent = parent;
+        insert.insertAfter = after;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+        insert.item.text = text;
+        insert.item.param = param;
+        insert.item.state = IndexToStateImageMask(stateImage);
+        insert.item.stateMask = TVIS_STATEIMAGEMASK;
+        return static_cast<TreeNodeHandle>(
+            SendMessage(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LParam>(&insert)));
+    }
+    std::vector<LParam> ChildParams(TreeNodeHandle parent) {
+        std::vector<LParam> params;
+        auto node = static_cast<TreeNodeHandle>(
+            SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, static_cast<LParam>(parent)));
+        for (; node != 0; node = static_cast<TreeNodeHandle>(SendMessage(
+                              tree, TVM_GETNEXTITEM, TVGN_NEXT, static_cast<LParam>(node)))) {
+            TreeViewItem item;
+            item.mask = TVIF_PARAM;
+            item.node = node;
+            SendMessage(tree, TVM_GETITEMW, 0, reinterpret_cast<LParam>(&item));
+            params.push_back(item.param);
+        }
+        return params;
+    }
+    WindowHandle top = 0;
+    WindowHandle panel = 0;
+    WindowHandle tree = 0;
+    QTreeView* view = nullptr;
+};
+
+TEST_F(TreeViewTest, NodesKeepSiblingOrderWhereverTheyAreInserted) {
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
+    TreeNodeHandle b = Insert(site, TVI_FIRST, u"b", 3);
+    TreeNodeHandle a = Insert(site, TVI_FIRST, u"a", 2);
+    Insert(site, b, u"d", 5);
+    Insert(site, b, u"c", 4);
+    Insert(site, TVI_LAST, u"e", 6);
+    TreeNodeHandle inner = Insert(a, TVI_FIRST, u"a1", 7);
+    EXPECT_EQ(ChildParams(site), (std::vector<LParam>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(ChildParams(a), std::vector<LParam>{7});
+    EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 7);
+    EXPECT_EQ(static_cast<TreeNodeHandle>(
+                  SendMessage(tree, TVM_GETNEXTITEM, TVGN_PARENT, static_cast<LParam>(inner))),
+              a);
+    EXPECT_EQ(static_cast<TreeNodeHandle>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), site);
+    EXPECT_EQ(Insert(a, b, u"wrong parent", 9), 0u) << "insert-after must be a child of parent";
+
+    EXPECT_EQ(SendMessage(tree, TVM_DELETEITEM, 0, static_cast<LParam>(a)), 1);
+    EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 5) << "a node goes with its subtree";
+    EXPECT_EQ(ChildParams(site), (std::vector<LParam>{3, 4, 5, 6}));
+    SendMessage(tree, TVM_DELETEITEM, 0, static_cast<LParam>(TVI_ROOT));
+    EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0);
+    TreeNodeHandle again = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
+    EXPECT_NE(again, site) << "node handles are not reused";
+}
+
+TEST_F(TreeViewTest, StateImagesAreCheckBoxesAndExpansionIsReported) {
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
+    TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    EXPECT_EQ(SendMessage(tree, TVM_GETITEMSTATE, site, TVIS_EXPANDED),
+              static_cast<LResult>(TVIS_EXPANDED));
+    EXPECT_EQ(StateImageIndex(static_cast<std::uint32_t>(
+                  SendMessage(tree, TVM_GETITEMSTATE, page, TVIS_STATEIMAGEMASK))),
+              2u);
+    EXPECT_EQ(view->model()->data(view->model()->index(0, 0, {}), Qt::CheckStateRole), QVariant())
+        << "a node without a state image has no box";
+
+    TreeViewItem uncheck;
+    uncheck.mask = TVIF_STATE;
+    uncheck.node = page;
+    uncheck.state = IndexToStateImageMask(1);
+    uncheck.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessage(tree, TVM_SETITEMW, 0, reinterpret_cast<LParam>(&uncheck));
+    EXPECT_EQ(StateImageIndex(static_cast<std::uint32_t>(
+                  SendMessage(tree, TVM_GETITEMSTATE, page, TVIS_STATEIMAGEMASK))),
+              1u);
+}
+
+TEST_F(TreeViewTest, SelectingANodeReportsItsParameterByProgramAndByUser) {
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 11, 0);
+    TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 12);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, static_cast<LParam>(site));
+    EXPECT_EQ(static_cast<TreeNodeHandle>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), site);
+    auto notes = ReceivedBy(panel, WM_NOTIFY);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].notifyCode, TVN_SELCHANGEDW);
+    EXPECT_EQ(notes[0].newParam, 11);
+
+    QRect pageRect = view->visualRect(view->model()->index(0, 0, view->model()->index(0, 0, {})));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pageRect.center() + QPoint(20, 0));
+    EXPECT_EQ(static_cast<TreeNodeHandle>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), page);
+    notes = ReceivedBy(panel, WM_NOTIFY);
+    std::vector<int> codes;
+    for (const auto& note : notes) codes.push_back(note.notifyCode);
+    EXPECT_EQ(codes, (std::vector<int>{TVN_SELCHANGEDW, TVN_SELCHANGEDW, NM_CLICK}));
+    EXPECT_EQ(notes[1].newParam, 12);
+}
+
+namespace clicks {
+WindowHandle treeControl = 0;
+std::uint32_t stateAtClick = 0;
+std::uint32_t hitFlags = 0;
+TreeNodeHandle hitNode = 0;
+LResult PanelProc(WindowHandle w, MessageId m, WParam wp, LParam lp) {
+    if (m == WM_NOTIFY && reinterpret_cast<const NotifyHeader*>(lp)->code == NM_CLICK) {
+        Point where = GetMessagePos();
+        if (ScreenToClient(treeControl, where)) {
+            TreeViewHitTest test;
+            test.pt = where;
+            SendMessage(treeControl, TVM_HITTEST, 0, reinterpret_cast<LParam>(&test));
+            hitFlags = test.flags;
+            hitNode = test.node;
+            stateAtClick = static_cast<std::uint32_t>(
+                SendMessage(treeControl, TVM_GETITEMSTATE, test.node, TVIS_STATEIMAGEMASK));
+        }
+    }
+    return test::RecordingProc(w, m, wp, lp);
+}
+}  // namespace clicks
+
+TEST_F(TreeViewTest, ClickOnACheckBoxHitsTheStateIconBeforeTheBoxToggles) {
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
+    TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    clicks::treeControl = tree;
+    clicks::hitNode = 0;
+    SetWindowProc(panel, clicks::PanelProc);
+
+    QModelIndex pageIndex = view->model()->index(0, 0, view->model()->index(0, 0, {}));
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(pageIndex);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+
+    EXPECT_EQ(clicks::hitNode, page);
+    EXPECT_EQ(clicks::hitFlags, TVHT_ONITEMSTATEICON);
+    EXPECT_EQ(StateImageIndex(clicks::stateAtClick), 2u) << "NM_CLICK comes before the toggle";
+    EXPECT_EQ(StateImageIndex(static_cast<std::uint32_t>(
+                  SendMessage(tree, TVM_GETITEMSTATE, page, TVIS_STATEIMAGEMASK))),
+              1u);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      option.rect.topRight() + QPoint(-2, option.rect.height() / 2));
+    EXPECT_NE(clicks::hitFlags, TVHT_ONITEMSTATEICON);
+}
+
+}  // namespace
+}  // namespace bw

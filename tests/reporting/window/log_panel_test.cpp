@@ -1,0 +1,278 @@
+// The log panel through the real window layer: the text the user sees, the read-only view,
+// scrolling and the text limit.
+#include "reporting/window/log_panel.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "host_windows.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_widgets.h"
+#include "reporting/processing_log.h"
+#include "servers/temp_dir.h"
+#include "ui_support/ui_actions.h"
+
+namespace bw {
+namespace {
+
+std::u16string Digits(std::size_t number) {
+    const std::string text = std::to_string(number);
+    return {text.begin(), text.end()};
+}
+
+class LogPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        panel.Layout(0, test::UiFont());
+        ASSERT_TRUE(panel.CreateWindows(host.SourcePanel()));
+        log.AttachView(&panel);
+    }
+    void TearDown() override { log.AttachView(nullptr); }
+
+    std::u16string ViewText() const { return GetWindowTextString(panel.ViewWindow()); }
+    QPlainTextEdit* Editor() const {
+        return qobject_cast<QPlainTextEdit*>(WidgetOf(panel.ViewWindow()));
+    }
+
+    test::HostWindows host;
+    LogPanel panel;
+    ProcessingLog log;
+};
+
+TEST_F(LogPanelTest, WindowsSitWhereTheMainWindowExpectsThem) {
+    struct Expected {
+        WindowHandle window;
+        std::u16string_view className;
+        std::u16string_view text;
+        std::uint32_t style;
+        std::uint32_t exStyle;
+        test::Placement placement;
+    };
+    const Expected expected[] = {
+        {panel.PanelWindow(),
+         u"ExMessageWndDlg",
+         u"",
+         WS_CHILD | WS_VISIBLE,
+         0,
+         {10, 490, 740, 120}},
+        {panel.TitleLabel(),
+         u"Static",
+         u"Processing Log",
+         WS_CHILD | WS_VISIBLE,
+         0,
+         {0, 0, 740, 20}},
+        {panel.ViewWindow(), u"RichEdit20W", u"", 0x503081C4, WS_EX_STATICEDGE, {0, 20, 740, 100}},
+    };
+    for (const Expected& window : expected) {
+        SCOPED_TRACE(std::string(window.className.begin(), window.className.end()));
+        EXPECT_EQ(GetClassName(window.window), window.className);
+        EXPECT_EQ(GetWindowTextString(window.window), window.text);
+        EXPECT_EQ(GetWindowStyle(window.window), window.style);
+        EXPECT_EQ(GetWindowExStyle(window.window), window.exStyle);
+        EXPECT_EQ(test::PlacementOf(window.window), window.placement);
+    }
+    EXPECT_EQ(GetParent(panel.PanelWindow()), host.SourcePanel());
+    EXPECT_EQ(SendMessage(panel.ViewWindow(), WM_GETFONT, 0, 0),
+              static_cast<LResult>(test::UiFont()));
+}
+
+TEST_F(LogPanelTest, ShowsEachEntryOnItsOwnLineAndWritesTheSameToTheFile) {
+    test::TempDir folder;
+    const std::u16string directory(folder.Path().begin(), folder.Path().end());
+    ASSERT_TRUE(log.OpenLogFile(directory));
+    ASSERT_TRUE(log.IsLogFileOpen());
+
+    log.AppendLine(u"e1");
+    EXPECT_EQ(ViewText(), u"e1");
+    log.AppendLine(u"e2");
+    log.AppendLine(u"e3");
+    EXPECT_EQ(ViewText(), u"e1\r\ne2\r\ne3");
+    log.AppendLine(u"\u00C4");
+    EXPECT_EQ(ViewText(), u"e1\r\ne2\r\ne3\r\n\u00C4");
+
+    std::ifstream file(folder.Path() + "/LOG.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(bytes, "e1\r\n\r\ne2\r\n\r\ne3\r\n\r\n\xC3\x84\r\n\r\n");
+}
+
+TEST_F(LogPanelTest, StageEntriesReadAsTheUserExpects) {
+    struct Case {
+        std::u16string_view stage;
+        LogResult result;
+        std::u16string_view detail1, detail2, detail3;
+        std::u16string_view shown;  // empty: nothing logged
+    };
+    const Case cases[] = {
+        {u"Initializating Internet HTTP Session",
+         LOG_OK,
+         {},
+         {},
+         {},
+         u"OK Initializating Internet HTTP Session"},
+        {u"Connecting to Internet HTTP URL",
+         LOG_OK,
+         u"www.example.test",
+         {},
+         {},
+         u"OK Connecting to Internet HTTP URL www.example.test"},
+        {u"Getting HTTP Page",
+         LOG_FAILED,
+         u"host",
+         {},
+         u"404",
+         u"Failed Getting HTTP Page host 404"},
+        {{}, LOG_FAILED, u"host", {}, {}, {}},
+    };
+    for (const Case& entry : cases) {
+        log.ClearLog();
+        log.LogStage(entry.stage, entry.result, entry.detail1, entry.detail2, entry.detail3);
+        EXPECT_EQ(ViewText(), entry.shown);
+    }
+    log.ClearLog();
+    log.JoinParts({}, {}, {}, u"last part only");
+    EXPECT_EQ(ViewText(), u"last part only");
+}
+
+TEST_F(LogPanelTest, ClearLogEmptiesTheViewForTheNextCrawl) {
+    log.AppendLine(u"first crawl");
+    log.ClearLog();
+    EXPECT_EQ(ViewText(), u"");
+    log.AppendLine(u"second crawl");
+    EXPECT_EQ(ViewText(), u"second crawl");
+}
+
+TEST_F(LogPanelTest, ANulInsideAnEntryDoesNotCutTheRestOff) {
+    log.AppendLine(std::u16string(u"reply \0 rest", 12));
+    log.AppendLine(u"next");
+    EXPECT_EQ(ViewText(), u"reply \uFFFD rest\r\nnext");
+}
+
+TEST_F(LogPanelTest, ScrolledToTheLastLineAfterEveryEntry) {
+    QScrollBar* bar = Editor()->verticalScrollBar();
+    for (std::size_t number = 0; number < 60; ++number) {
+        log.AppendLine(u"OK Getting HTTP Page www.example.test/page-" + Digits(number) + u".html");
+        ASSERT_EQ(bar->value(), bar->maximum()) << "after entry " << number;
+    }
+    EXPECT_GT(bar->maximum(), 0);
+    log.ScrollToTop();
+    EXPECT_EQ(bar->value(), 0);
+    log.AppendLine(u"one more");
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(LogPanelTest, TypingCuttingPastingAndClearingChangeNothingWhileCopyingWorks) {
+    log.AppendLine(u"e1");
+    log.AppendLine(u"e2");
+    const WindowHandle view = panel.ViewWindow();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    SetFocus(view);
+    SendMessage(view, EM_SETSEL, 0, -1);
+
+    test::TypeText(view, u"typed");
+    test::PressKey(view, Qt::Key_Return);
+    test::PressKey(view, Qt::Key_Backspace);
+    test::PressKey(view, Qt::Key_Delete);
+    test::PressKey(view, Qt::Key_X, Qt::ControlModifier);
+    test::PressKey(view, Qt::Key_V, Qt::ControlModifier);
+    test::PressKey(view, Qt::Key_Delete, Qt::ShiftModifier);
+    test::PressKey(view, Qt::Key_Insert, Qt::ShiftModifier);
+    for (MessageId message : {WM_CUT, WM_PASTE, WM_CLEAR}) {
+        SendMessage(view, message, 0, 0);
+    }
+    SendMessage(view, WM_CHAR, u'z', 0);
+    EXPECT_EQ(ViewText(), u"e1\r\ne2");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("pasted"));
+
+    test::PressKey(view, Qt::Key_End, Qt::ControlModifier);
+    test::PressKey(view, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    test::PressKey(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("e1\ne2"));
+    EXPECT_EQ(ViewText(), u"e1\r\ne2");
+}
+
+// What the view holds once the log is longer than its limit: its last characters, with a
+// CR LF line break counting as one.
+std::u16string ExpectedTail(const std::u16string& logText) {
+    std::u16string stored;
+    for (std::size_t index = 0; index < logText.size(); ++index) {
+        if (logText[index] == u'\r' && index + 1 < logText.size() && logText[index + 1] == u'\n') {
+            continue;
+        }
+        stored += logText[index];
+    }
+    stored.erase(0, stored.size() - std::min(stored.size(), LogView::VIEW_TEXT_LIMIT));
+    std::u16string shown;
+    for (char16_t unit : stored) {
+        if (unit == u'\n') {
+            shown += u'\r';
+        }
+        shown += unit;
+    }
+    return shown;
+}
+
+TEST_F(LogPanelTest, PastTheTextLimitTheViewShowsTheLastCharacters) {
+    const std::u16string filler(990, u'x');
+    std::size_t number = 0;
+    while (log.Text().size() < LogView::VIEW_TEXT_LIMIT + 50000) {
+        log.AppendLine(Digits(number++) + u" " + filler);
+    }
+    std::u16string shown = ViewText();
+    const std::u16string expected = ExpectedTail(log.Text());
+    ASSERT_LT(expected.size(), log.Text().size()) << "the log must outgrow the view";
+    EXPECT_EQ(shown.size(), expected.size());
+    EXPECT_TRUE(shown == expected) << "the view is not the end of the log";
+    EXPECT_EQ(Editor()->verticalScrollBar()->value(), Editor()->verticalScrollBar()->maximum());
+
+    // One entry longer than the whole limit: its end fills the view.
+    std::u16string huge(LogView::VIEW_TEXT_LIMIT + 10, u'y');
+    huge += u"end";
+    log.AppendLine(huge);
+    shown = ViewText();
+    EXPECT_EQ(shown.size(), LogView::VIEW_TEXT_LIMIT);
+    EXPECT_TRUE(shown.ends_with(u"yyyend"));
+
+    log.ClearLog();
+    log.AppendLine(u"after clearing");
+    EXPECT_EQ(ViewText(), u"after clearing");
+}
+
+TEST_F(LogPanelTest, PictureWithEntries) {
+    log.LogStage(u"Initializating Internet HTTP Session", LOG_OK);
+    log.LogStage(u"Connecting to Internet HTTP URL", LOG_OK, u"www.example.test");
+    for (std::size_t number = 1; number <= 6; ++number) {
+        log.LogStage(u"Getting HTTP Page", LOG_OK,
+                     u"www.example.test/catalogue/page-" + Digits(number) + u".html");
+    }
+    log.LogStage(u"Getting HTTP Page", LOG_FAILED, u"www.example.test/missing.html",
+                 u"HTTP/1.1 404 Not Found");
+    log.LogStage(u"Internet HTTP Content Checking", LOG_OK, u"www.example.test/index.html");
+    test::SaveScreenshot(host.MainWindow(), "log_panel_with_entries");
+    EXPECT_EQ(Editor()->verticalScrollBar()->value(), Editor()->verticalScrollBar()->maximum());
+}
+
+TEST(LogPanelCreation, WithoutAParentNothingIsCreated) {
+    LogPanel panel;
+    panel.Layout(0, test::UiFont());
+    EXPECT_FALSE(panel.CreateWindows(0));
+    EXPECT_EQ(panel.PanelWindow(), 0u);
+    EXPECT_EQ(panel.ViewWindow(), 0u);
+    // A panel without windows takes entries harmlessly.
+    ProcessingLog log;
+    log.AttachView(&panel);
+    EXPECT_TRUE(log.AppendLine(u"e1"));
+    log.AttachView(nullptr);
+}
+
+}  // namespace
+}  // namespace bw

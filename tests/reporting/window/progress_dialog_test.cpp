@@ -1,0 +1,278 @@
+// The "Site Parsing" dialog through the real window layer: its controls, the figures it
+// shows, and how it ends.
+#include "reporting/window/progress_dialog.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "host_windows.h"
+#include "platform/services/fake_time.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_messages.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_widgets.h"
+#include "reporting/window/crawl_finished_message.h"
+#include "ui_support/ui_actions.h"
+
+namespace bw {
+namespace {
+
+class ProgressDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dialog.Layout(0, test::UiFont());
+        dialog.SetOwner(host.SourcePanel());
+    }
+
+    std::u16string Cell(ProgressCell cell) const {
+        return GetWindowTextString(dialog.CellWindow(cell));
+    }
+    LResult BarPosition(ProgressBar bar) const {
+        return SendMessage(dialog.Control(ControlIndexOf(bar)), PBM_GETPOS, 0, 0);
+    }
+    LResult BarMaximum(ProgressBar bar) const {
+        return SendMessage(dialog.Control(ControlIndexOf(bar)), PBM_GETRANGE, 0, 0);
+    }
+    int Finished() const { return host.ReceivedCount(WM_EX_CRAWL_FINISHED); }
+
+    test::FakeTime time;
+    test::HostWindows host;
+    ExSiteMapProgrsrDlg dialog;
+    CrawlProgress& progress = dialog.Progress();
+};
+
+TEST_F(ProgressDialogTest, RightAfterShowTheControlsStandReadyWithOkDisabled) {
+    ASSERT_TRUE(progress.Show());
+    const WindowHandle window = dialog.DialogWindow();
+    EXPECT_EQ(GetClassName(window), u"ExSiteMapProgrsrDlg");
+    EXPECT_EQ(GetWindowTextString(window), u"Site Parsing");
+    EXPECT_EQ(GetWindowStyle(window), WS_VISIBLE | WS_CAPTION);
+    EXPECT_EQ(test::PlacementOf(window), (test::Placement{50, 50, 800, 360}));
+    EXPECT_EQ(GetParent(window), host.MainWindow()) << "owned by the source panel's top level";
+    EXPECT_TRUE(IsWindowVisible(window));
+
+    constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
+    constexpr std::uint32_t CELL = CHILD | SS_CENTER;
+    struct Expected {
+        std::u16string_view className;
+        std::u16string_view text;
+        std::uint32_t style;
+        std::uint32_t exStyle;
+        test::Placement placement;
+    };
+    const Expected expected[PROGRESS_CONTROL_COUNT] = {
+        {u"Static", u"Site:", CHILD, 0, {5, 10, 50, 20}},
+        {u"msctls_progress32", u"", CHILD, WS_EX_CLIENTEDGE, {60, 5, 600, 30}},
+        {u"Static", u"", CELL, WS_EX_CLIENTEDGE, {665, 10, 120, 20}},
+        {u"Static", u"URL:", CHILD, 0, {5, 45, 50, 20}},
+        {u"Static", u"", CHILD, WS_EX_STATICEDGE, {60, 45, 725, 20}},
+        {u"Static", u"Page:", CHILD, 0, {5, 80, 50, 20}},
+        {u"msctls_progress32", u"", CHILD, WS_EX_CLIENTEDGE, {60, 75, 600, 30}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {665, 80, 70, 20}},
+        {u"Static", u"Estimated Time:", CHILD, 0, {5, 115, 120, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {130, 115, 140, 20}},
+        {u"Static", u"Elapsed Time:", CHILD, 0, {5, 140, 120, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {130, 140, 140, 20}},
+        {u"Static", u"Links Statistics", CHILD, 0, {5, 170, 190, 20}},
+        {u"Static", u"Page", CHILD, 0, {200, 170, 100, 20}},
+        {u"Static", u"Repeated", CHILD, 0, {300, 170, 100, 20}},
+        {u"Static", u"Site", CHILD, 0, {400, 170, 100, 20}},
+        {u"Static", u"Repeated", CHILD, 0, {500, 170, 100, 20}},
+        {u"Static", u"Inner Links:", CHILD, 0, {5, 190, 190, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {200, 190, 100, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {300, 190, 100, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {400, 190, 100, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {500, 190, 100, 20}},
+        {u"Static", u"Inner NOFOLLOW Links:", CHILD, 0, {5, 210, 190, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {200, 210, 100, 20}},
+        {u"Static", u"", CELL, WS_EX_STATICEDGE, {300, 210, 100, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {400, 210, 100, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {500, 210, 100, 20}},
+        {u"Static", u"Outer Links:", CHILD, 0, {5, 230, 190, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {200, 230, 100, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {400, 230, 100, 20}},
+        {u"Static", u"Outer NOFOLLOW Links:", CHILD, 0, {5, 250, 190, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {200, 250, 100, 20}},
+        {u"Static", u"0", CELL, WS_EX_STATICEDGE, {400, 250, 100, 20}},
+        {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, {350, 280, 100, 30}},
+    };
+    const std::vector<WindowHandle> children = ChildWindows(window);
+    ASSERT_EQ(children.size(), PROGRESS_CONTROL_COUNT);
+    for (std::size_t index = 0; index < PROGRESS_CONTROL_COUNT; ++index) {
+        SCOPED_TRACE("control " + std::to_string(index + 1));
+        const WindowHandle control = children[index];
+        EXPECT_EQ(control, dialog.Control(index));
+        EXPECT_EQ(GetClassName(control), expected[index].className);
+        EXPECT_EQ(GetWindowTextString(control), expected[index].text);
+        EXPECT_EQ(GetWindowStyle(control), expected[index].style);
+        EXPECT_EQ(GetWindowExStyle(control), expected[index].exStyle);
+        EXPECT_EQ(test::PlacementOf(control), expected[index].placement);
+        EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), static_cast<LResult>(test::UiFont()));
+    }
+    EXPECT_FALSE(IsWindowEnabled(dialog.OkButton()));
+    EXPECT_EQ(Finished(), 0);
+}
+
+TEST_F(ProgressDialogTest, SiteFiguresAndBars) {
+    ASSERT_TRUE(progress.Show());
+    progress.SetSiteTotal(57);
+    progress.SetSitePosition(3);
+    EXPECT_EQ(Cell(ProgressCell::SITE_COUNT), u"3 / 57");
+    EXPECT_EQ(BarMaximum(ProgressBar::SITE), 57);
+    EXPECT_EQ(BarPosition(ProgressBar::SITE), 3);
+
+    progress.ShowAddress(u"www.example.test/a/b.html");
+    EXPECT_EQ(Cell(ProgressCell::ADDRESS), u"www.example.test/a/b.html");
+
+    progress.SetPageRange(200);
+    progress.SetPagePosition(150);
+    EXPECT_EQ(BarMaximum(ProgressBar::PAGE), 200);
+    EXPECT_EQ(BarPosition(ProgressBar::PAGE), 150);
+}
+
+TEST_F(ProgressDialogTest, PercentageFollowsThePageBarUpward) {
+    progress.ResetFigures();
+    ASSERT_TRUE(progress.Show());
+    struct Step {
+        std::uint32_t range;  // 0: keep the page range
+        std::uint32_t position;
+        std::u16string_view shown;
+    };
+    const Step steps[] = {
+        {200, 2, u"1 %"}, {0, 4, u"2 %"}, {0, 199, u"99 %"},
+        {50, 1, u"99 %"},  // a new page starts below the previous figure: it stays
+        {0, 2, u"4 %"},
+    };
+    for (const Step& step : steps) {
+        if (step.range != 0) {
+            progress.SetPageRange(step.range);
+        }
+        progress.SetPagePosition(step.position);
+        EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), step.shown) << "position " << step.position;
+    }
+}
+
+TEST_F(ProgressDialogTest, LinkCountsShowThePageValueAndTheSiteCount) {
+    ASSERT_TRUE(progress.Show());
+    progress.CountInnerLink(3);
+    progress.CountInnerLink(3);
+    EXPECT_EQ(Cell(ProgressCell::INNER_PAGE), u"3");
+    EXPECT_EQ(Cell(ProgressCell::INNER_SITE), u"2");
+
+    progress.SetInnerSiteCount(1);
+    progress.CountInnerLink(1);
+    progress.CountInnerLink(2);
+    EXPECT_EQ(Cell(ProgressCell::INNER_SITE), u"3");
+
+    progress.CountOuterNofollowLink(7);
+    EXPECT_EQ(Cell(ProgressCell::OUTER_NOFOLLOW_PAGE), u"7");
+    EXPECT_EQ(Cell(ProgressCell::OUTER_NOFOLLOW_SITE), u"1");
+
+    progress.CountRepeatedInnerLink(4);
+    progress.ClearInnerPageCells();
+    for (ProgressCell cell :
+         {ProgressCell::INNER_PAGE, ProgressCell::INNER_PAGE_REPEATED,
+          ProgressCell::INNER_NOFOLLOW_PAGE, ProgressCell::INNER_NOFOLLOW_PAGE_REPEATED}) {
+        EXPECT_EQ(Cell(cell), u"0");
+    }
+    EXPECT_EQ(Cell(ProgressCell::OUTER_NOFOLLOW_PAGE), u"7") << "outer rows keep theirs";
+    EXPECT_EQ(Cell(ProgressCell::INNER_SITE_REPEATED), u"1");
+}
+
+TEST_F(ProgressDialogTest, EstimatedAndElapsedTimes) {
+    progress.ResetFigures();
+    ASSERT_TRUE(progress.Show());
+    progress.SetSiteTotal(10);
+    time.Advance(2000);
+    progress.UpdateTimes();
+    EXPECT_EQ(Cell(ProgressCell::ESTIMATED_TIME), u"00.00:00:20:0000");
+    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"00.00:00:02:0000");
+
+    time.Advance(3723456 - 2000);
+    progress.UpdateTimes();
+    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"00.01:02:03:0456");
+}
+
+TEST_F(ProgressDialogTest, OkIsEnabledAtTheEndAndClosesTheDialogAndTellsTheSourcePanel) {
+    ASSERT_TRUE(progress.Show());
+    const WindowHandle window = dialog.DialogWindow();
+    const WindowHandle ok = dialog.OkButton();
+    test::Click(ok);
+    EXPECT_TRUE(IsWindow(window)) << "a disabled OK does nothing";
+
+    progress.EnableOk();
+    EXPECT_TRUE(IsWindowEnabled(ok));
+    test::Click(ok);
+    test::ProcessEvents();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(dialog.DialogWindow(), 0u);
+    EXPECT_EQ(Finished(), 1);
+}
+
+TEST_F(ProgressDialogTest, ACloseRequestWaitsForOkThenActsAsOk) {
+    ASSERT_TRUE(progress.Show());
+    const WindowHandle window = dialog.DialogWindow();
+    WidgetOf(window)->close();
+    test::ProcessEvents();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(Finished(), 0);
+
+    progress.EnableOk();
+    WidgetOf(window)->close();
+    test::ProcessEvents();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Finished(), 1);
+}
+
+TEST_F(ProgressDialogTest, AnEarlyEndClosesTheDialogAndTellsTheSourcePanel) {
+    progress.Close();
+    EXPECT_EQ(Finished(), 1) << "also when nothing was shown";
+
+    ASSERT_TRUE(progress.Show());
+    const WindowHandle first = dialog.DialogWindow();
+    progress.CountOuterLink(5);
+    progress.Close();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(Finished(), 2);
+
+    // The next crawl's dialog starts afresh.
+    ASSERT_TRUE(progress.Show());
+    EXPECT_NE(dialog.DialogWindow(), first);
+    EXPECT_EQ(Cell(ProgressCell::OUTER_PAGE), u"0");
+    EXPECT_EQ(Cell(ProgressCell::SITE_COUNT), u"");
+    EXPECT_FALSE(IsWindowEnabled(dialog.OkButton()));
+}
+
+TEST_F(ProgressDialogTest, PicturesDuringAndAfterACrawl) {
+    progress.ResetFigures();
+    ASSERT_TRUE(progress.Show());
+    progress.SetSiteTotal(1284);
+    progress.SetSitePosition(517);
+    progress.ShowAddress(u"www.example.test/catalogue/garden/tools/page-517.html");
+    progress.SetPageRange(48000);
+    progress.SetPagePosition(27500);
+    for (std::uint32_t link = 1; link <= 42; ++link) {
+        progress.CountInnerLink(link);
+    }
+    progress.CountRepeatedInnerLink(17);
+    progress.CountInnerNofollowLink(2);
+    progress.CountOuterLink(6);
+    progress.CountOuterNofollowLink(1);
+    time.Advance(754321);
+    progress.UpdateTimes();
+    test::SaveScreenshot(dialog.DialogWindow(), "progress_during_crawl");
+
+    progress.SetSitePosition(1284);
+    progress.SetPagePosition(48000);
+    progress.UpdateTimes();
+    progress.EnableOk();
+    test::SaveScreenshot(dialog.DialogWindow(), "progress_after_crawl");
+    EXPECT_TRUE(IsWindowEnabled(dialog.OkButton()));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,101 @@
+#include "ui_support/ui_actions.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/window/window_widgets.h"
+
+namespace bw::test {
+
+namespace {
+
+QWidget* InputTarget(WindowHandle window) {
+    QWidget* client = ClientWidgetOf(window);
+    if (client == nullptr) return nullptr;
+    // A control's widget may delegate input to an inner widget (a tree's viewport).
+    if (auto* area = client->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"))) {
+        return area;
+    }
+    return client;
+}
+
+}  // namespace
+
+void Click(WindowHandle window) {
+    QWidget* target = InputTarget(window);
+    if (target == nullptr) return;
+    QPoint where = target->rect().center();
+    // Check boxes and radio buttons answer clicks on their mark and label only.
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (button != nullptr && qobject_cast<QPushButton*>(button) == nullptr) {
+        where = QPoint(std::min(8, target->width() / 2), target->height() / 2);
+    }
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, where);
+}
+
+void ClickAt(WindowHandle window, Point point) {
+    QWidget* target = InputTarget(window);
+    if (target == nullptr) return;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(point.x, point.y));
+}
+
+void TypeText(WindowHandle window, std::u16string_view text) {
+    QWidget* target = ClientWidgetOf(window);
+    if (target == nullptr) return;
+    target->setFocus();
+    for (char16_t unit : text) {
+        QChar character(unit);
+        if (unit < 0x80) {
+            QTest::keyClick(target, static_cast<char>(unit));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+    }
+}
+
+void PressKey(WindowHandle window, int qtKey, int qtModifiers) {
+    QWidget* target = ClientWidgetOf(window);
+    if (target == nullptr) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || WindowOfWidget(focus) == 0) focus = target;
+    QTest::keyClick(focus, static_cast<Qt::Key>(qtKey),
+                    static_cast<Qt::KeyboardModifiers>(qtModifiers));
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void ProcessEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::string SaveScreenshot(WindowHandle window, const std::string& name) {
+    const char* folder = std::getenv("BW_SCREENSHOT_DIR");
+    QWidget* widget = WidgetOf(window);
+    if (folder == nullptr || *folder == '\0' || widget == nullptr) return {};
+    std::filesystem::create_directories(folder);
+    std::string file = (std::filesystem::path(folder) / (name + ".png")).string();
+    widget->ensurePolished();
+    QPixmap picture = widget->grab();
+    return picture.save(QString::fromStdString(file), "PNG") ? file : std::string();
+}
+
+}  // namespace bw::test
