@@ -113,6 +113,24 @@ void BM_FileAddresses(benchmark::State& state) {
     SetPageCounter(state, pages);
 }
 
+// Filing the same addresses again: every page is known, as most links of a crawl are.
+void BM_FileKnownAddresses(benchmark::State& state) {
+    const auto pages = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::u16string> addresses = Addresses(pages, state.range(1) != 0);
+    SiteTree tree;
+    FileAll(tree, addresses);
+    for (auto _ : state) {
+        AddressResult result{};
+        std::uint32_t index = 0;
+        std::u16string text;
+        for (const std::u16string& address : addresses)
+            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
+                result != AddressResult::KNOWN_PAGE)
+                std::abort();
+    }
+    SetPageCounter(state, pages);
+}
+
 void BM_CrawlWalk(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
     SiteTree tree;
@@ -198,6 +216,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FileAddresses)->Apply(Sizes);
+BENCHMARK(BM_FileKnownAddresses)->Apply(Sizes);
 BENCHMARK(BM_CrawlWalk)->Apply(Sizes);
 BENCHMARK(BM_MapWalk)->Apply(Sizes);
 BENCHMARK(BM_Sort)->Apply(Sizes);

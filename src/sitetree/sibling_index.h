@@ -74,6 +74,10 @@ class SiblingIndex {
     std::uint32_t FirstChildWhere(std::uint32_t parent, Pred pred) const {
         std::uint32_t best = 0;
         for (std::uint32_t n = Node(parent).children; n != 0;) {
+            // While the predicate waits for this node's name, fetch the names of both
+            // children and the nodes below them.
+            PrefetchChild(Node(n).left);
+            PrefetchChild(Node(n).right);
             if (pred(n)) {
                 best = n;
                 n = Node(n).left;
@@ -85,10 +89,18 @@ class SiblingIndex {
     }
 
     // Whether parent's children may be out of name order (then lookups must scan).
-    bool unsorted(std::uint32_t parent) const { return Node(parent).unsorted != 0; }
-    void SetUnsorted(std::uint32_t parent, bool unsorted) { Node(parent).unsorted = unsorted; }
+    bool unsorted(std::uint32_t parent) const { return Node(parent).listFlags & UNSORTED; }
+    void SetUnsorted(std::uint32_t parent, bool unsorted) {
+        Node(parent).listFlags = (Node(parent).listFlags & ~UNSORTED) | (unsorted ? UNSORTED : 0);
+    }
+    // Whether two children of one kind of `parent` share a name (then lookups must scan).
+    bool duplicates(std::uint32_t parent) const { return Node(parent).listFlags & DUPLICATES; }
+    void SetDuplicates(std::uint32_t parent) { Node(parent).listFlags |= DUPLICATES; }
 
   private:
+    static constexpr std::uint8_t UNSORTED = 0x01;
+    static constexpr std::uint8_t DUPLICATES = 0x02;
+
     struct IndexNode {
         std::uint32_t left = 0;
         std::uint32_t right = 0;
@@ -96,11 +108,21 @@ class SiblingIndex {
         std::uint32_t children = 0;  // top node of this item's children
         std::uint8_t own = 0;
         std::uint8_t summary = 0;
-        std::uint8_t unsorted = 0;
+        std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
         std::uint32_t nameLength = 0;
         const char16_t* nameData = nullptr;
     };
 
+    void Prefetch(std::uint32_t x) const {
+        if (x != 0) __builtin_prefetch(&Node(x));
+    }
+    void PrefetchChild(std::uint32_t x) const {
+        if (x == 0) return;
+        const IndexNode& n = Node(x);
+        __builtin_prefetch(n.nameData);
+        Prefetch(n.left);
+        Prefetch(n.right);
+    }
     IndexNode& Node(std::uint32_t x) { return nodes_[x - 1]; }
     const IndexNode& Node(std::uint32_t x) const { return nodes_[x - 1]; }
     std::uint8_t Summary(std::uint32_t x) const { return x == 0 ? 0 : Node(x).summary; }

@@ -21,6 +21,7 @@ bool SiteTree::Reset() {
     if (count_ == 0) return false;
     items_.Clear();
     index_.Clear();
+    lookup_.Clear();
     names_.Clear();
     siteName_ = std::u16string();
     count_ = 0;
@@ -52,6 +53,26 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
             return false;
         if (after != 0 && (!Contains(after) || item(after).parent != parent)) return false;
     }
+    const std::uint32_t hash = NameLookup::Hash(parent, kind == ItemKind::PAGE, name);
+    return AddChild(name, parent, after, image, selectedImage, inMap, mirrored, kind, state, hash,
+                    true, index);
+}
+
+std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                  std::uint32_t hash) const {
+    return lookup_.Find(hash, [&](std::uint32_t x) {
+        return item(x).parent == parent && IsPage(x) == isPage &&
+               CompareNames(index_.name(x), name) == 0;
+    });
+}
+
+bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
+                        ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
+                        ItemKind kind, PageState state, std::uint32_t hash, bool mayDuplicate,
+                        std::uint32_t& index) {
+    if (parent != 0 && mayDuplicate && !index_.duplicates(parent) &&
+        FindChild(parent, kind == ItemKind::PAGE, name, hash) != 0)
+        index_.SetDuplicates(parent);
     items_.Reserve(count_);
     index_.Append(count_);
     index = ++count_;
@@ -72,6 +93,7 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
         LinkAfter(index, parent, after);
         if (!InSortedOrder(index)) index_.SetUnsorted(parent, true);
         index_.InsertAfter(parent, after, index);
+        lookup_.Insert(hash, index);
         Refresh(parent);
     }
     if (kind == ItemKind::PAGE) ++pageCount_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "sitetree/chunked_array.h"
+#include "sitetree/name_lookup.h"
 #include "sitetree/name_pool.h"
 #include "sitetree/sibling_index.h"
 #include "sitetree/tree_mirror.h"
@@ -47,6 +48,7 @@ class SiteTree {
     static constexpr std::size_t MAX_EXTENSION_LENGTH = 149;
     static constexpr std::size_t MAX_OWN_NAME_LENGTH = 149;
     static constexpr std::size_t MIN_SITE_NAME_LENGTH = 5;
+    static constexpr std::size_t MIN_ADDRESS_LENGTH = 5;
     static constexpr std::uint32_t CAPACITY_STEP = 100;
 
     SiteTree() = default;
@@ -110,7 +112,7 @@ class SiteTree {
     // REACHED and in the map; an existing page is confirmed). Empty segments ("a//b") are
     // skipped. On true, `result` says what the address was, `index` the page for NEW_PAGE
     // and KNOWN_PAGE (else 0), `text` the address to resolve for NO_EXTENSION and
-    // DIRECTORY (else empty). False for an address shorter than 5 characters, another host,
+    // DIRECTORY (else empty). False for an address shorter than MIN_ADDRESS_LENGTH, another host,
     // an address, segment or extension beyond the MAX_ limits (nothing is filed), a
     // FROM_SERVER non-page file (its directories stay filed), or a failed mirror check.
     [[nodiscard]] bool AddAddress(std::u16string_view address, AddressOrigin origin,
@@ -185,9 +187,24 @@ class SiteTree {
     bool FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
                   AddressResult& result, std::uint32_t& index);
     bool InSortedOrder(std::uint32_t index) const;
+    // AddItem for a child whose name hash is known; `mayDuplicate` false when the caller
+    // has made sure that no sibling of its kind has an equal name.
+    bool AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
+                  ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
+                  ItemKind kind, PageState state, std::uint32_t hash, bool mayDuplicate,
+                  std::uint32_t& index);
+    // The child of `parent` of that kind whose name equals `name`, through the lookup; 0
+    // when none.
+    std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                            std::uint32_t hash) const;
+    // Whether the children of `parent` must be searched by walking the sibling list.
+    bool MustScan(std::uint32_t parent) const {
+        return index_.unsorted(parent) || index_.duplicates(parent);
+    }
 
     ChunkedArray<TreeItem, CAPACITY_STEP> items_;
     SiblingIndex index_;
+    NameLookup lookup_;
     NamePool names_;
     std::u16string siteName_;
     std::uint32_t count_ = 0;

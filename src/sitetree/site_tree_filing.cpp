@@ -27,7 +27,7 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     result = AddressResult::NONE;
     index = 0;
     text.clear();
-    if (address.size() < 5 || root_ == 0) return false;
+    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return false;
     ReadAddressParts parts;
     if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
         return false;
@@ -67,9 +67,11 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
 
 // Finds or makes the branch `name` under `current` and moves `current` to it.
 bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
+    const std::uint32_t hash = NameLookup::Hash(current, false, name);
+    const bool scan = item(current).hasChildren && MustScan(current);
     std::uint32_t after = 0;
-    if (item(current).hasChildren && index_.unsorted(current)) {
-        // A listing not sorted yet: walk the siblings as they are.
+    if (scan) {
+        // A listing not sorted yet, or equal names: walk the siblings as they are.
         for (std::uint32_t k = item(current).firstChild;; k = item(k).nextSibling) {
             const TreeItem& child = item(k);
             if (child.page.kind() != ItemKind::BRANCH) {
@@ -91,28 +93,30 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
             }
         }
     } else if (item(current).hasChildren) {
-        const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
-            return IsPage(n) || CompareNames(index_.name(n), name) >= 0;
-        });
-        if (k != 0 && !IsPage(k) && CompareNames(item(k).name, name) == 0) {
-            current = k;
+        if (const std::uint32_t known = FindChild(current, false, name, hash); known != 0) {
+            current = known;
             return true;
         }
+        const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
+            return IsPage(n) || CompareNames(index_.name(n), name) > 0;
+        });
         after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
     }
     std::uint32_t added = 0;
     const bool shown =
-        AddItem(name, current, after, ItemImage::IMAGE_BRANCH, ItemImage::IMAGE_BRANCH, 0, true,
-                ItemKind::BRANCH, PageState::NONE, added);
-    if (added != 0) current = added;
+        AddChild(name, current, after, ItemImage::IMAGE_BRANCH, ItemImage::IMAGE_BRANCH, 0, true,
+                 ItemKind::BRANCH, PageState::NONE, hash, scan, added);
+    current = added;
     return shown;
 }
 
 bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
                         AddressResult& result, std::uint32_t& index) {
+    const std::uint32_t hash = NameLookup::Hash(current, true, name);
+    const bool scan = item(current).hasChildren && MustScan(current);
     std::uint32_t after = 0;
     std::uint32_t known = 0;
-    if (item(current).hasChildren && index_.unsorted(current)) {
+    if (scan) {
         for (std::uint32_t k = item(current).firstChild;; k = item(k).nextSibling) {
             const TreeItem& child = item(k);
             if (child.page.kind() == ItemKind::PAGE) {
@@ -132,11 +136,13 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, Address
             }
         }
     } else if (item(current).hasChildren) {
-        const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
-            return IsPage(n) && CompareNames(index_.name(n), name) >= 0;
-        });
-        if (k != 0 && CompareNames(item(k).name, name) == 0) known = k;
-        after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
+        known = FindChild(current, true, name, hash);
+        if (known == 0) {
+            const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
+                return IsPage(n) && CompareNames(index_.name(n), name) > 0;
+            });
+            after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
+        }
     }
     if (known != 0) {
         result = AddressResult::KNOWN_PAGE;
@@ -148,8 +154,8 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, Address
     const ItemImage image =
         fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED;
     std::uint32_t added = 0;
-    if (!AddItem(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
-                 fromServer ? PageState::REACHED : PageState::UNREACHED, added))
+    if (!AddChild(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
+                  fromServer ? PageState::REACHED : PageState::UNREACHED, hash, scan, added))
         return false;
     if (fromServer) SetParentReached(current);
     result = AddressResult::NEW_PAGE;

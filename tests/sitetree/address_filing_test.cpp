@@ -205,3 +205,26 @@ TEST(AddressFilingMirror, EveryNewItemIsShownAtOnceInItsPlace) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST(AddressFilingListing, EqualNamesFileUnderTheFirstInSiblingOrder) {
+    // An FTP listing may hold "docs" and "Docs"; the address goes under whichever comes
+    // first in the list, as a walk of the list finds it.
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    const auto img = ItemImage::IMAGE_BRANCH;
+    std::uint32_t later = 0, earlier = 0;
+    ASSERT_TRUE(tree.AddItem(u"docs", tree.root(), 0, img, img, 0, false, ItemKind::BRANCH,
+                             PageState::NONE, later));
+    ASSERT_TRUE(tree.AddItem(u"Docs", tree.root(), 0, img, img, 0, false, ItemKind::BRANCH,
+                             PageState::NONE, earlier));
+    ASSERT_EQ(tree.item(tree.root()).firstChild, earlier);
+    const Filed f = File(tree, u"www.example.test/DOCS/x.html");
+    ASSERT_TRUE(f.answer);
+    EXPECT_EQ(tree.item(f.index).parent, earlier);
+}
+
+}  // namespace
+}  // namespace bw

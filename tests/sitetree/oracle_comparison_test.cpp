@@ -88,16 +88,24 @@ TEST(OracleComparison, FilingMatchesTheLiteralWalkOfSiblingLists) {
     }
 }
 
-TEST(OracleComparison, FilingIntoAnUnsortedListingMatchesTheLiteralWalk) {
-    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
-        SCOPED_TRACE(seed);
-        std::mt19937 rng(seed);
-        SiteTree tree;
-        ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
-        test::FillRandomListing(rng, tree, 150, {2, 6});
-        PlainTree plain = Snapshot(tree);
-        for (int i = 0; i < 150; ++i) ASSERT_NO_FATAL_FAILURE(FileBoth(rng, {2, 6}, tree, plain));
-        ASSERT_EQ(Snapshot(tree), plain);
+TEST(OracleComparison, FilingIntoAListingMatchesTheLiteralWalk) {
+    // Listings hold names that compare equal; unsorted, and sorted with equals side by side.
+    for (const bool sorted : {false, true}) {
+        for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+            SCOPED_TRACE(std::string(sorted ? "sorted" : "unsorted") + " seed " +
+                         std::to_string(seed));
+            std::mt19937 rng(seed);
+            SiteTree tree;
+            ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+            test::FillRandomListing(rng, tree, 150, {2, 6});
+            if (sorted) {
+                ASSERT_TRUE(tree.Sort());
+            }
+            PlainTree plain = Snapshot(tree);
+            for (int i = 0; i < 150; ++i)
+                ASSERT_NO_FATAL_FAILURE(FileBoth(rng, {2, 6}, tree, plain));
+            ASSERT_EQ(Snapshot(tree), plain);
+        }
     }
 }
 

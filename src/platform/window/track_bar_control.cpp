@@ -1,6 +1,7 @@
 // "msctls_trackbar32": a horizontal slider. Dragging the thumb reports TB_THUMBTRACK per
-// step and TB_THUMBPOSITION on release; keyboard and clicks beside the thumb report their
-// line or page code; every move ends with TB_ENDTRACK. TBM_SETPOS reports nothing.
+// step and TB_THUMBPOSITION on release; keyboard, clicks beside the thumb and the mouse
+// wheel report their line or page code; every move ends with TB_ENDTRACK. TBM_SETPOS
+// reports nothing.
 
 #include <QSlider>
 
@@ -44,14 +45,18 @@ class TrackBarControl final : public BuiltinControl {
             NotifyHorizontalScroll(handle, TB_THUMBPOSITION, slider->value());
             NotifyHorizontalScroll(handle, TB_ENDTRACK, slider->value());
         });
-        QObject::connect(slider, &QSlider::actionTriggered,
-                         [this](int action) { pendingAction = action; });
+        QObject::connect(slider, &QSlider::actionTriggered, [this](int action) {
+            pendingAction = action;
+            valueBeforeAction = slider->value();
+        });
         QObject::connect(slider, &QSlider::valueChanged, [handle, this](int position) {
-            if (slider->isSliderDown() || pendingAction == QAbstractSlider::SliderNoAction ||
-                pendingAction == QAbstractSlider::SliderMove) {
+            if (slider->isSliderDown() || pendingAction == QAbstractSlider::SliderNoAction) {
                 return;
             }
-            std::uint16_t code = ScrollCodeOf(pendingAction);
+            // A move without the thumb held is the mouse wheel: a line step each way.
+            std::uint16_t code = pendingAction != QAbstractSlider::SliderMove
+                                     ? ScrollCodeOf(pendingAction)
+                                     : (position < valueBeforeAction ? TB_LINEUP : TB_LINEDOWN);
             pendingAction = QAbstractSlider::SliderNoAction;
             NotifyHorizontalScroll(handle, code, position);
             NotifyHorizontalScroll(handle, TB_ENDTRACK, position);
@@ -71,7 +76,8 @@ class TrackBarControl final : public BuiltinControl {
                 result = 0;
                 return true;
             case TBM_GETPOS:
-                result = slider->value();
+                // The thumb's place: while it is dragged it leads the value by one step.
+                result = slider->sliderPosition();
                 return true;
             case TBM_GETRANGEMIN:
                 result = slider->minimum();
@@ -89,6 +95,7 @@ class TrackBarControl final : public BuiltinControl {
   private:
     QSlider* slider;
     int pendingAction = QAbstractSlider::SliderNoAction;
+    int valueBeforeAction = 0;
 };
 
 }  // namespace

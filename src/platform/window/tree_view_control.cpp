@@ -1,7 +1,8 @@
 // "SysTreeView32": a tree with optional check boxes (TVS_CHECKBOXES), a view over a
 // TreeViewModel. It reports TVN_SELCHANGEDW when the current node changes (by the user
-// or TVM_SELECTITEM) and NM_CLICK on a mouse click, before a click on a check box toggles
-// it. Repaints asked for with UpdateWindow are spaced so that a crawl that inserts and
+// or TVM_SELECTITEM), NM_CLICK on a mouse click before a click on a check box toggles it,
+// and NM_TVSTATEIMAGECHANGING before a click or key of the user's changes a check box.
+// Repaints asked for with UpdateWindow are spaced so that a crawl that inserts and
 // repaints per node keeps a constant cost per node.
 
 #include <QElapsedTimer>
@@ -122,6 +123,14 @@ class TreeViewControl final : public BuiltinControl, public QObject {
         if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) == 0) {
             tree->setFrameStyle(QFrame::NoFrame);
         }
+        model.OnUserCheckChanging([this](TreeNodeHandle node, int oldImage, int newImage) {
+            TreeViewStateImageChanging notify;
+            notify.header.code = NM_TVSTATEIMAGECHANGING;
+            notify.node = node;
+            notify.oldStateImage = oldImage;
+            notify.newStateImage = newImage;
+            NotifyParent(handle, notify.header);
+        });
         QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                          [this](const QModelIndex& now, const QModelIndex& before) {
                              ReportSelection(before, now);

@@ -72,6 +72,16 @@ struct TreeViewNotify {
     TreeViewItem itemNew;
 };
 
+// NM_TVSTATEIMAGECHANGING: the user is changing a node's check box, by mouse or keyboard;
+// sent before the box changes. Changes made with TVM_SETITEMW are not reported.
+inline constexpr int NM_TVSTATEIMAGECHANGING = -24;
+struct TreeViewStateImageChanging {
+    NotifyHeader header;
+    TreeNodeHandle node = 0;
+    int oldStateImage = 0;  // 1 unchecked, 2 checked
+    int newStateImage = 0;
+};
+
 inline constexpr MessageId TV_FIRST = 0x1100;
 inline constexpr MessageId TVM_INSERTITEMW = TV_FIRST + 50;  // lParam TreeViewInsert*; answers node
 inline constexpr MessageId TVM_DELETEITEM = TV_FIRST + 1;    // lParam node or TVI_ROOT (all)

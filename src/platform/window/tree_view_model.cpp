@@ -223,7 +223,11 @@ bool TreeViewModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::CheckStateRole) return false;
     auto* node = static_cast<Node*>(index.internalPointer());
     if (node->stateImage == 0) return false;
-    node->stateImage = value.toInt() == Qt::Checked ? 2 : 1;
+    std::uint32_t image = value.toInt() == Qt::Checked ? 2 : 1;
+    if (checkChanging) {
+        checkChanging(node->handle, static_cast<int>(node->stateImage), static_cast<int>(image));
+    }
+    node->stateImage = image;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

@@ -4,6 +4,7 @@
 // amortised O(1), elsewhere a move of the later siblings' pointers. Row numbers are
 // renumbered lazily, only from the first changed position on.
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,10 @@ class TreeViewModel final : public QAbstractItemModel {
     QModelIndex IndexOf(TreeNodeHandle node) const;
     TreeNodeHandle HandleOf(const QModelIndex& index) const;
     LParam ParamOf(TreeNodeHandle node) const;
+
+    // Called when the view (the user) is about to change a node's check box.
+    using CheckChanging = std::function<void(TreeNodeHandle node, int oldImage, int newImage)>;
+    void OnUserCheckChanging(CheckChanging listener) { checkChanging = std::move(listener); }
 
     // The pictures of TVM_SETIMAGELIST; answers the previous list.
     ImageListHandle SetImageList(ImageListHandle list);
@@ -76,6 +81,7 @@ class TreeViewModel final : public QAbstractItemModel {
     std::unordered_map<TreeNodeHandle, std::unique_ptr<Node>> nodes;
     TreeNodeHandle nextHandle = 1;
     ImageListHandle imageList = 0;
+    CheckChanging checkChanging;
 };
 
 }  // namespace bw

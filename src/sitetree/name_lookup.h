@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+// Finds a child by parent, kind and name (names equal under CompareNames match) in
+// expected O(1): an open-addressing table of item indexes tagged with their hash. The
+// caller confirms a candidate, since different names can share a hash.
+class NameLookup {
+  public:
+    // The hash of a child named `name` of kind page or branch under `parent`, equal for
+    // names that CompareNames ranks equal.
+    static std::uint32_t Hash(std::uint32_t parent, bool isPage, std::u16string_view name);
+
+    void Clear();
+    void Insert(std::uint32_t hash, std::uint32_t index);
+    // Calls matches(index) for each item stored with `hash` until it answers true; answers
+    // that index, or 0.
+    template <typename Matches>
+    std::uint32_t Find(std::uint32_t hash, Matches matches) const {
+        if (slots_.empty()) return 0;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.index == 0) return 0;
+            if (slot.hash == hash && matches(slot.index)) return slot.index;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;  // 0 = empty
+    };
+    void Grow();
+
+    std::vector<Slot> slots_;  // a power of two, at most half full
+    std::size_t used_ = 0;
+};
+
+}  // namespace bw
