@@ -50,12 +50,14 @@ namespace {
 
 Qt::WindowFlags TopLevelFlags(std::uint32_t style, bool owned) {
     Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+    // An overlapped window always has a caption; a pop-up only with WS_CAPTION.
+    bool popup = (style & WS_POPUP) != 0;
+    if (!popup || (style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
     if ((style & WS_SYSMENU) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((style & WS_MINIMIZEBOX) != 0 && (style & WS_SYSMENU) != 0) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
-    if ((style & (WS_CAPTION | WS_SYSMENU)) == 0) flags |= Qt::FramelessWindowHint;
+    if (popup && (style & (WS_CAPTION | WS_SYSMENU)) == 0) flags |= Qt::FramelessWindowHint;
     return flags;
 }
 

@@ -1,0 +1,111 @@
+#include "shell/about_dialog.h"
+
+#include <algorithm>
+
+#include "platform/window/program_messages.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_services.h"
+#include "platform/window/window_styles.h"
+#include "shell/product_link.h"
+
+namespace bw {
+
+namespace {
+
+constexpr char16_t CLASS_NAME[] = u"ExAboutWnd";
+constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
+
+ExAboutWnd* openDialog = nullptr;
+
+std::uint16_t OffsetFromOwner(int ownerEdge) {
+    return static_cast<std::uint16_t>(std::clamp(ownerEdge + 50, 0, 0xFFFF));
+}
+
+}  // namespace
+
+ExAboutWnd::~ExAboutWnd() {
+    if (openDialog == this) openDialog = nullptr;
+}
+
+bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
+                        const char16_t* banner) {
+    if (description == nullptr || banner == nullptr) return false;
+    instance = newInstance;
+    return dialogWindow.Fill(50, 50, 700, 260, CLASS_NAME, WS_EX_DLGMODALFRAME,
+                             WS_VISIBLE | WS_CAPTION, font, u"About Brindlewick", instance) &&
+           descriptionText.Fill(10, 10, 680, 100, u"Static", 0, CHILD | SS_EDITCONTROL, font,
+                                description, instance) &&
+           productLink.Fill(10, 120, 680, 20, u"SysLink", 0, CHILD | SS_EDITCONTROL, font,
+                            PRODUCT_LINK_MARKUP, instance) &&
+           bannerText.Fill(10, 150, 680, 20, u"Static", 0, CHILD | SS_EDITCONTROL, font, banner,
+                           instance) &&
+           okButton.Fill(300, 180, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, font, u"OK",
+                         instance);
+}
+
+bool ExAboutWnd::Open(WindowHandle newOwner) {
+    owner = newOwner;
+    (void)RegisterWindowClass({CLASS_NAME, AboutWndProc, 0, 0, 0, 0});
+    Rect ownerRect;
+    if (GetWindowRect(owner, ownerRect)) {
+        dialogWindow.x = OffsetFromOwner(ownerRect.left);
+        dialogWindow.y = OffsetFromOwner(ownerRect.top);
+    }
+    // Owned by the main window, so that it stays above it.
+    if (!dialogWindow.Create(owner)) return false;
+    dialogId = dialogWindow.window;
+    openDialog = this;
+    if (!descriptionText.Create(dialogWindow.window) || !productLink.Create(dialogWindow.window) ||
+        !bannerText.Create(dialogWindow.window) || !okButton.Create(dialogWindow.window)) {
+        openDialog = nullptr;
+        dialogWindow.Clear();
+        return false;
+    }
+    EnableWindow(owner, false);
+    return true;
+}
+
+void ExAboutWnd::Close() {
+    openDialog = nullptr;
+    (void)dialogWindow.Destroy();
+    for (ControlDesc* control : {&descriptionText, &productLink, &bannerText, &okButton}) {
+        control->window = 0;
+        control->parent = 0;
+    }
+    SendMessage(owner, WM_EX_DIALOG_CLOSED, 0, HandleToLParam(dialogId));
+}
+
+LResult ExAboutWnd::AboutWndProc(WindowHandle window, MessageId message, WParam wParam,
+                                 LParam lParam) {
+    ExAboutWnd* dialog = openDialog;
+    if (dialog != nullptr && window == dialog->dialogWindow.window) {
+        switch (message) {
+            case WM_LBUTTONDOWN:
+                BringWindowToTop(dialog->owner);
+                BringWindowToTop(window);
+                break;
+            case WM_CLOSE:
+                dialog->Close();
+                return 0;
+            case WM_COMMAND:
+                if (HighWord(wParam) == BN_CLICKED &&
+                    LParamToHandle(lParam) == dialog->okButton.window) {
+                    dialog->Close();
+                }
+                break;
+            case WM_NOTIFY: {
+                const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+                bool fromLink = header->from == dialog->productLink.window;
+                if (fromLink && (header->code == NM_CLICK || header->code == NM_RETURN)) {
+                    (void)OpenAddress(reinterpret_cast<const LinkNotify*>(lParam)->url);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace bw

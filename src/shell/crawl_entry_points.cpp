@@ -1,0 +1,44 @@
+#include "shell/crawl_entry_points.h"
+
+#include "reporting/crawl_progress.h"
+#include "shell/application.h"
+#include "shell/choose_folder.h"
+#include "sitemap/site_map_writer.h"
+
+namespace bw {
+
+namespace {
+
+// A crawl this build has no driver for ends at once.
+void EndEarly(CrawlEnvironment& environment) { environment.progress.Close(); }
+
+void GenerateMap(Application& application) {
+    SiteMapContext context(application.siteMapPanel.tree, application.processingLog);
+    context.addLastModification = application.siteMapPanel.addLastModification;
+    context.startDirectory = application.startDirectory;
+    context.chooseFolder = [](std::u16string& folder, std::u16string_view title) {
+        std::optional<std::u16string> slot(folder);
+        if (!ChooseFolder(slot, title)) return false;
+        folder = slot.value_or(std::u16string());
+        return true;
+    };
+    context.showPageCounter = [&application](std::uint32_t written, std::uint32_t total) {
+        (void)application.ShowPageCounter(written, total);
+    };
+    (void)GenerateSiteMap(context);
+}
+
+}  // namespace
+
+CrawlEntryPoints ProgramCrawlEntryPoints() {
+    CrawlEntryPoints entries;
+    entries.crawlHttp = EndEarly;
+    entries.crawlLocal = EndEarly;
+    entries.crawlFtp = [](CrawlEnvironment& environment, const FtpCredentials&) {
+        EndEarly(environment);
+    };
+    entries.generateSiteMap = GenerateMap;
+    return entries;
+}
+
+}  // namespace bw
