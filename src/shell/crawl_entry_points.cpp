@@ -1,6 +1,7 @@
 #include "shell/crawl_entry_points.h"
 
 #include "ftplocal/local_crawl.h"
+#include "httpcrawl/http_crawl.h"
 #include "reporting/crawl_progress.h"
 #include "shell/application.h"
 #include "shell/choose_folder.h"
@@ -33,7 +34,7 @@ void GenerateMap(Application& application) {
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
-    entries.crawlHttp = EndEarly;
+    entries.crawlHttp = [](CrawlEnvironment& environment) { (void)CrawlHttpSite(environment); };
     entries.crawlLocal = [](CrawlEnvironment& environment) { (void)CrawlLocalSite(environment); };
     entries.crawlFtp = [](CrawlEnvironment& environment, const FtpCredentials&) {
         EndEarly(environment);
