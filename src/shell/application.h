@@ -13,7 +13,8 @@
 #include "httpcrawl/crawl_environment.h"
 #include "platform/window/control_desc.h"
 #include "reporting/processing_log.h"
-#include "reporting/progress_figures.h"
+#include "reporting/window/log_panel.h"
+#include "reporting/window/progress_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/crawl_entry_points.h"
 #include "shell/panel_placeholders.h"
@@ -80,8 +81,7 @@ class Application {
     ControlDesc generateButton;
     ControlDesc pageCounterLabel;
     ExFTPModalDlgWnd ftpDialog;
-    ProgressFigures progressDialog;
-    ProgressWindow progressWindow;
+    ExSiteMapProgrsrDlg progressDialog;
     ExAboutWnd aboutDialog;
     std::u16string startDirectory;
     // Shared crawl state; context.sourceKind is the source chosen in the panel.

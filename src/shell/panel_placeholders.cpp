@@ -10,9 +10,4 @@ void SiteMapPanel::RepaintTree() {}
 void SiteMapPanel::EnableEditing() {}
 void SiteMapPanel::SelectSiteNode() {}
 
-void LogPanel::Layout(InstanceHandle, FontHandle) {}
-bool LogPanel::CreateWindows(WindowHandle) { return true; }
-
-void ProgressWindow::Layout(InstanceHandle, FontHandle) {}
-
 }  // namespace bw

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the site-map panel and the log panel until their windows are built: each
+// A stand-in for the site-map panel until its windows are built: it
 // offers exactly the operations that start-up, window creation and the crawl end call, and
 // shows nothing. Replace a class here by the real one; its callers need not change.
 
@@ -23,17 +23,6 @@ class SiteMapPanel final : public SiteMapDisplay {
     void EnableEditing();
     // The crawl end: selects the SITE node when the tree has one.
     void SelectSiteNode();
-};
-
-class LogPanel {
-  public:
-    void Layout(InstanceHandle instance, FontHandle font);
-    [[nodiscard]] bool CreateWindows(WindowHandle parent);
-};
-
-class ProgressWindow {
-  public:
-    void Layout(InstanceHandle instance, FontHandle font);
 };
 
 }  // namespace bw
