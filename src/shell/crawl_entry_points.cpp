@@ -1,5 +1,7 @@
 #include "shell/crawl_entry_points.h"
 
+#include "ftplocal/local_crawl.h"
+#include "httpcrawl/http_crawl.h"
 #include "reporting/crawl_progress.h"
 #include "shell/application.h"
 #include "shell/choose_folder.h"
@@ -32,8 +34,8 @@ void GenerateMap(Application& application) {
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
-    entries.crawlHttp = EndEarly;
-    entries.crawlLocal = EndEarly;
+    entries.crawlHttp = [](CrawlEnvironment& environment) { (void)CrawlHttpSite(environment); };
+    entries.crawlLocal = [](CrawlEnvironment& environment) { (void)CrawlLocalSite(environment); };
     entries.crawlFtp = [](CrawlEnvironment& environment, const FtpCredentials&) {
         EndEarly(environment);
     };
