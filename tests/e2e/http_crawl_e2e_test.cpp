@@ -39,7 +39,7 @@ struct Outcome {
 };
 
 // Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then asks for the map in mapFolder.
+// progress dialog; then ticks the map's modification dates and asks for the map in mapFolder.
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
@@ -48,10 +48,10 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
     test::Click(application.parseButton.window);
 
     // The crawl ran inside the click; it ends at once or when the user confirms it.
-    const WindowHandle okButton = application.progressWindow.OkButton();
+    const WindowHandle okButton = application.progressDialog.OkButton();
     if (IsWindow(okButton)) {
-        ASSERT_TRUE(test::WaitFor([okButton] { return IsWindowEnabled(okButton); },
-                                  CRAWL_TIME_LIMIT));
+        ASSERT_TRUE(
+            test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
         test::Click(okButton);
         outcome.crawlConfirmed = true;
     }
@@ -59,8 +59,10 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
         [&application] { return IsWindowEnabled(application.generateButton.window); }));
     test::ProcessEvents();
     (void)test::SaveScreenshot(application.mainWindow.window, screenshotName);
-    outcome.tree = WideToUtf8(test::DumpTreeView(application.siteMapPanel.TreeViewWindow()));
+    outcome.tree =
+        WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
+    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
     const SaveFileService previous =
         ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {

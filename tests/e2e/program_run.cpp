@@ -25,9 +25,8 @@ bool RunProgram(const std::string& startDirectory,
     std::filesystem::current_path(startDirectory, error);
     if (error) return false;
 
-    const MessageBoxService previousBox =
-        ReplaceMessageBox([&messageBoxes](WindowHandle, std::u16string_view, std::u16string_view,
-                                          std::uint32_t) {
+    const MessageBoxService previousBox = ReplaceMessageBox(
+        [&messageBoxes](WindowHandle, std::u16string_view, std::u16string_view, std::uint32_t) {
             ++messageBoxes;
             return IDOK;
         });

@@ -18,7 +18,6 @@ namespace bw::test {
 // a second call answers false without running anything (ctest runs every test on its own).
 // True when the program ran and ended with exit code 0.
 [[nodiscard]] bool RunProgram(const std::string& startDirectory,
-                              const std::function<void(Application&)>& scenario,
-                              int& messageBoxes);
+                              const std::function<void(Application&)>& scenario, int& messageBoxes);
 
 }  // namespace bw::test

@@ -20,8 +20,7 @@ std::time_t UtcTime(int year, int month, int day, int hour, int minute, int seco
 
 bool ServedFixture::Start(const std::string& fixture, const std::string& hostName,
                           std::time_t defaultTime,
-                          const std::map<std::string, std::time_t>& fileTimes,
-                          std::string& error) {
+                          const std::map<std::string, std::time_t>& fileTimes, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path source = fs::path(BW_TEST_SOURCE_DIR) / "fixtures" / fixture;
     std::error_code copyError;
