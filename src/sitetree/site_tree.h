@@ -36,8 +36,9 @@ enum class AddressResult : std::uint8_t {
 // Under each parent the sibling list keeps all BRANCH children before all PAGE children,
 // each group ascending by CompareNames (AddAddress keeps it; AddItem links where told and
 // Sort restores it). Fields that the walks index (visited, inMap, mark, a page's kind and
-// state, the links) change only through the operations below; private indexes make
-// filing, walking and sorting cost O(log n) per item instead of scans.
+// state, the links) change only through the operations below; private indexes (a search
+// tree per sibling list, a name lookup per parent) make filing and walking cost
+// O(depth x log n) per item, and Sort O(n log n), instead of scans.
 //
 // Single-threaded: every call on the thread that owns the tree. Not copyable.
 class SiteTree {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
 #include "reporting/log_view.h"
 
@@ -17,14 +18,14 @@ namespace bw {
 // User-interface thread only.
 class LogPanel final : public LogView {
   public:
-    static constexpr std::u16string_view CLASS_NAME = u"ExMessageWndDlg";
-    static constexpr std::u16string_view TITLE = u"Processing Log";
+    static constexpr char16_t CLASS_NAME[] = u"ExMessageWndDlg";
+    static constexpr char16_t TITLE[] = u"Processing Log";
 
     LogPanel() = default;
     LogPanel(const LogPanel&) = delete;
     LogPanel& operator=(const LogPanel&) = delete;
 
-    // Keeps the instance and the font for CreateWindows; creates nothing.
+    // Fills the descriptors of the panel, its title and its view; creates nothing.
     void Layout(InstanceHandle instance, FontHandle font);
     // Creates the panel, its title and its view as children of parent, with the text limit,
     // the button-face background and the read-only behaviour. Failure: false, and nothing
@@ -36,9 +37,9 @@ class LogPanel final : public LogView {
     void ScrollToTop() override;
     void ScrollToBottom() override;
 
-    WindowHandle PanelWindow() const { return panelWindow; }
-    WindowHandle TitleLabel() const { return titleLabel; }
-    WindowHandle ViewWindow() const { return logView; }
+    WindowHandle PanelWindow() const { return panelWindow.window; }
+    WindowHandle TitleLabel() const { return titleLabel.window; }
+    WindowHandle ViewWindow() const { return logView.window; }
 
   private:
     // Removes the first count characters of the view.
@@ -49,12 +50,10 @@ class LogPanel final : public LogView {
     // shows as U+FFFD.
     LParam TerminatedCopy(std::u16string_view text);
 
-    InstanceHandle instance = 0;
-    FontHandle font = 0;
-    WindowHandle parentWindow = 0;
-    WindowHandle panelWindow = 0;
-    WindowHandle titleLabel = 0;
-    WindowHandle logView = 0;
+    ControlDesc titleLabel;
+    bool showTitle = false;
+    ControlDesc panelWindow;
+    ControlDesc logView;
     std::size_t shownLength = 0;  // characters in the view, a CR LF pair counted once
     std::u16string terminated;    // reused NUL-terminated copy of a text sent to the view
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/files/folder_listing.h"
+
+namespace bw {
+
+class ProcessingLog;
+class SiteTree;
+struct LocalSiteFolder;
+
+// One open folder listing of the walk; frame 0 lists the site folder.
+struct FolderFrame {
+    std::uint32_t directoryItem = 0;  // the SITE item at level 0, a BRANCH below
+    std::uint32_t lastAdded = 0;      // the item added last under it; 0 before the first
+    FolderListing listing;
+    std::size_t nameLength = 0;  // bytes its separator and name add to the search path
+};
+
+// Lists the site folder and every folder below it, depth first, into tree under its SITE
+// item, unmirrored and in listing order: every folder a BRANCH, every page file a LISTED
+// PAGE, each with the last write time of its entry; other files are skipped. Only the
+// listings on the current path are open. A symbolic link is followed when it leads to a
+// file or folder within the site folder, and skipped when it leads outside it, to a folder
+// already on the current path, or nowhere. A sub-folder that cannot be listed stays empty
+// and is logged as failed (folder path, system error text) under the selected stage.
+// False, nothing added, when the site folder itself cannot be listed: errorCode the
+// system's code.
+[[nodiscard]] bool ListLocalFolder(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
+                                   int& errorCode);
+
+}  // namespace bw

@@ -1,0 +1,90 @@
+#include "ftplocal/local_page_reading.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "ftplocal/format_system_error.h"
+#include "ftplocal/local_site_folder.h"
+#include "httpcrawl/crawl_environment.h"
+#include "httpcrawl/link_extraction.h"
+#include "httpcrawl/page_decoding.h"
+#include "platform/files/file_time.h"
+#include "reporting/crawl_progress.h"
+#include "reporting/file_access.h"
+#include "reporting/processing_log.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+constexpr float DEFAULT_PRIORITY = 0.5f;
+
+void StoreDate(PageInfo& info, std::uint64_t fileTime) {
+    const UtcDate date = UtcDateOfFileTime(fileTime);
+    info.day = date.day;
+    info.month = date.month;
+    info.year = date.year;
+    info.hasDate = 1;
+}
+
+// Opens and maps the page file; false (with the log entry written) when it cannot be read.
+bool OpenPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
+                  FileAccess& file, std::uint64_t& lastWriteTime, std::u16string& systemErrorText) {
+    env.log.SelectStage(STAGE_FILE_PARSE);
+    std::u16string folderPart;
+    std::u16string ownName;
+    if (!env.tree.BuildLocalPath(page, folderPart, ownName)) {
+        FormatSystemError(ENAMETOOLONG, systemErrorText);
+        env.log.LogStage(LOG_FAILED, env.tree.item(page).name, systemErrorText);
+        return false;
+    }
+    const std::u16string fullPath =
+        JoinLocalPath(site.text + folderPart, ownName);  // what the log shows
+    PageFileLocation location;
+    std::u16string refusal;
+    if (!LocatePageFile(site, folderPart, ownName, location, refusal)) {
+        env.log.LogStage(LOG_FAILED, fullPath, refusal);
+        return false;
+    }
+    if (!file.OpenMapped(location.folder, location.name)) {
+        // An empty file opens but has nothing to map, and the system reports no error.
+        FormatSystemError(file.ErrorCode() != 0 ? file.ErrorCode() : ENODATA, systemErrorText);
+        env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
+        return false;
+    }
+    env.log.LogStage(LOG_OK, fullPath);
+    lastWriteTime = location.status.lastWriteTime;
+    return true;
+}
+
+}  // namespace
+
+void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
+                   std::u16string& systemErrorText) {
+    std::u16string address;
+    if (!env.tree.BuildUrl(page, address)) address.clear();
+    env.progress.ShowAddress(address);
+
+    FileAccess file;
+    std::uint64_t lastWriteTime = 0;
+    if (OpenPageFile(env, site, page, file, lastWriteTime, systemErrorText)) {
+        PageInfo& info = env.tree.page(page);
+        // A page met only through a link has no listing time: the file's own time is used.
+        if (info.fileTime == 0) info.fileTime = lastWriteTime;
+        StoreDate(info, info.fileTime);
+        const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
+                                     static_cast<std::size_t>(file.Size()));
+        std::u16string text;
+        if (DecodePageText(bytes, {}, text)) {
+            (void)ExtractLinks(env.Links(), page, address, text, LinkMode::COUNT_LINKS);
+            info.changeFrequency = ChangeFrequency::WEEKLY;
+            info.priority = DEFAULT_PRIORITY;
+            (void)env.tree.ConfirmPage(page);
+        }
+        file.Close();
+    }
+    env.progress.SetSitePosition(env.tree.CountProcessedPage());
+    (void)env.tree.SetVisited(page, true);
+}
+
+}  // namespace bw

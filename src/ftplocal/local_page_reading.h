@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bw {
+
+struct CrawlEnvironment;
+struct LocalSiteFolder;
+
+// Reads one page of a local crawl: shows its address, opens its file within the site folder
+// (logged as "File Parsing" with the full path, and the reason when it fails), dates it with
+// the UTC day of the file's last write, extracts its links (COUNT_LINKS) and confirms it
+// weekly at priority 0.5. Whatever happens the page counts as processed and is marked
+// visited. systemErrorText receives the error text of a failed open.
+void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
+                   std::u16string& systemErrorText);
+
+}  // namespace bw

@@ -1,0 +1,390 @@
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "local_crawl_harness.h"
+#include "platform/files/scratch_folder.h"
+#include "site_image.h"
+
+namespace bw {
+namespace {
+
+using test::LocalCrawlHarness;
+using test::SiteImage;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+std::u16string U(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+constexpr char16_t DOMAIN[] = u"www.example.test";
+const std::string SIMPLE_PAGE = "<html><head><meta charset=\"utf-8\"></head><body>hi</body></html>";
+
+// The site folder of the folder-text cases, named after the part of the example.
+TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
+    SiteImage site;
+    site.Write("style.css", "body {}");
+    site.Write("img/logo.png", "\x89PNG");
+    site.Write("index.html", SIMPLE_PAGE);
+    LocalCrawlHarness crawl;
+
+    EXPECT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    const std::u16string root = site.RootText();
+    EXPECT_THAT(crawl.Entries(),
+                ElementsAre(u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
+                            u"OK File Parsing " + root + u"/index.html"));
+    EXPECT_EQ(crawl.tree.siteName(), DOMAIN);
+    EXPECT_THAT(crawl.Children(crawl.tree.root()), ElementsAre(u"img", u"index.html"));
+    EXPECT_TRUE(crawl.Children(crawl.Find("img")).empty());
+    EXPECT_EQ(crawl.tree.pageCount(), 1u);
+    EXPECT_EQ(crawl.tree.processedCount(), 1u);
+
+    const std::uint32_t index = crawl.Find("index.html");
+    ASSERT_NE(index, 0u);
+    const PageInfo& info = crawl.tree.page(index);
+    EXPECT_EQ(info.state(), PageState::REACHED);
+    EXPECT_EQ(info.visited(), 1);
+    EXPECT_EQ(crawl.tree.item(index).inMap, 1);
+    EXPECT_EQ(info.changeFrequency, ChangeFrequency::WEEKLY);
+    EXPECT_FLOAT_EQ(info.priority, 0.5f);
+    EXPECT_EQ(info.hasDate, 1);
+
+    // A normal end leaves the dialog open with OK enabled; the end is reported by OK alone.
+    EXPECT_TRUE(crawl.progressView.exists);
+    EXPECT_TRUE(crawl.progress.IsOkEnabled());
+    EXPECT_EQ(crawl.finishedReports, 0);
+    EXPECT_EQ(crawl.progress.SiteTotal(), 1u);
+    EXPECT_EQ(crawl.progress.SitePosition(), 1u);
+    EXPECT_EQ(crawl.progressView.Cell(ProgressCell::ADDRESS),
+              u"http://www.example.test/index.html");
+    EXPECT_EQ(crawl.progressView.Cell(ProgressCell::INNER_SITE), u"1");
+    EXPECT_THAT(crawl.panel.counters, ElementsAre(Pair(0u, 0u), Pair(0u, 1u)));
+    EXPECT_EQ(crawl.siteMap.resets, 1);
+    EXPECT_EQ(crawl.siteMap.rebuilds, 2);
+    EXPECT_EQ(crawl.siteMap.treeRepaints, 1);
+    EXPECT_EQ(crawl.panel.repaints, 1);
+    EXPECT_EQ(crawl.context.sourceKind, SourceKind::LOCAL);
+}
+
+TEST(LocalCrawlTest, PagesAreRecognisedByExtensionAndAddressedByTheirFolders) {
+    SiteImage site;
+    site.Write("INDEX.HTM", SIMPLE_PAGE);
+    site.Write("docs/a.html", SIMPLE_PAGE);
+    site.Write("docs/shop.PhP", SIMPLE_PAGE);
+    site.Write("docs/page.shtml", SIMPLE_PAGE);
+    site.Write("docs/README", SIMPLE_PAGE);
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(u"http://" + std::u16string(DOMAIN) + u"/", site.RootText()));
+
+    EXPECT_EQ(crawl.tree.pageCount(), 3u);
+    EXPECT_THAT(crawl.Children(crawl.Find("docs")), ElementsAre(u"a.html", u"shop.PhP"));
+    std::u16string url;
+    ASSERT_TRUE(crawl.tree.BuildUrl(crawl.Find("docs/a.html"), url));
+    EXPECT_EQ(url, u"http://www.example.test/docs/a.html");
+    EXPECT_EQ(crawl.tree.page(crawl.Find("INDEX.HTM")).state(), PageState::REACHED);
+}
+
+TEST(LocalCrawlTest, UndeclaredPageIsAnalysedAndEmptyPageFails) {
+    SiteImage site;
+    site.Write("plain.html", "<a href=\"linked.html\">x</a> caf\xc3\xa9");
+    site.Write("other.html", SIMPLE_PAGE);
+    site.Write("empty.html", "");
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    const std::u16string root = site.RootText();
+    EXPECT_THAT(
+        crawl.Entries(),
+        ElementsAre(
+            u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
+            u"Failed File Parsing " + root + u"/empty.html 0000003d No data available",
+            u"OK File Parsing " + root + u"/other.html",
+            u"OK File Parsing " + root + u"/plain.html",
+            u"Failed File Parsing " + root + u"/linked.html 00000002 No such file or directory"));
+    const PageInfo& plain = crawl.tree.page(crawl.Find("plain.html"));
+    EXPECT_EQ(plain.state(), PageState::REACHED);
+    EXPECT_EQ(plain.innerLinks, 1);  // to a page that the listing did not have
+    EXPECT_EQ(plain.changeFrequency, ChangeFrequency::WEEKLY);
+
+    const std::uint32_t empty = crawl.Find("empty.html");
+    EXPECT_EQ(crawl.tree.page(empty).state(), PageState::LISTED);
+    EXPECT_EQ(crawl.tree.item(empty).inMap, 0);
+    EXPECT_EQ(crawl.tree.page(empty).changeFrequency, ChangeFrequency::NOT_SET);
+    EXPECT_EQ(crawl.tree.page(empty).visited(), 1);
+    EXPECT_EQ(crawl.tree.processedCount(), 4u);
+}
+
+// Sets TZ for the life of the object.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone() {
+        if (previous.empty()) {
+            ::unsetenv("TZ");
+        } else {
+            ::setenv("TZ", previous.c_str(), 1);
+        }
+        ::tzset();
+    }
+
+  private:
+    std::string previous;
+};
+
+TEST(LocalCrawlTest, EachPageIsDatedByTheUtcDayOfItsOwnLastWrite) {
+    ScopedTimeZone tokyo("JST-9");
+    // 00:30 on 10 March 2024 in a zone nine hours east of UTC is 15:30 UTC on 9 March.
+    std::tm local{};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 10;
+    local.tm_min = 30;
+    local.tm_isdst = 0;
+    const std::time_t justAfterMidnight = std::mktime(&local);
+    ASSERT_EQ(justAfterMidnight, 1709998200);
+
+    SiteImage site;
+    site.Write("a.html", SIMPLE_PAGE);
+    site.Write("a.png", "png");
+    site.Write("b.html", SIMPLE_PAGE);
+    site.Write("b.png", "png");
+    site.SetWriteTime("a.html", justAfterMidnight);
+    site.SetWriteTime("a.png", 1'000'000'000);   // 2001-09-09
+    site.SetWriteTime("b.html", 1'700'000'000);  // 2023-11-14
+    site.SetWriteTime("b.png", 1'000'000'000);
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    const PageInfo& a = crawl.tree.page(crawl.Find("a.html"));
+    EXPECT_EQ(a.hasDate, 1);
+    EXPECT_EQ(std::vector<int>({a.year, a.month, a.day}), std::vector<int>({2024, 3, 9}));
+    const PageInfo& b = crawl.tree.page(crawl.Find("b.html"));
+    EXPECT_EQ(std::vector<int>({b.year, b.month, b.day}), std::vector<int>({2023, 11, 14}));
+}
+
+TEST(LocalCrawlTest, RelativeLinksBetweenFoldersReachTheListedPages) {
+    SiteImage site;
+    site.Write("index.html", "<a href=\"docs/a.html\">a</a><a href=\"docs/sub/b.html\">b</a>");
+    site.Write("docs/a.html",
+               "<a href=\"../index.html\">home</a><a href=\"sub/b.html\">b</a>"
+               "<a href=\"missing.html\">gone</a>");
+    site.Write("docs/sub/b.html",
+               "<a href=\"../../index.html\">home</a><a href=\"../a.html\">a</a>");
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    // The three listed pages are linked to again, not filed twice; the missing one is filed
+    // from its link, tried like any page, and stays out of the map.
+    EXPECT_EQ(crawl.tree.pageCount(), 4u);
+    EXPECT_THAT(crawl.Children(crawl.Find("docs")),
+                ElementsAre(u"sub", u"a.html", u"missing.html"));
+    const std::uint32_t missing = crawl.Find("docs/missing.html");
+    EXPECT_EQ(crawl.tree.page(missing).state(), PageState::UNREACHED);
+    EXPECT_EQ(crawl.tree.item(missing).inMap, 0);
+    EXPECT_THAT(crawl.Entries(),
+                ::testing::Contains(u"Failed File Parsing " + site.RootText() +
+                                    u"/docs/missing.html 00000002 No such file or directory"));
+    // Links to listed pages reach them within the allowance: only the new page counts.
+    EXPECT_EQ(crawl.tree.page(crawl.Find("docs/a.html")).innerLinks, 1);
+    EXPECT_EQ(crawl.progress.InnerSiteCount(), 4u);
+    EXPECT_EQ(crawl.tree.processedCount(), 4u);
+}
+
+struct UnlistableFolderCase {
+    const char* name;
+    std::string folder;  // relative to the site image's temporary folder, or empty
+    const char16_t* errorText;
+};
+
+TEST(LocalCrawlTest, SiteFolderThatCannotBeListedIsReportedAndTheCrawlEndsNormally) {
+    SiteImage site;
+    site.Write("file.html", SIMPLE_PAGE);
+    const std::vector<UnlistableFolderCase> cases = {
+        {"missing", site.PathOf("no-such-folder"), u"00000002 No such file or directory"},
+        {"a file", site.PathOf("file.html"), u"00000014 Not a directory"},
+        {"empty text", "", u"00000002 No such file or directory"},
+    };
+    for (const UnlistableFolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalCrawlHarness crawl;
+
+        EXPECT_TRUE(crawl.Crawl(DOMAIN, U(c.folder)));
+
+        const std::u16string folderPart = c.folder.empty() ? u"" : U(c.folder) + u" ";
+        EXPECT_THAT(crawl.Entries(),
+                    ElementsAre(u"Failed Local Site Image Crawling " + folderPart + c.errorText,
+                                u"OK Site Tree Sorting"));
+        EXPECT_EQ(crawl.tree.count(), 1u);
+        EXPECT_TRUE(crawl.progress.IsOkEnabled());
+        EXPECT_EQ(crawl.finishedReports, 0);
+    }
+}
+
+struct EarlyEndCase {
+    const char* name;
+    std::u16string domain;
+    bool rebuildAnswer;
+    bool dialogCreatable;
+    int resets;
+};
+
+TEST(LocalCrawlTest, EarlyEndReportsTheEndAtOnce) {
+    SiteImage site;
+    site.Write("index.html", SIMPLE_PAGE);
+    const std::vector<EarlyEndCase> cases = {
+        {"no host", u"http://ab/", true, true, 0},
+        {"host the tree refuses", u"a.bc", true, true, 1},
+        {"view check fails", DOMAIN, false, true, 1},
+        {"no progress dialog", DOMAIN, true, false, 1},
+    };
+    for (const EarlyEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalCrawlHarness crawl;
+        crawl.siteMap.rebuildAnswer = c.rebuildAnswer;
+        crawl.progressView.creatable = c.dialogCreatable;
+
+        EXPECT_FALSE(crawl.Crawl(c.domain, site.RootText()));
+
+        EXPECT_EQ(crawl.finishedReports, 1);
+        EXPECT_FALSE(crawl.progressView.exists);
+        EXPECT_EQ(crawl.siteMap.resets, c.resets);
+        EXPECT_EQ(crawl.tree.processedCount(), 0u);
+    }
+}
+
+TEST(LocalCrawlTest, FoldersDeeperThanThirtyLevelsAreListedToo) {
+    SiteImage site;
+    std::string deep;
+    for (int level = 0; level < 40; ++level) deep += "d/";
+    site.Write(deep + "bottom.html", SIMPLE_PAGE);
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    const std::uint32_t bottom = crawl.Find(deep + "bottom.html");
+    ASSERT_NE(bottom, 0u);
+    EXPECT_EQ(crawl.tree.page(bottom).state(), PageState::REACHED);
+}
+
+TEST(LocalCrawlTest, LinksWithinTheFolderAreFollowedAndLoopsSkipped) {
+    SiteImage site;
+    site.Write("v2/index.html", SIMPLE_PAGE);
+    site.Link("latest", "v2");
+    site.Link("home.html", "v2/index.html");
+    site.Link("v2/again", "..");
+    site.Link("v2/self", ".");
+    site.Link("dangling.html", "nothing-here.html");
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    EXPECT_THAT(crawl.Children(crawl.tree.root()), ElementsAre(u"latest", u"v2", u"home.html"));
+    EXPECT_THAT(crawl.Children(crawl.Find("latest")), ElementsAre(u"index.html"));
+    EXPECT_THAT(crawl.Children(crawl.Find("v2")), ElementsAre(u"index.html"));
+    for (const char* page : {"home.html", "latest/index.html", "v2/index.html"}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(crawl.tree.page(crawl.Find(page)).state(), PageState::REACHED);
+    }
+}
+
+TEST(LocalCrawlTest, NothingOutsideTheSiteFolderIsOpened) {
+    SiteImage site;
+    // Read, this page would file the page it links to.
+    test::WriteFileBytes(site.OutsidePath() + "/secret.html", "<a href=\"/leaked.html\">x</a>");
+    site.Link("out", "../outside");
+    site.Link("secret.html", "../outside/secret.html");
+    site.Write(
+        "index.html",
+        "<a href=\"/out/secret.html\">1</a><a href=\"/secret.html\">2</a>"
+        "<a href=\"/%2e%2e/outside/secret.html\">3</a><a href=\"/../../outside/x.html\">4</a>");
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    const std::u16string root = site.RootText();
+    EXPECT_THAT(
+        crawl.Entries(),
+        ElementsAre(
+            u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
+            u"OK File Parsing " + root + u"/index.html",
+            u"Failed File Parsing " + root + u"/../outside/secret.html outside the site folder",
+            u"Failed File Parsing " + root + u"/out/secret.html outside the site folder",
+
+            u"Failed File Parsing " + root + u"/outside/x.html 00000002 No such file or directory",
+            u"Failed File Parsing " + root + u"/secret.html outside the site folder"));
+    EXPECT_EQ(crawl.Find("leaked.html"), 0u);
+    EXPECT_EQ(crawl.tree.page(crawl.Find("out/secret.html")).state(), PageState::UNREACHED);
+}
+
+TEST(LocalCrawlTest, FifoNamedLikeAPageIsRefusedWithoutBlocking) {
+    SiteImage site;
+    site.Fifo("pipe.html");
+    site.Write("index.html", SIMPLE_PAGE);
+    LocalCrawlHarness crawl;
+
+    ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+    EXPECT_EQ(crawl.Entries().back(), u"Failed File Parsing " + site.RootText() +
+                                          u"/pipe.html a named pipe (FIFO), not a regular file");
+    EXPECT_EQ(crawl.tree.page(crawl.Find("pipe.html")).state(), PageState::LISTED);
+    EXPECT_EQ(crawl.tree.page(crawl.Find("index.html")).state(), PageState::REACHED);
+}
+
+// While alive, the process may hold only `spare` more descriptors than it holds now.
+class ScopedDescriptorLimit {
+  public:
+    explicit ScopedDescriptorLimit(rlim_t spare) {
+        ::getrlimit(RLIMIT_NOFILE, &previous);
+        rlim_t open = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator("/proc/self/fd")) {
+            ++open;
+        }
+        struct rlimit limited = previous;
+        limited.rlim_cur = open + spare;
+        ::setrlimit(RLIMIT_NOFILE, &limited);
+    }
+    ~ScopedDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &previous); }
+
+  private:
+    struct rlimit previous {};
+};
+
+TEST(LocalCrawlTest, SubFolderThatCannotBeListedIsLoggedAndTheRestIsRead) {
+    SiteImage site;
+    site.Write("a/b/c/d/e/f/g/h/deep.html", SIMPLE_PAGE);
+    site.Write("top.html", SIMPLE_PAGE);
+    LocalCrawlHarness crawl;
+    bool crawled = false;
+    {
+        ScopedDescriptorLimit limit(6);
+        crawled = crawl.Crawl(DOMAIN, site.RootText());
+    }
+    ASSERT_TRUE(crawled);
+
+    const std::vector<std::u16string> entries = crawl.Entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_TRUE(
+        entries[0].starts_with(u"Failed Local Site Image Crawling " + site.RootText() + u"/a/"));
+    EXPECT_TRUE(entries[0].ends_with(u" 00000018 Too many open files"));
+    EXPECT_EQ(entries[1], u"OK Local Site Image Crawling " + site.RootText());
+    EXPECT_EQ(crawl.tree.page(crawl.Find("top.html")).state(), PageState::REACHED);
+    EXPECT_EQ(crawl.Find("a/b/c/d/e/f/g/h/deep.html"), 0u);
+}
+
+}  // namespace
+}  // namespace bw
