@@ -209,7 +209,7 @@ TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
     EXPECT_FALSE(ParseEnabled()) << "no second crawl before this one's end";
     EXPECT_FALSE(IsWindowEnabled(app.generateButton.window));
 
-    app.progressDialog.Close();  // the progress dialog's OK
+    app.progressDialog.Progress().Close();  // the progress dialog's OK
     EXPECT_TRUE(IsWindowEnabled(app.generateButton.window));
     EXPECT_FALSE(ParseEnabled());
     SetWindowText(app.addressEdit.window, u"www.example.test/a");
