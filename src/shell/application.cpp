@@ -49,7 +49,7 @@ Application::~Application() {
     processingLog.AttachView(nullptr);
     (void)sourcePanel.Destroy();
     (void)mainWindow.Destroy();
-    (void)siteMapPanel.tree.Reset();
+    (void)siteMapPanel.tree().Reset();
     DeleteFont(uiFont);
 }
 
@@ -84,7 +84,9 @@ bool Application::Initialise() {
     if (!LayoutMainWindow() || !LayoutSourceControls(*this)) return false;
     const char16_t* siteMapTitle = nullptr;
     if (FindStringResource(instance, STRING_SITE_MAP_TITLE, siteMapTitle)) {
-        (void)siteMapPanel.Layout(instance, uiFont, siteMapTitle);
+        if (siteMapPanel.Layout(instance, uiFont, siteMapTitle)) {
+            (void)siteMapPanel.AddTreeIcons(instance);  // a missing icon only leaves it out
+        }
     }
     logPanel.Layout(instance, uiFont);
     LayoutPanelFooter(*this);
@@ -145,8 +147,8 @@ bool Application::ShowPageCounter(std::uint32_t done, std::uint32_t total) {
 }
 
 CrawlEnvironment Application::Environment() {
-    return CrawlEnvironment{siteMapPanel.tree, processingLog, progressDialog.Progress(),
-                            crawlContext,      sourceInputs,  siteMapPanel};
+    return CrawlEnvironment{siteMapPanel.tree(), processingLog, progressDialog.Progress(),
+                            crawlContext,        sourceInputs,  siteMapPanel};
 }
 
 }  // namespace bw

@@ -17,8 +17,8 @@
 #include "reporting/window/progress_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/crawl_entry_points.h"
-#include "shell/panel_placeholders.h"
 #include "shell/source_inputs.h"
+#include "sitetree/panel/site_map_panel.h"
 
 namespace bw {
 
@@ -75,7 +75,8 @@ class Application {
     ControlDesc localPathEdit;
     ControlDesc browseButton;
     ControlDesc parseButton;
-    SiteMapPanel siteMapPanel;
+    // Names page states by the source chosen in the source panel.
+    SiteMapPanel siteMapPanel{[this] { return crawlContext.sourceKind; }};
     ProcessingLog processingLog;
     LogPanel logPanel;
     ControlDesc generateButton;

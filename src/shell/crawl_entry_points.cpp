@@ -15,8 +15,8 @@ namespace {
 void EndEarly(CrawlEnvironment& environment) { environment.progress.Close(); }
 
 void GenerateMap(Application& application) {
-    SiteMapContext context(application.siteMapPanel.tree, application.processingLog);
-    context.addLastModification = application.siteMapPanel.addLastModification;
+    SiteMapContext context(application.siteMapPanel.tree(), application.processingLog);
+    context.addLastModification = application.siteMapPanel.addLastModification() == 1;
     context.startDirectory = application.startDirectory;
     context.chooseFolder = [](std::u16string& folder, std::u16string_view title) {
         std::optional<std::u16string> slot(folder);
