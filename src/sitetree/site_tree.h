@@ -188,11 +188,12 @@ class SiteTree {
     bool FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
                   AddressResult& result, std::uint32_t& index);
     bool InSortedOrder(std::uint32_t index) const;
-    // AddItem for a child whose name hash is known; `mayDuplicate` false when the caller
-    // has made sure that no sibling of its kind has an equal name.
+    // AddItem for a child whose name hash is known. `placed` when the caller chose `after`
+    // by name order in a sorted list holding no sibling of that kind and name, so the
+    // order and duplicate checks can be skipped.
     bool AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
                   ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                  ItemKind kind, PageState state, std::uint32_t hash, bool mayDuplicate,
+                  ItemKind kind, PageState state, std::uint32_t hash, bool placed,
                   std::uint32_t& index);
     // The child of `parent` of that kind whose name equals `name`, through the lookup; 0
     // when none.
