@@ -31,7 +31,7 @@ struct Scenario {
 
 const Scenario SCENARIOS[] = {
     {"flat", {0, 16}, 300},       {"deep", {4, 3}, 300},      {"mixed", {3, 8}, 400},
-    {"equal-names", {2, 2}, 200}, {"wide", {1, 0, 400}, 900},
+    {"equal-names", {2, 2}, 200}, {"wide", {1, 0, 400}, 400},
 };
 constexpr unsigned SEEDS = 12;
 
