@@ -170,6 +170,15 @@ TEST_F(LogPanelTest, ScrolledToTheLastLineAfterEveryEntry) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST_F(LogPanelTest, LongEntriesKeepTheStartsOfTheLinesInView) {
+    QScrollBar* bar = Editor()->horizontalScrollBar();
+    log.AppendLine(u"Failed Getting HTTP Page www.example.test/a.html " + std::u16string(400, u'r'));
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    log.AppendLine(u"short");
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(LogPanelTest, TypingCuttingPastingAndClearingChangeNothingWhileCopyingWorks) {
     log.AppendLine(u"e1");
     log.AppendLine(u"e2");
