@@ -62,7 +62,10 @@ void LogPanel::AppendText(std::u16string_view text) {
         return;
     }
     if (shownLength + incoming > VIEW_TEXT_LIMIT) {
-        RemoveFront(shownLength + incoming - VIEW_TEXT_LIMIT);
+        // Each removal at the front costs the view a fixed effort far above that of an
+        // entry, so it is done seldom, in steps.
+        const std::size_t excess = shownLength + incoming - VIEW_TEXT_LIMIT;
+        RemoveFront(std::min(shownLength, excess + TRIM_RESERVE));
     }
     SendMessage(logView.window, EM_SETSEL, TO_END, TO_END_L);
     ReplaceSelection(text);
