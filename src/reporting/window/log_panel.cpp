@@ -75,9 +75,15 @@ void LogPanel::SetText(std::u16string_view text) {
     shownLength = IsWindow(logView.window) ? ViewLength(tail) : 0;
 }
 
-void LogPanel::ScrollToTop() { SendMessage(logView.window, EM_SCROLL, SB_TOP, 0); }
+void LogPanel::ScrollToTop() {
+    SendMessage(logView.window, EM_SCROLL, SB_TOP, 0);
+    repaint.PaintNow(logView.window);
+}
 
-void LogPanel::ScrollToBottom() { SendMessage(logView.window, EM_SCROLL, SB_BOTTOM, 0); }
+void LogPanel::ScrollToBottom() {
+    SendMessage(logView.window, EM_SCROLL, SB_BOTTOM, 0);
+    repaint.Changed(logView.window);
+}
 
 void LogPanel::RemoveFront(std::size_t count) {
     SendMessage(logView.window, EM_SETSEL, 0, static_cast<LParam>(count));

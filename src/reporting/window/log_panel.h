@@ -7,6 +7,7 @@
 #include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
 #include "reporting/log_view.h"
+#include "reporting/window/repaint_throttle.h"
 
 namespace bw {
 
@@ -15,6 +16,7 @@ namespace bw {
 // at a cost that depends on the entry alone. The view keeps at most VIEW_TEXT_LIMIT
 // characters (a CR LF line break counting as one, as the view stores it): past that, the
 // oldest characters give way, so the view shows the last VIEW_TEXT_LIMIT characters.
+// While a crawl keeps the event loop waiting, the view is painted as it scrolls.
 // User-interface thread only.
 class LogPanel final : public LogView {
   public:
@@ -56,6 +58,7 @@ class LogPanel final : public LogView {
     ControlDesc logView;
     std::size_t shownLength = 0;  // characters in the view, a CR LF pair counted once
     std::u16string terminated;    // reused NUL-terminated copy of a text sent to the view
+    RepaintThrottle repaint;
 };
 
 }  // namespace bw

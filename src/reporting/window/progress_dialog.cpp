@@ -2,15 +2,12 @@
 
 #include <unordered_map>
 
-#include "platform/services/clock.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 
 namespace bw {
 namespace {
-
-constexpr std::uint64_t REPAINT_INTERVAL_MS = 40;
 
 // The object behind each open dialog window, for the class's procedure.
 std::unordered_map<WindowHandle, ExSiteMapProgrsrDlg*>& OpenDialogs() {
@@ -54,7 +51,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
             return false;
         }
     }
-    Repaint(true);
+    repaint.PaintNow(dialog.window);
     return true;
 }
 
@@ -72,22 +69,22 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
     SetWindowText(CellWindow(cell), text);
-    Repaint(false);
+    repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
     SendMessage(Control(ControlIndexOf(bar)), PBM_SETRANGE32, 0, static_cast<LParam>(total));
-    Repaint(false);
+    repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
     SendMessage(Control(ControlIndexOf(bar)), PBM_SETPOS, position, 0);
-    Repaint(false);
+    repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {
     EnableWindow(OkButton(), enabled);
-    Repaint(true);
+    repaint.PaintNow(dialog.window);
 }
 
 LResult ExSiteMapProgrsrDlg::ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
@@ -114,14 +111,6 @@ bool ExSiteMapProgrsrDlg::Handle(MessageId message, WParam wParam, LParam lParam
         return true;
     }
     return false;
-}
-
-void ExSiteMapProgrsrDlg::Repaint(bool now) {
-    const std::uint64_t time = ClockMilliseconds();
-    if (dialog.window != 0 && (now || time - lastRepaint >= REPAINT_INTERVAL_MS)) {
-        UpdateWindow(dialog.window);
-        lastRepaint = time;
-    }
 }
 
 }  // namespace bw

@@ -9,6 +9,7 @@
 #include "reporting/progress_figures.h"
 #include "reporting/progress_view.h"
 #include "reporting/window/progress_layout.h"
+#include "reporting/window/repaint_throttle.h"
 
 namespace bw {
 
@@ -55,15 +56,12 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
   private:
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
-    // The crawl keeps the event loop waiting, so the dialog is painted from here, at most
-    // once per REPAINT_INTERVAL_MS (and always when told to).
-    void Repaint(bool now);
 
     ProgressFigures figures;
     WindowHandle owner = 0;
     ControlDesc dialog;
     std::array<ControlDesc, PROGRESS_CONTROL_COUNT> controls{};
-    std::uint64_t lastRepaint = 0;
+    RepaintThrottle repaint;
 };
 
 }  // namespace bw
