@@ -5,6 +5,8 @@
 // Repaints asked for with UpdateWindow are spaced so that a crawl that inserts and
 // repaints per node keeps a constant cost per node.
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -71,13 +73,19 @@ class TreeWidget final : public QTreeView {
         return result;
     }
 
+    // Paints now unless the last paint ended less than the spacing ago: at least
+    // MINIMUM_REPAINT_SPACING_MS, and four times that paint's cost, so that painting a large
+    // tree takes a bounded share of the time.
     void PaintNow() {
-        if (sinceRepaint.isValid() && sinceRepaint.elapsed() < MINIMUM_REPAINT_SPACING_MS) {
+        if (sinceRepaint.isValid() && sinceRepaint.elapsed() < repaintSpacingMs) {
             viewport()->update();
             return;
         }
-        sinceRepaint.start();
+        QElapsedTimer cost;
+        cost.start();
         viewport()->repaint();
+        repaintSpacingMs = std::max(MINIMUM_REPAINT_SPACING_MS, 4 * cost.elapsed());
+        sinceRepaint.start();
     }
 
   protected:
@@ -94,6 +102,7 @@ class TreeWidget final : public QTreeView {
   private:
     WindowHandle handle;
     QElapsedTimer sinceRepaint;
+    qint64 repaintSpacingMs = MINIMUM_REPAINT_SPACING_MS;
 };
 
 TreeViewItem DescribeNode(const TreeViewModel& model, TreeNodeHandle node) {
@@ -120,6 +129,9 @@ class TreeViewControl final : public BuiltinControl, public QObject {
         tree->setRootIsDecorated(true);
         tree->header()->setStretchLastSection(false);
         tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Sized from the rows in view: measuring every row on each change of a node costs a
+        // crawl of a large site most of its time.
+        tree->header()->setResizeContentsPrecision(0);
         if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) == 0) {
             tree->setFrameStyle(QFrame::NoFrame);
         }

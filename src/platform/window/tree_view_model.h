@@ -74,7 +74,8 @@ class TreeViewModel final : public QAbstractItemModel {
     Node* FindParent(TreeNodeHandle node) const;  // TVI_ROOT and 0 are the invisible root
     std::size_t RowOf(const Node* node) const;
     QModelIndex IndexOfNode(const Node* node) const;
-    void Apply(Node& node, const TreeViewItem& item);
+    // Stores the fields item names; answers the roles whose data changed.
+    QList<int> Apply(Node& node, const TreeViewItem& item);
     void Forget(Node* node);
     static TreeChildren<Node>::Place& PlaceOf(Node* node) { return node->place; }
 
