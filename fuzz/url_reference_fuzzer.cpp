@@ -17,6 +17,12 @@ bool Within(std::u16string_view part, std::u16string_view whole) {
                             part.data() + part.size() <= whole.data() + whole.size());
 }
 
+bool IsHttpScheme(std::u16string_view scheme) {
+    std::u16string lower;
+    for (const char16_t c : scheme) lower.push_back(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    return lower == u"http" || lower == u"https";
+}
+
 void CheckSplit(std::u16string_view text) {
     const UrlParts parts = SplitUrl(text);
     for (const std::u16string_view part :
@@ -44,9 +50,11 @@ void CheckLinkAddress(std::u16string_view base, std::u16string_view reference) {
         BW_FUZZ_CHECK(address == u"untouched");
         return;
     }
+    // The path is decoded, so an escaped '?' or '#' may now stand in it as itself; the
+    // scheme and authority are as resolved.
     const UrlParts parts = SplitUrl(address);
-    BW_FUZZ_CHECK(parts.hasAuthority && !parts.hasQuery);
-    BW_FUZZ_CHECK(address.find(u'#') == std::u16string::npos);
+    BW_FUZZ_CHECK(parts.hasScheme && parts.hasAuthority);
+    BW_FUZZ_CHECK(IsHttpScheme(parts.scheme));
     std::u16string again;
     BW_FUZZ_CHECK(ResolveLinkAddress(SplitUrl(base), reference, again) && again == address);
 }
