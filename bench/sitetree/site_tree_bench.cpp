@@ -41,8 +41,9 @@ std::vector<std::u16string> DirectoriesOf(std::size_t i, std::size_t pages, bool
 
 std::u16string PageName(std::size_t i) { return u"page-" + Number(i) + u".html"; }
 
-// Page addresses in a shuffled order, as links turn up during a crawl.
-std::vector<std::u16string> Addresses(std::size_t pages, bool deep) {
+// Page addresses in site order, or shuffled: links in the worst order a crawl could meet
+// them, which also scatters sibling items over memory.
+std::vector<std::u16string> Addresses(std::size_t pages, bool deep, bool shuffled) {
     std::vector<std::u16string> addresses;
     addresses.reserve(pages);
     for (std::size_t i = 0; i < pages; ++i) {
@@ -50,7 +51,7 @@ std::vector<std::u16string> Addresses(std::size_t pages, bool deep) {
         for (const std::u16string& dir : DirectoriesOf(i, pages, deep)) address += dir + u"/";
         addresses.push_back(address + PageName(i));
     }
-    std::shuffle(addresses.begin(), addresses.end(), std::mt19937(42));
+    if (shuffled) std::shuffle(addresses.begin(), addresses.end(), std::mt19937(42));
     return addresses;
 }
 
@@ -100,7 +101,7 @@ void SetPageCounter(benchmark::State& state, std::size_t pages) {
 void BM_FileAddresses(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
     const bool deep = state.range(1) != 0;
-    const std::vector<std::u16string> addresses = Addresses(pages, deep);
+    const std::vector<std::u16string> addresses = Addresses(pages, deep, state.range(2) != 0);
     for (auto _ : state) {
         SiteTree tree;
         const std::size_t before = bench::BytesInUse();
@@ -116,7 +117,8 @@ void BM_FileAddresses(benchmark::State& state) {
 // Filing the same addresses again: every page is known, as most links of a crawl are.
 void BM_FileKnownAddresses(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
-    const std::vector<std::u16string> addresses = Addresses(pages, state.range(1) != 0);
+    const std::vector<std::u16string> addresses =
+        Addresses(pages, state.range(1) != 0, state.range(2) != 0);
     SiteTree tree;
     FileAll(tree, addresses);
     for (auto _ : state) {
@@ -134,7 +136,7 @@ void BM_FileKnownAddresses(benchmark::State& state) {
 void BM_CrawlWalk(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
     SiteTree tree;
-    FileAll(tree, Addresses(pages, state.range(1) != 0));
+    FileAll(tree, Addresses(pages, state.range(1) != 0, state.range(2) != 0));
     for (auto _ : state) {
         std::uint32_t page = 0;
         std::size_t handed = 0;
@@ -153,7 +155,7 @@ void BM_CrawlWalk(benchmark::State& state) {
 void BM_MapWalk(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
     SiteTree tree;
-    FileAll(tree, Addresses(pages, state.range(1) != 0));
+    FileAll(tree, Addresses(pages, state.range(1) != 0, state.range(2) != 0));
     for (std::uint32_t i = 1; i <= tree.count(); ++i) (void)tree.SetInMap(i, true);
     for (auto _ : state) {
         tree.ClearVisited();
@@ -189,7 +191,7 @@ void BM_Sort(benchmark::State& state) {
 void BM_LinkScan(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
     SiteTree tree;
-    FileAll(tree, Addresses(pages, state.range(1) != 0));
+    FileAll(tree, Addresses(pages, state.range(1) != 0, state.range(2) != 0));
     for (auto _ : state) {
         std::size_t seen = 0;
         std::uint32_t x = tree.root();
@@ -215,12 +217,20 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"pages", "deep"})->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-BENCHMARK(BM_FileAddresses)->Apply(Sizes);
-BENCHMARK(BM_FileKnownAddresses)->Apply(Sizes);
-BENCHMARK(BM_CrawlWalk)->Apply(Sizes);
-BENCHMARK(BM_MapWalk)->Apply(Sizes);
+void SizesAndOrders(benchmark::internal::Benchmark* b) {
+    for (const std::int64_t shuffled : {1, 0})
+        for (const std::int64_t deep : {0, 1})
+            for (const std::int64_t pages : {10'000, 100'000, 1'000'000})
+                b->Args({pages, deep, shuffled});
+    b->ArgNames({"pages", "deep", "shuffled"})->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK(BM_FileAddresses)->Apply(SizesAndOrders);
+BENCHMARK(BM_FileKnownAddresses)->Apply(SizesAndOrders);
+BENCHMARK(BM_CrawlWalk)->Apply(SizesAndOrders);
+BENCHMARK(BM_MapWalk)->Apply(SizesAndOrders);
 BENCHMARK(BM_Sort)->Apply(Sizes);
-BENCHMARK(BM_LinkScan)->Apply(Sizes);
+BENCHMARK(BM_LinkScan)->Apply(SizesAndOrders);
 
 }  // namespace
 }  // namespace bw

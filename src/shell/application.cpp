@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "platform/window/fonts.h"
-#include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_services.h"
 #include "platform/window/window_styles.h"
 #include "shell/main_window.h"
@@ -40,17 +40,16 @@ Application::Application(InstanceHandle newInstance) {
     ClearDescriptors();
     instance = newInstance;
     startDirectory = CurrentDirectory();
-    progressDialog.SetCrawlFinishedHandler(
-        [this] { SendMessage(sourcePanel.window, WM_EX_CRAWL_FINISHED, 0, 0); });
     initialised = Initialise();
     if (initialised) (void)processingLog.OpenLogFile(startDirectory);
 }
 
 Application::~Application() {
     processingLog.ClearLog();
+    processingLog.AttachView(nullptr);
     (void)sourcePanel.Destroy();
     (void)mainWindow.Destroy();
-    (void)siteMapPanel.tree.Reset();
+    (void)siteMapPanel.tree().Reset();
     DeleteFont(uiFont);
 }
 
@@ -85,11 +84,13 @@ bool Application::Initialise() {
     if (!LayoutMainWindow() || !LayoutSourceControls(*this)) return false;
     const char16_t* siteMapTitle = nullptr;
     if (FindStringResource(instance, STRING_SITE_MAP_TITLE, siteMapTitle)) {
-        (void)siteMapPanel.Layout(instance, uiFont, siteMapTitle);
+        if (siteMapPanel.Layout(instance, uiFont, siteMapTitle)) {
+            (void)siteMapPanel.AddTreeIcons(instance);  // a missing icon only leaves it out
+        }
     }
     logPanel.Layout(instance, uiFont);
     LayoutPanelFooter(*this);
-    progressWindow.Layout(instance, uiFont);
+    progressDialog.Layout(instance, uiFont);
     ftpDialog.Layout(instance, uiFont);
     const char16_t* aboutText = nullptr;
     const char16_t* banner = nullptr;
@@ -100,6 +101,7 @@ bool Application::Initialise() {
 
 bool Application::CreateSourceControls() {
     WindowHandle panel = sourcePanel.window;
+    progressDialog.SetOwner(panel);
     if (!sourceTitleLabel.Create(panel) || !httpRadio.Create(panel) || !ftpRadio.Create(panel) ||
         !localRadio.Create(panel)) {
         return false;
@@ -114,6 +116,7 @@ bool Application::CreateSourceControls() {
     if (!siteMapPanel.Create(panel)) return false;
     siteMapPanel.ResetDisplay();
     if (!logPanel.CreateWindows(panel)) return false;
+    processingLog.AttachView(&logPanel);
     if (!generateButton.Create(panel)) return false;
     generateButton.Disable();
     return pageCounterLabel.Create(panel);
@@ -144,8 +147,8 @@ bool Application::ShowPageCounter(std::uint32_t done, std::uint32_t total) {
 }
 
 CrawlEnvironment Application::Environment() {
-    return CrawlEnvironment{siteMapPanel.tree, processingLog, progressDialog,
-                            crawlContext,      sourceInputs,  siteMapPanel};
+    return CrawlEnvironment{siteMapPanel.tree(), processingLog, progressDialog.Progress(),
+                            crawlContext,        sourceInputs,  siteMapPanel};
 }
 
 }  // namespace bw

@@ -13,11 +13,12 @@
 #include "httpcrawl/crawl_environment.h"
 #include "platform/window/control_desc.h"
 #include "reporting/processing_log.h"
-#include "reporting/progress_figures.h"
+#include "reporting/window/log_panel.h"
+#include "reporting/window/progress_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/crawl_entry_points.h"
-#include "shell/panel_placeholders.h"
 #include "shell/source_inputs.h"
+#include "sitetree/panel/site_map_panel.h"
 
 namespace bw {
 
@@ -74,14 +75,14 @@ class Application {
     ControlDesc localPathEdit;
     ControlDesc browseButton;
     ControlDesc parseButton;
-    SiteMapPanel siteMapPanel;
+    // Names page states by the source chosen in the source panel.
+    SiteMapPanel siteMapPanel{[this] { return crawlContext.sourceKind; }};
     ProcessingLog processingLog;
     LogPanel logPanel;
     ControlDesc generateButton;
     ControlDesc pageCounterLabel;
     ExFTPModalDlgWnd ftpDialog;
-    ProgressFigures progressDialog;
-    ProgressWindow progressWindow;
+    ExSiteMapProgrsrDlg progressDialog;
     ExAboutWnd aboutDialog;
     std::u16string startDirectory;
     // Shared crawl state; context.sourceKind is the source chosen in the panel.

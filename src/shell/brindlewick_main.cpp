@@ -26,9 +26,13 @@ void LoadString(InstanceHandle instance, std::uint16_t id,
 
 }  // namespace
 
-int RunBrindlewick(InstanceHandle instance) {
+void LoadProgramTexts(InstanceHandle instance) {
     LoadString(instance, STRING_WINDOW_TITLE, ProgramTexts().title);
     LoadString(instance, STRING_PRODUCT_BANNER, ProgramTexts().className);
+}
+
+int RunBrindlewick(InstanceHandle instance) {
+    LoadProgramTexts(instance);
     if (!RegisterApplicationClasses(instance)) {
         MessageBox(0, u"Fail Registering of Application Window Classes", u"Failed", MB_ICONERROR);
         return 0;

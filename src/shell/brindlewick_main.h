@@ -12,4 +12,7 @@ namespace bw {
 // until the main window is gone. Answers the exit code.
 int RunBrindlewick(InstanceHandle instance);
 
+// Start-up step 1 alone: the window title and class-name texts from the string table.
+void LoadProgramTexts(InstanceHandle instance);
+
 }  // namespace bw

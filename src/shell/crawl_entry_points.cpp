@@ -1,5 +1,7 @@
 #include "shell/crawl_entry_points.h"
 
+#include "ftplocal/local_crawl.h"
+#include "httpcrawl/http_crawl.h"
 #include "reporting/crawl_progress.h"
 #include "shell/application.h"
 #include "shell/choose_folder.h"
@@ -13,8 +15,8 @@ namespace {
 void EndEarly(CrawlEnvironment& environment) { environment.progress.Close(); }
 
 void GenerateMap(Application& application) {
-    SiteMapContext context(application.siteMapPanel.tree, application.processingLog);
-    context.addLastModification = application.siteMapPanel.addLastModification;
+    SiteMapContext context(application.siteMapPanel.tree(), application.processingLog);
+    context.addLastModification = application.siteMapPanel.addLastModification() == 1;
     context.startDirectory = application.startDirectory;
     context.chooseFolder = [](std::u16string& folder, std::u16string_view title) {
         std::optional<std::u16string> slot(folder);
@@ -32,8 +34,8 @@ void GenerateMap(Application& application) {
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
-    entries.crawlHttp = EndEarly;
-    entries.crawlLocal = EndEarly;
+    entries.crawlHttp = [](CrawlEnvironment& environment) { (void)CrawlHttpSite(environment); };
+    entries.crawlLocal = [](CrawlEnvironment& environment) { (void)CrawlLocalSite(environment); };
     entries.crawlFtp = [](CrawlEnvironment& environment, const FtpCredentials&) {
         EndEarly(environment);
     };

@@ -55,7 +55,7 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
     }
     const std::uint32_t hash = NameLookup::Hash(parent, kind == ItemKind::PAGE, name);
     return AddChild(name, parent, after, image, selectedImage, inMap, mirrored, kind, state, hash,
-                    true, index);
+                    false, index);
 }
 
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
@@ -68,9 +68,9 @@ std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16str
 
 bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
                         ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                        ItemKind kind, PageState state, std::uint32_t hash, bool mayDuplicate,
+                        ItemKind kind, PageState state, std::uint32_t hash, bool placed,
                         std::uint32_t& index) {
-    if (parent != 0 && mayDuplicate && !index_.duplicates(parent) &&
+    if (parent != 0 && !placed && !index_.duplicates(parent) &&
         FindChild(parent, kind == ItemKind::PAGE, name, hash) != 0)
         index_.SetDuplicates(parent);
     items_.Reserve(count_);
@@ -91,7 +91,7 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
         root_ = index;
     } else {
         LinkAfter(index, parent, after);
-        if (!InSortedOrder(index)) index_.SetUnsorted(parent, true);
+        if (!placed && !InSortedOrder(index)) index_.SetUnsorted(parent, true);
         index_.InsertAfter(parent, after, index);
         lookup_.Insert(hash, index);
         Refresh(parent);

@@ -36,8 +36,9 @@ enum class AddressResult : std::uint8_t {
 // Under each parent the sibling list keeps all BRANCH children before all PAGE children,
 // each group ascending by CompareNames (AddAddress keeps it; AddItem links where told and
 // Sort restores it). Fields that the walks index (visited, inMap, mark, a page's kind and
-// state, the links) change only through the operations below; private indexes make
-// filing, walking and sorting cost O(log n) per item instead of scans.
+// state, the links) change only through the operations below; private indexes (a search
+// tree per sibling list, a name lookup per parent) make filing and walking cost
+// O(depth x log n) per item, and Sort O(n log n), instead of scans.
 //
 // Single-threaded: every call on the thread that owns the tree. Not copyable.
 class SiteTree {
@@ -187,11 +188,12 @@ class SiteTree {
     bool FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
                   AddressResult& result, std::uint32_t& index);
     bool InSortedOrder(std::uint32_t index) const;
-    // AddItem for a child whose name hash is known; `mayDuplicate` false when the caller
-    // has made sure that no sibling of its kind has an equal name.
+    // AddItem for a child whose name hash is known. `placed` when the caller chose `after`
+    // by name order in a sorted list holding no sibling of that kind and name, so the
+    // order and duplicate checks can be skipped.
     bool AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
                   ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                  ItemKind kind, PageState state, std::uint32_t hash, bool mayDuplicate,
+                  ItemKind kind, PageState state, std::uint32_t hash, bool placed,
                   std::uint32_t& index);
     // The child of `parent` of that kind whose name equals `name`, through the lookup; 0
     // when none.

@@ -105,7 +105,7 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
     std::uint32_t added = 0;
     const bool shown =
         AddChild(name, current, after, ItemImage::IMAGE_BRANCH, ItemImage::IMAGE_BRANCH, 0, true,
-                 ItemKind::BRANCH, PageState::NONE, hash, scan, added);
+                 ItemKind::BRANCH, PageState::NONE, hash, !scan, added);
     current = added;
     return shown;
 }
@@ -155,7 +155,7 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, Address
         fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED;
     std::uint32_t added = 0;
     if (!AddChild(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
-                  fromServer ? PageState::REACHED : PageState::UNREACHED, hash, scan, added))
+                  fromServer ? PageState::REACHED : PageState::UNREACHED, hash, !scan, added))
         return false;
     if (fromServer) SetParentReached(current);
     result = AddressResult::NEW_PAGE;

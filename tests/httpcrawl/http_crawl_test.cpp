@@ -10,8 +10,8 @@
 
 #include "crawl_harness.h"
 #include "platform/net/host_override.h"
-#include "refusing_port.h"
 #include "servers/fault_http_server.h"
+#include "servers/refusing_port.h"
 
 namespace bw {
 namespace {

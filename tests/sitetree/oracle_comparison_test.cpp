@@ -10,6 +10,7 @@
 #include "literal_algorithms.h"
 #include "plain_tree.h"
 #include "random_trees.h"
+#include "sitetree/compare_names.h"
 
 namespace bw {
 namespace {
@@ -57,6 +58,24 @@ void FileBoth(std::mt19937& rng, const RandomShape& shape, SiteTree& tree, Plain
     ASSERT_EQ(text, expectedText);
 }
 
+// Under every parent: branches before pages, each group in ascending name order, and
+// no two siblings of one kind with equal names.
+void ExpectFiledOrder(const PlainTree& tree) {
+    for (std::uint32_t p = 1; p <= tree.count(); ++p) {
+        const std::vector<std::uint32_t> children = test::ChildrenOf(tree, p);
+        for (std::size_t i = 1; i < children.size(); ++i) {
+            const test::PlainItem& a = tree[children[i - 1]];
+            const test::PlainItem& b = tree[children[i]];
+            const bool pageA = a.kind == ItemKind::PAGE;
+            const bool pageB = b.kind == ItemKind::PAGE;
+            ASSERT_TRUE(pageA <= pageB) << "a page before a branch under " << p;
+            if (pageA == pageB) {
+                ASSERT_LT(CompareNames(a.name, b.name), 0) << "out of order under " << p;
+            }
+        }
+    }
+}
+
 // A tree filed from random addresses, or listed and then sorted, or listed only.
 enum class Build { FILED, SORTED_LISTING, UNSORTED_LISTING };
 
@@ -84,6 +103,7 @@ TEST(OracleComparison, FilingMatchesTheLiteralWalkOfSiblingLists) {
             for (int i = 0; i < s.size; ++i)
                 ASSERT_NO_FATAL_FAILURE(FileBoth(rng, s.shape, tree, plain));
             ASSERT_EQ(Snapshot(tree), plain);
+            ASSERT_NO_FATAL_FAILURE(ExpectFiledOrder(plain));
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -25,6 +27,25 @@ QWidget* InputTarget(WindowHandle window) {
         return area;
     }
     return client;
+}
+
+// The offscreen platform draws no window frame: add a plain border and a caption with the
+// title, so that a picture shows the window as a desktop would.
+QPixmap WithCaption(const QPixmap& content, const QString& title) {
+    constexpr int BORDER = 3;
+    constexpr int CAPTION = 23;
+    QPixmap framed(content.width() + 2 * BORDER, content.height() + CAPTION + 2 * BORDER);
+    framed.fill(QColor(160, 160, 160));
+    QPainter painter(&framed);
+    QRect caption(BORDER, BORDER, content.width(), CAPTION);
+    painter.fillRect(caption, QColor(48, 86, 150));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(caption.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.drawPixmap(BORDER, BORDER + CAPTION, content);
+    return framed;
 }
 
 }  // namespace
@@ -94,7 +115,8 @@ std::string SaveScreenshot(WindowHandle window, const std::string& name) {
     std::filesystem::create_directories(folder);
     std::string file = (std::filesystem::path(folder) / (name + ".png")).string();
     widget->ensurePolished();
-    QPixmap picture = widget->grab();
+    QPixmap content = widget->grab();
+    QPixmap picture = widget->isWindow() ? WithCaption(content, widget->windowTitle()) : content;
     return picture.save(QString::fromStdString(file), "PNG") ? file : std::string();
 }
 

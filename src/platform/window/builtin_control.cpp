@@ -88,8 +88,11 @@ void ApplyEdgeFrame(QWidget* widget, std::uint32_t exStyle) {
     if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
         frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     } else if ((exStyle & WS_EX_STATICEDGE) != 0) {
-        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        frame->setLineWidth(1);
+        // One sunken pixel: shadow above and left, highlight below and right.
+        frame->setFrameStyle(QFrame::NoFrame);
+        frame->setStyleSheet(QStringLiteral(
+            "QFrame { border-style: solid; border-width: 1px;"
+            " border-color: palette(mid) palette(light) palette(light) palette(mid); }"));
     }
 }
 

@@ -33,6 +33,22 @@ QFont FaceWithCellHeight(const QString& face, int cellHeight) {
     return font;
 }
 
+// The classic average character width: letters and the space weighted by their frequency in
+// English text (the measure fonts' own average-width field was defined by), so that a width
+// means the same for metric-compatible faces.
+double AverageCharWidth(const QFont& font) {
+    static constexpr int WEIGHTS[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                        56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+    constexpr int SPACE_WEIGHT = 166;
+    QFontMetricsF metrics(font);
+    double total = SPACE_WEIGHT * metrics.horizontalAdvance(QLatin1Char(' '));
+    for (int letter = 0; letter < 26; ++letter) {
+        total += WEIGHTS[letter] *
+                 metrics.horizontalAdvance(QLatin1Char(static_cast<char>('a' + letter)));
+    }
+    return total / 1000.0;
+}
+
 }  // namespace
 
 LogFont GetStockVariableFont() { return LogFont{12, 8, 400, u"Liberation Sans"}; }
@@ -49,7 +65,7 @@ FontHandle CreateFontIndirect(const LogFont& logFont) {
     QFont font = FaceWithCellHeight(face, logFont.height);
     font.setWeight(logFont.weight >= 700 ? QFont::Bold : QFont::Normal);
     if (logFont.width > 0) {
-        double natural = QFontMetricsF(font).averageCharWidth();
+        double natural = AverageCharWidth(font);
         if (natural > 0) {
             int stretch = static_cast<int>(std::lround(100.0 * logFont.width / natural));
             font.setStretch(std::clamp(stretch, 50, 200));

@@ -21,7 +21,9 @@ class StaticControl final : public BuiltinControl {
         if ((context.style & 0x3) == SS_RIGHT) horizontal = Qt::AlignRight;
         label->setAlignment(horizontal | (wraps ? Qt::AlignTop : Qt::AlignVCenter));
         ApplyEdgeFrame(label, context.exStyle);
-        if (label->frameStyle() != QFrame::NoFrame) label->setContentsMargins(2, 0, 2, 0);
+        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) != 0) {
+            label->setContentsMargins(2, 0, 2, 0);
+        }
     }
     QWidget* Widget() override { return label; }
     bool Handle(MessageId, WParam, LParam, LResult&) override { return false; }

@@ -21,16 +21,7 @@ TreeViewModel::Node* TreeViewModel::FindParent(TreeNodeHandle node) const {
 }
 
 std::size_t TreeViewModel::RowOf(const Node* node) const {
-    Node* parent = node->parent;
-    // Rows below rowsValidUpTo are right; a node further on may hold a stale row.
-    if (node->row < parent->rowsValidUpTo && parent->children[node->row] == node) return node->row;
-    std::size_t row = parent->rowsValidUpTo;
-    for (; row < parent->children.size(); ++row) {
-        parent->children[row]->row = row;
-        if (parent->children[row] == node) break;
-    }
-    parent->rowsValidUpTo = std::min(row + 1, parent->children.size());
-    return row;
+    return node->parent->children.RowOf(node->place);
 }
 
 QModelIndex TreeViewModel::IndexOfNode(const Node* node) const {
@@ -76,12 +67,9 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     auto node = std::make_unique<Node>();
     node->handle = nextHandle++;
     node->parent = parent;
-    node->row = position;
     Apply(*node, insert.item);
     beginInsertRows(IndexOfNode(parent), static_cast<int>(position), static_cast<int>(position));
-    parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(position),
-                            node.get());
-    parent->rowsValidUpTo = std::min(parent->rowsValidUpTo, position);
+    parent->children.Insert(position, node.get(), PlaceOf);
     TreeNodeHandle handle = node->handle;
     nodes.emplace(handle, std::move(node));
     endInsertRows();
@@ -89,7 +77,7 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
 }
 
 void TreeViewModel::Forget(Node* node) {
-    for (Node* child : node->children) Forget(child);
+    node->children.ForEach([this](Node* child) { Forget(child); });
     nodes.erase(node->handle);
 }
 
@@ -97,8 +85,7 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
     if (handle == TVI_ROOT || handle == 0) {
         beginResetModel();
         nodes.clear();
-        root.children.clear();
-        root.rowsValidUpTo = 0;
+        root.children.Clear();
         endResetModel();
         return true;
     }
@@ -107,8 +94,7 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
     Node* parent = node->parent;
     auto row = static_cast<int>(RowOf(node));
     beginRemoveRows(IndexOfNode(parent), row, row);
-    parent->children.erase(parent->children.begin() + row);
-    parent->rowsValidUpTo = std::min(parent->rowsValidUpTo, static_cast<std::size_t>(row));
+    parent->children.Erase(node->place, PlaceOf);
     Forget(node);
     endRemoveRows();
     return true;
@@ -152,21 +138,21 @@ TreeNodeHandle TreeViewModel::Parent(TreeNodeHandle handle) const {
 
 TreeNodeHandle TreeViewModel::FirstChild(TreeNodeHandle handle) const {
     const Node* node = FindParent(handle);
-    return node == nullptr || node->children.empty() ? 0 : node->children.front()->handle;
+    return node == nullptr || node->children.empty() ? 0 : node->children.at(0)->handle;
 }
 
 TreeNodeHandle TreeViewModel::NextSibling(TreeNodeHandle handle) const {
     const Node* node = Find(handle);
     if (node == nullptr) return 0;
     std::size_t row = RowOf(node) + 1;
-    return row < node->parent->children.size() ? node->parent->children[row]->handle : 0;
+    return row < node->parent->children.size() ? node->parent->children.at(row)->handle : 0;
 }
 
 TreeNodeHandle TreeViewModel::PreviousSibling(TreeNodeHandle handle) const {
     const Node* node = Find(handle);
     if (node == nullptr) return 0;
     std::size_t row = RowOf(node);
-    return row > 0 ? node->parent->children[row - 1]->handle : 0;
+    return row > 0 ? node->parent->children.at(row - 1)->handle : 0;
 }
 
 ImageListHandle TreeViewModel::SetImageList(ImageListHandle list) {
@@ -184,7 +170,7 @@ QModelIndex TreeViewModel::index(int row, int column, const QModelIndex& parent)
     if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= node->children.size()) {
         return {};
     }
-    return createIndex(row, 0, node->children[static_cast<std::size_t>(row)]);
+    return createIndex(row, 0, node->children.at(static_cast<std::size_t>(row)));
 }
 
 QModelIndex TreeViewModel::parent(const QModelIndex& child) const {

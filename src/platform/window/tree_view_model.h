@@ -1,8 +1,8 @@
 #pragma once
 // Internal: the nodes of one tree control, as a Qt item model for its view.
-// Finding a node by handle is O(1); inserting at the end of a parent's children is
-// amortised O(1), elsewhere a move of the later siblings' pointers. Row numbers are
-// renumbered lazily, only from the first changed position on.
+// Finding a node by handle is O(1); inserting or removing a node anywhere among its
+// siblings, and the row lookups of the view, cost a bounded amount up to large trees
+// (TreeChildren keeps the siblings in blocks).
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QString>
 
+#include "platform/window/tree_children.h"
 #include "platform/window/tree_view_messages.h"
 
 namespace bw {
@@ -60,9 +61,8 @@ class TreeViewModel final : public QAbstractItemModel {
     struct Node {
         TreeNodeHandle handle = 0;
         Node* parent = nullptr;
-        std::vector<Node*> children;
-        std::size_t rowsValidUpTo = 0;  // children[0 .. rowsValidUpTo) know their row
-        std::size_t row = 0;
+        TreeChildren<Node> children;
+        TreeChildren<Node>::Place place;  // among the parent's children
         QString text;
         int image = 0;
         int selectedImage = 0;
@@ -76,6 +76,7 @@ class TreeViewModel final : public QAbstractItemModel {
     QModelIndex IndexOfNode(const Node* node) const;
     void Apply(Node& node, const TreeViewItem& item);
     void Forget(Node* node);
+    static TreeChildren<Node>::Place& PlaceOf(Node* node) { return node->place; }
 
     Node root;
     std::unordered_map<TreeNodeHandle, std::unique_ptr<Node>> nodes;

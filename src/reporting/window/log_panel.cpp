@@ -5,7 +5,6 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
-#include "reporting/window/control_spec.h"
 #include "reporting/window/read_only_view.h"
 #include "reporting/window/view_text.h"
 
@@ -17,10 +16,6 @@ constexpr std::uint32_t VIEW_STYLE = CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTIL
                                      ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_SAVESEL;
 static_assert(VIEW_STYLE == 0x503081C4);
 
-constexpr ControlSpec PANEL = {LogPanel::CLASS_NAME, u"", CHILD, 0, 10, 490, 740, 120};
-constexpr ControlSpec TITLE_LABEL = {u"Static", LogPanel::TITLE, CHILD, 0, 0, 0, 740, 20};
-constexpr ControlSpec VIEW = {u"RichEdit20W", u"", VIEW_STYLE, WS_EX_STATICEDGE, 0, 20, 740, 100};
-
 // wParam of EM_SETBKGNDCOLOR: use the system's face colour rather than lParam.
 constexpr WParam SYSTEM_BACKGROUND = 1;
 constexpr WParam TO_END = static_cast<WParam>(-1);
@@ -28,34 +23,37 @@ constexpr LParam TO_END_L = -1;
 
 }  // namespace
 
-void LogPanel::Layout(InstanceHandle newInstance, FontHandle newFont) {
-    instance = newInstance;
-    font = newFont;
+void LogPanel::Layout(InstanceHandle instance, FontHandle font) {
+    (void)panelWindow.Fill(10, 490, 740, 120, CLASS_NAME, 0, CHILD, font, u"", instance);
+    (void)titleLabel.Fill(0, 0, 740, 20, u"Static", 0, CHILD, font, TITLE, instance);
+    (void)logView.Fill(0, 20, 740, 100, u"RichEdit20W", WS_EX_STATICEDGE, VIEW_STYLE, font, u"",
+                       instance);
+    showTitle = true;
 }
 
 bool LogPanel::CreateWindows(WindowHandle parent) {
-    parentWindow = parent;
     WindowClass panelClass;
-    panelClass.name = std::u16string(CLASS_NAME);
+    panelClass.name = CLASS_NAME;
     panelClass.procedure = DefWindowProc;
     (void)RegisterWindowClass(panelClass);  // a class left from an earlier panel is fine
 
-    panelWindow = CreateControl(PANEL, parent, instance, font);
-    titleLabel = panelWindow == 0 ? 0 : CreateControl(TITLE_LABEL, panelWindow, instance, font);
-    logView = titleLabel == 0 ? 0 : CreateControl(VIEW, panelWindow, instance, font);
-    if (logView == 0 || !MakeReadOnlyForUser(logView)) {
-        DestroyWindow(panelWindow);
-        panelWindow = titleLabel = logView = 0;
+    const bool created = panelWindow.Create(parent) &&
+                         (!showTitle || titleLabel.Create(panelWindow.window)) &&
+                         logView.Create(panelWindow.window) && MakeReadOnlyForUser(logView.window);
+    if (!created) {
+        (void)panelWindow.Destroy();  // with whatever was created inside it
+        titleLabel.window = 0;
+        logView.window = 0;
         return false;
     }
-    SendMessage(logView, EM_EXLIMITTEXT, 0, static_cast<LParam>(VIEW_TEXT_LIMIT));
-    SendMessage(logView, EM_SETBKGNDCOLOR, SYSTEM_BACKGROUND, 0);
+    SendMessage(logView.window, EM_EXLIMITTEXT, 0, static_cast<LParam>(VIEW_TEXT_LIMIT));
+    SendMessage(logView.window, EM_SETBKGNDCOLOR, SYSTEM_BACKGROUND, 0);
     shownLength = 0;
     return true;
 }
 
 void LogPanel::AppendText(std::u16string_view text) {
-    if (text.empty() || !IsWindow(logView)) {
+    if (text.empty() || !IsWindow(logView.window)) {
         return;
     }
     const std::size_t incoming = ViewLength(text);
@@ -64,31 +62,44 @@ void LogPanel::AppendText(std::u16string_view text) {
         return;
     }
     if (shownLength + incoming > VIEW_TEXT_LIMIT) {
-        RemoveFront(shownLength + incoming - VIEW_TEXT_LIMIT);
+        // Each removal at the front costs the view a fixed effort far above that of an
+        // entry, so it is done seldom, in steps.
+        const std::size_t excess = shownLength + incoming - VIEW_TEXT_LIMIT;
+        RemoveFront(std::min(shownLength, excess + TRIM_RESERVE));
     }
-    SendMessage(logView, EM_SETSEL, TO_END, TO_END_L);
+    SendMessage(logView.window, EM_SETSEL, TO_END, TO_END_L);
     ReplaceSelection(text);
     shownLength += incoming;
+    // The caret goes to the start of the last line, so that a long entry does not scroll
+    // the starts of the lines out of view.
+    const auto lastLineStart = static_cast<std::intptr_t>(shownLength - LastLineLength(text));
+    SendMessage(logView.window, EM_SETSEL, static_cast<WParam>(lastLineStart), lastLineStart);
 }
 
 void LogPanel::SetText(std::u16string_view text) {
     const std::u16string_view tail = ViewTail(text, VIEW_TEXT_LIMIT);
-    SendMessage(logView, WM_SETTEXT, 0, TerminatedCopy(tail));
-    shownLength = IsWindow(logView) ? ViewLength(tail) : 0;
+    SendMessage(logView.window, WM_SETTEXT, 0, TerminatedCopy(tail));
+    shownLength = IsWindow(logView.window) ? ViewLength(tail) : 0;
 }
 
-void LogPanel::ScrollToTop() { SendMessage(logView, EM_SCROLL, SB_TOP, 0); }
+void LogPanel::ScrollToTop() {
+    SendMessage(logView.window, EM_SCROLL, SB_TOP, 0);
+    repaint.PaintNow(logView.window);
+}
 
-void LogPanel::ScrollToBottom() { SendMessage(logView, EM_SCROLL, SB_BOTTOM, 0); }
+void LogPanel::ScrollToBottom() {
+    SendMessage(logView.window, EM_SCROLL, SB_BOTTOM, 0);
+    repaint.Changed(logView.window);
+}
 
 void LogPanel::RemoveFront(std::size_t count) {
-    SendMessage(logView, EM_SETSEL, 0, static_cast<LParam>(count));
+    SendMessage(logView.window, EM_SETSEL, 0, static_cast<LParam>(count));
     ReplaceSelection({});
     shownLength -= std::min(count, shownLength);
 }
 
 void LogPanel::ReplaceSelection(std::u16string_view text) {
-    SendMessage(logView, EM_REPLACESEL, 0, TerminatedCopy(text));
+    SendMessage(logView.window, EM_REPLACESEL, 0, TerminatedCopy(text));
 }
 
 LParam LogPanel::TerminatedCopy(std::u16string_view text) {

@@ -4,27 +4,33 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
 #include "reporting/log_view.h"
+#include "reporting/window/repaint_throttle.h"
 
 namespace bw {
 
 // The "ExMessageWndDlg" panel of the processing log: a "Processing Log" title over a
 // read-only rich-edit view. It shows what ProcessingLog hands it; each entry is appended
 // at a cost that depends on the entry alone. The view keeps at most VIEW_TEXT_LIMIT
-// characters (a CR LF line break counting as one, as the view stores it): past that, the
-// oldest characters give way, so the view shows the last VIEW_TEXT_LIMIT characters.
+// characters (a CR LF line break counting as one, as the view stores it): when an entry
+// would pass that, the oldest characters give way, TRIM_RESERVE more than needed so that
+// this happens once per few hundred entries. The view thus always shows the end of the
+// log, at least VIEW_TEXT_LIMIT - TRIM_RESERVE characters of it once it is that long.
+// While a crawl keeps the event loop waiting, the view is painted as it scrolls.
 // User-interface thread only.
 class LogPanel final : public LogView {
   public:
-    static constexpr std::u16string_view CLASS_NAME = u"ExMessageWndDlg";
-    static constexpr std::u16string_view TITLE = u"Processing Log";
+    static constexpr char16_t CLASS_NAME[] = u"ExMessageWndDlg";
+    static constexpr char16_t TITLE[] = u"Processing Log";
+    static constexpr std::size_t TRIM_RESERVE = 16384;
 
     LogPanel() = default;
     LogPanel(const LogPanel&) = delete;
     LogPanel& operator=(const LogPanel&) = delete;
 
-    // Keeps the instance and the font for CreateWindows; creates nothing.
+    // Fills the descriptors of the panel, its title and its view; creates nothing.
     void Layout(InstanceHandle instance, FontHandle font);
     // Creates the panel, its title and its view as children of parent, with the text limit,
     // the button-face background and the read-only behaviour. Failure: false, and nothing
@@ -36,9 +42,9 @@ class LogPanel final : public LogView {
     void ScrollToTop() override;
     void ScrollToBottom() override;
 
-    WindowHandle PanelWindow() const { return panelWindow; }
-    WindowHandle TitleLabel() const { return titleLabel; }
-    WindowHandle ViewWindow() const { return logView; }
+    WindowHandle PanelWindow() const { return panelWindow.window; }
+    WindowHandle TitleLabel() const { return titleLabel.window; }
+    WindowHandle ViewWindow() const { return logView.window; }
 
   private:
     // Removes the first count characters of the view.
@@ -49,14 +55,13 @@ class LogPanel final : public LogView {
     // shows as U+FFFD.
     LParam TerminatedCopy(std::u16string_view text);
 
-    InstanceHandle instance = 0;
-    FontHandle font = 0;
-    WindowHandle parentWindow = 0;
-    WindowHandle panelWindow = 0;
-    WindowHandle titleLabel = 0;
-    WindowHandle logView = 0;
+    ControlDesc titleLabel;
+    bool showTitle = false;
+    ControlDesc panelWindow;
+    ControlDesc logView;
     std::size_t shownLength = 0;  // characters in the view, a CR LF pair counted once
     std::u16string terminated;    // reused NUL-terminated copy of a text sent to the view
+    RepaintThrottle repaint;
 };
 
 }  // namespace bw

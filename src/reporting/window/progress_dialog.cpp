@@ -2,15 +2,12 @@
 
 #include <unordered_map>
 
-#include "platform/services/clock.h"
+#include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
-#include "reporting/window/crawl_finished_message.h"
 
 namespace bw {
 namespace {
-
-constexpr std::uint64_t REPAINT_INTERVAL_MS = 40;
 
 // The object behind each open dialog window, for the class's procedure.
 std::unordered_map<WindowHandle, ExSiteMapProgrsrDlg*>& OpenDialogs() {
@@ -30,62 +27,64 @@ ExSiteMapProgrsrDlg::~ExSiteMapProgrsrDlg() {
     DestroyDialog();
 }
 
-void ExSiteMapProgrsrDlg::Layout(InstanceHandle newInstance, FontHandle newFont) {
-    instance = newInstance;
-    font = newFont;
+void ExSiteMapProgrsrDlg::Layout(InstanceHandle instance, FontHandle font) {
+    (void)PROGRESS_DIALOG.FillInto(dialog, instance, font);
+    for (std::size_t index = 0; index < PROGRESS_CONTROL_COUNT; ++index) {
+        (void)PROGRESS_CONTROLS[index].FillInto(controls[index], instance, font);
+    }
 }
 
 bool ExSiteMapProgrsrDlg::CreateDialog() {
     DestroyDialog();
     WindowClass dialogClass;
-    dialogClass.name = std::u16string(PROGRESS_DIALOG.className);
+    dialogClass.name = PROGRESS_DIALOG.className;
     dialogClass.procedure = ProgressWndProc;
     (void)RegisterWindowClass(dialogClass);  // registered by an earlier crawl: fine
 
-    dialog = CreateControl(PROGRESS_DIALOG, owner, instance, font);
-    if (dialog == 0) {
+    if (!dialog.Create(owner)) {
         return false;
     }
-    OpenDialogs()[dialog] = this;
-    for (std::size_t index = 0; index < PROGRESS_CONTROL_COUNT; ++index) {
-        controls[index] = CreateControl(PROGRESS_CONTROLS[index], dialog, instance, font);
-        if (controls[index] == 0) {
+    OpenDialogs()[dialog.window] = this;
+    for (ControlDesc& control : controls) {
+        if (!control.Create(dialog.window)) {
             DestroyDialog();
             return false;
         }
     }
-    Repaint(true);
+    repaint.PaintNow(dialog.window);
     return true;
 }
 
 void ExSiteMapProgrsrDlg::DestroyDialog() {
-    if (dialog == 0) {
+    if (dialog.window == 0) {
         return;
     }
-    OpenDialogs().erase(dialog);
-    DestroyWindow(dialog);
-    dialog = 0;
-    controls.fill(0);
+    OpenDialogs().erase(dialog.window);
+    DestroyWindow(dialog.window);  // and its controls with it
+    dialog.window = 0;
+    for (ControlDesc& control : controls) {
+        control.window = 0;
+    }
 }
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
     SetWindowText(CellWindow(cell), text);
-    Repaint(false);
+    repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
-    SendMessage(controls[ControlIndexOf(bar)], PBM_SETRANGE32, 0, static_cast<LParam>(total));
-    Repaint(false);
+    SendMessage(Control(ControlIndexOf(bar)), PBM_SETRANGE32, 0, static_cast<LParam>(total));
+    repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
-    SendMessage(controls[ControlIndexOf(bar)], PBM_SETPOS, position, 0);
-    Repaint(false);
+    SendMessage(Control(ControlIndexOf(bar)), PBM_SETPOS, position, 0);
+    repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {
     EnableWindow(OkButton(), enabled);
-    Repaint(true);
+    repaint.PaintNow(dialog.window);
 }
 
 LResult ExSiteMapProgrsrDlg::ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
@@ -112,14 +111,6 @@ bool ExSiteMapProgrsrDlg::Handle(MessageId message, WParam wParam, LParam lParam
         return true;
     }
     return false;
-}
-
-void ExSiteMapProgrsrDlg::Repaint(bool now) {
-    const std::uint64_t time = ClockMilliseconds();
-    if (dialog != 0 && (now || time - lastRepaint >= REPAINT_INTERVAL_MS)) {
-        UpdateWindow(dialog);
-        lastRepaint = time;
-    }
 }
 
 }  // namespace bw

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
 #include "reporting/progress_figures.h"
 #include "reporting/progress_view.h"
 #include "reporting/window/progress_layout.h"
+#include "reporting/window/repaint_throttle.h"
 
 namespace bw {
 
@@ -25,20 +27,19 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     ExSiteMapProgrsrDlg(const ExSiteMapProgrsrDlg&) = delete;
     ExSiteMapProgrsrDlg& operator=(const ExSiteMapProgrsrDlg&) = delete;
 
-    // Keeps the instance and the font for the windows; creates nothing.
+    // Fills the descriptors of the dialog and its controls; creates nothing.
     void Layout(InstanceHandle instance, FontHandle font);
     // The window that owns the dialog and hears that a crawl is over: the source panel.
     void SetOwner(WindowHandle window) { owner = window; }
 
     // What the crawls call: Show, the figures, EnableOk, Close.
     CrawlProgress& Progress() { return figures; }
-    const ProgressFigures& Figures() const { return figures; }
 
-    WindowHandle DialogWindow() const { return dialog; }
+    WindowHandle DialogWindow() const { return dialog.window; }
     // The control at index of PROGRESS_CONTROLS; 0 while the dialog is closed.
-    WindowHandle Control(std::size_t index) const { return controls[index]; }
-    WindowHandle CellWindow(ProgressCell cell) const { return controls[ControlIndexOf(cell)]; }
-    WindowHandle OkButton() const { return controls[OK_BUTTON_INDEX]; }
+    WindowHandle Control(std::size_t index) const { return controls[index].window; }
+    WindowHandle CellWindow(ProgressCell cell) const { return Control(ControlIndexOf(cell)); }
+    WindowHandle OkButton() const { return Control(OK_BUTTON_INDEX); }
 
     [[nodiscard]] bool CreateDialog() override;
     void DestroyDialog() override;
@@ -54,17 +55,12 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
   private:
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
-    // The crawl keeps the event loop waiting, so the dialog is painted from here, at most
-    // once per REPAINT_INTERVAL_MS (and always when told to).
-    void Repaint(bool now);
 
     ProgressFigures figures;
-    InstanceHandle instance = 0;
-    FontHandle font = 0;
     WindowHandle owner = 0;
-    WindowHandle dialog = 0;
-    std::array<WindowHandle, PROGRESS_CONTROL_COUNT> controls{};
-    std::uint64_t lastRepaint = 0;
+    ControlDesc dialog;
+    std::array<ControlDesc, PROGRESS_CONTROL_COUNT> controls{};
+    RepaintThrottle repaint;
 };
 
 }  // namespace bw

@@ -8,13 +8,14 @@ namespace {
 constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t CELL = CHILD | SS_CENTER;
 
-constexpr ControlSpec Label(std::u16string_view text, int x, int y, int width) {
+constexpr ControlLayout Label(const char16_t* text, std::uint16_t x, std::uint16_t y,
+                              std::uint16_t width) {
     return {u"Static", text, CHILD, 0, x, y, width, 20};
 }
-constexpr ControlSpec Cell(int x, int y, int width = 100) {
+constexpr ControlLayout Cell(std::uint16_t x, std::uint16_t y, std::uint16_t width = 100) {
     return {u"Static", u"", CELL, WS_EX_STATICEDGE, x, y, width, 20};
 }
-constexpr ControlSpec Bar(int y) {
+constexpr ControlLayout Bar(std::uint16_t y) {
     return {u"msctls_progress32", u"", CHILD, WS_EX_CLIENTEDGE, 60, y, 600, 30};
 }
 
@@ -33,10 +34,10 @@ constexpr std::size_t CELL_INDEXES[PROGRESS_CELL_COUNT] = {
 
 }  // namespace
 
-const ControlSpec PROGRESS_DIALOG = {
+const ControlLayout PROGRESS_DIALOG = {
     u"ExSiteMapProgrsrDlg", u"Site Parsing", WS_VISIBLE | WS_CAPTION, 0, 50, 50, 800, 360};
 
-const std::array<ControlSpec, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
+const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
     Label(u"Site:", 5, 10, 50),
     Bar(5),
     {u"Static", u"", CELL, WS_EX_CLIENTEDGE, 665, 10, 120, 20},
@@ -72,6 +73,11 @@ const std::array<ControlSpec, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
     Cell(400, 250),
     {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, 350, 280, 100, 30},
 }};
+
+bool ControlLayout::FillInto(ControlDesc& descriptor, InstanceHandle instance,
+                             FontHandle font) const {
+    return descriptor.Fill(x, y, width, height, className, exStyle, style, font, text, instance);
+}
 
 std::size_t ControlIndexOf(ProgressCell cell) { return CELL_INDEXES[static_cast<int>(cell)]; }
 

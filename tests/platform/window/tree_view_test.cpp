@@ -74,7 +74,7 @@ class TreeViewTest : public ::testing::Test {
 
 TEST_F(TreeViewTest, NodesKeepSiblingOrderWhereverTheyAreInserted) {
     QAbstractItemModelTester tester(view->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle b = Insert(site, TVI_FIRST, u"b", 3);
     TreeNodeHandle a = Insert(site, TVI_FIRST, u"a", 2);

@@ -10,11 +10,11 @@
 
 #include "host_windows.h"
 #include "platform/services/fake_time.h"
+#include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_widgets.h"
-#include "reporting/window/crawl_finished_message.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {

@@ -1,4 +1,4 @@
-#include "refusing_port.h"
+#include "servers/refusing_port.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/window/window_types.h"
+
+namespace bw {
+
+// A crawl keeps the event loop waiting, so the windows it changes are painted from the
+// calls that change them; this paints a window at most once per INTERVAL_MS so that a burst
+// of changes costs one paint. Times come from ClockMilliseconds.
+class RepaintThrottle {
+  public:
+    static constexpr std::uint64_t INTERVAL_MS = 40;
+
+    // Paints window now unless it was painted less than INTERVAL_MS ago.
+    void Changed(WindowHandle window);
+    // Paints window now.
+    void PaintNow(WindowHandle window);
+
+  private:
+    std::optional<std::uint64_t> lastPaint;
+};
+
+}  // namespace bw

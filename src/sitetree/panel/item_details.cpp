@@ -1,0 +1,71 @@
+#include "sitetree/panel/item_details.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+
+namespace {
+
+// Decimal digits of value, zero-padded on the left to at least minimumDigits.
+std::u16string PaddedDecimal(std::uint32_t value, std::size_t minimumDigits) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+        value /= 10;
+    } while (value != 0);
+    if (digits.size() < minimumDigits) digits.insert(0, minimumDigits - digits.size(), u'0');
+    return digits;
+}
+
+}  // namespace
+
+std::u16string ItemTypeText(ItemKind kind) {
+    switch (kind) {
+        case ItemKind::SITE:
+            return u"SITE";
+        case ItemKind::BRANCH:
+            return u"BRANCH";
+        case ItemKind::PAGE:
+            return u"PAGE";
+    }
+    return {};
+}
+
+std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source) {
+    if (kind != ItemKind::PAGE) return {};
+    if (source == SourceKind::HTTP) {
+        if (state == PageState::UNREACHED) return u"INACCESSIBLE";
+        if (state == PageState::REACHED) return u"ACCESSIBLE";
+        return {};
+    }
+    if (state == PageState::LISTED) return u"UNLINKED";
+    if (state == PageState::REACHED) return u"LINKED";
+    return {};
+}
+
+std::u16string LinkCountText(std::int32_t count) {
+    // Widened first so that the most negative count keeps its magnitude.
+    std::int64_t value = count;
+    std::u16string text = PaddedDecimal(static_cast<std::uint32_t>(value < 0 ? -value : value), 1);
+    if (value < 0) text.insert(text.begin(), u'-');
+    return text;
+}
+
+std::u16string ModificationDateText(const PageInfo& page) {
+    if (page.hasDate != 1) return {};
+    return PaddedDecimal(page.year, 4) + u'-' + PaddedDecimal(page.month, 2) + u'-' +
+           PaddedDecimal(page.day, 2);
+}
+
+int PriorityPercent(float priority) {
+    long rounded = std::lround(static_cast<double>(priority) * 100.0);
+    return static_cast<int>(std::clamp(rounded, 0L, 100L));
+}
+
+std::u16string PriorityText(int percent) {
+    if (percent >= 100) return u"1.00";
+    return u"0." + PaddedDecimal(static_cast<std::uint32_t>(std::max(percent, 0)), 2);
+}
+
+}  // namespace bw

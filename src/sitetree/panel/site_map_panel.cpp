@@ -1,0 +1,307 @@
+#include "sitetree/panel/site_map_panel.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/window/tree_view_messages.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_styles.h"
+#include "sitetree/panel/item_details.h"
+#include "sitetree/panel/panel_controls.h"
+
+namespace bw {
+
+namespace {
+
+// The panel object behind each live panel window.
+std::unordered_map<WindowHandle, SiteMapPanel*>& Panels() {
+    static std::unordered_map<WindowHandle, SiteMapPanel*> panels;
+    return panels;
+}
+
+static_assert(PANEL_CONTROLS.size() == SiteMapPanel::CONTROL_COUNT);
+static_assert(std::u16string_view(PANEL_WINDOW.className) == SiteMapPanel::CLASS_NAME);
+
+// Positions 0 to 6 stand for ChangeFrequency 1 to 7.
+constexpr std::array<const char16_t*, 7> FREQUENCY_NAMES = {
+    u"Always", u"Hourly", u"Daily", u"Weekly", u"Monthly", u"Yearly", u"Never"};
+
+}  // namespace
+
+SiteMapPanel::SiteMapPanel(std::function<SourceKind()> selectedSource)
+    : selectedSource_(std::move(selectedSource)) {
+    panel_.Clear();
+    for (ControlDesc& control : controls_) control.Clear();
+}
+
+SiteMapPanel::~SiteMapPanel() { DestroyWindows(); }
+
+void SiteMapPanel::ForgetWindows() {
+    Panels().erase(panel_.window);
+    tree_.SetMirror(nullptr);
+    view_.Attach(0);
+    panel_.window = 0;
+    for (ControlDesc& control : controls_) control.window = 0;
+}
+
+void SiteMapPanel::DestroyWindows() {
+    WindowHandle window = panel_.window;
+    ForgetWindows();
+    DestroyWindow(window);
+    panel_.Clear();
+    for (ControlDesc& control : controls_) control.Clear();
+}
+
+bool SiteMapPanel::Layout(InstanceHandle instance, FontHandle font, const char16_t* title) {
+    (void)panel_.Fill(PANEL_WINDOW.x, PANEL_WINDOW.y, PANEL_WINDOW.width, PANEL_WINDOW.height,
+                      PANEL_WINDOW.className, PANEL_WINDOW.exStyle, PANEL_WINDOW.style, 0,
+                      PANEL_WINDOW.text, instance);
+    for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
+        const PanelControlRow& row = PANEL_CONTROLS.at(i);
+        (void)controls_[i].Fill(row.x, row.y, row.width, row.height, row.className, row.exStyle,
+                                row.style, font, i == TITLE ? title : row.text, instance);
+    }
+    return view_.CreateImageList();
+}
+
+bool SiteMapPanel::Create(WindowHandle parent) {
+    WindowClass windowClass;
+    windowClass.name = CLASS_NAME;
+    windowClass.procedure = &SiteMapPanel::WindowProc;
+    (void)RegisterWindowClass(windowClass);  // kept when it exists already
+
+    if (!panel_.Create(parent)) return false;
+    Panels()[panel_.window] = this;
+    for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
+        if (!controls_[i].Create(panel_.window)) {
+            WindowHandle window = panel_.window;
+            ForgetWindows();
+            DestroyWindow(window);
+            return false;
+        }
+        if (i == TREE) view_.Attach(controls_[TREE].window);
+        if (i == FREQUENCY_COMBO) FillFrequencies();
+    }
+    SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_SETRANGE, 1, MakeLParam(0, 100));
+    tree_.SetMirror(&view_);
+    return true;
+}
+
+void SiteMapPanel::FillFrequencies() {
+    WindowHandle combo = controls_[FREQUENCY_COMBO].window;
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    for (const char16_t* name : FREQUENCY_NAMES) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LParam>(name));
+    }
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+}
+
+void SiteMapPanel::ResetDisplay() {
+    for (Control editing : {TREE, ADD_TO_MAP_BOX, FREQUENCY_COMBO, PRIORITY_TRACK_BAR}) {
+        (void)controls_[editing].Disable();
+    }
+    for (Control field :
+         {ADDRESS_FIELD, TYPE_FIELD, STATE_FIELD, INNER_LINKS_FIELD, INNER_NOFOLLOW_FIELD,
+          OUTER_LINKS_FIELD, OUTER_NOFOLLOW_FIELD, DATE_FIELD, PRIORITY_FIELD}) {
+        (void)controls_[field].ClearText();
+    }
+}
+
+void SiteMapPanel::RepaintTree() { UpdateWindow(controls_[TREE].window); }
+
+void SiteMapPanel::EnableEditing() {
+    for (Control editing : {TREE, ADD_TO_MAP_BOX, FREQUENCY_COMBO, PRIORITY_TRACK_BAR}) {
+        (void)controls_[editing].Enable();
+    }
+}
+
+void SiteMapPanel::SelectSiteNode() {
+    std::uint32_t site = tree_.root();
+    if (site == 0) return;
+    // Selecting the node that is selected already reports nothing, yet the fields may have
+    // been emptied since.
+    if (SelectedItem() == site) {
+        ShowDetails(site);
+        return;
+    }
+    SendMessage(controls_[TREE].window, TVM_SELECTITEM, TVGN_CARET,
+                static_cast<LParam>(tree_.item(site).node));
+}
+
+LResult SiteMapPanel::WindowProc(WindowHandle window, MessageId message, WParam wParam,
+                                 LParam lParam) {
+    auto found = Panels().find(window);
+    if (found != Panels().end()) {
+        SiteMapPanel& panel = *found->second;
+        if (message == WM_DESTROY) {
+            panel.ForgetWindows();  // the controls go with it; the tree stays, unshown
+        } else {
+            panel.Handle(message, wParam, lParam);
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+LResult SiteMapPanel::Handle(MessageId message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case WM_NOTIFY:
+            if (lParam != 0) OnNotify(*reinterpret_cast<const NotifyHeader*>(lParam));
+            break;
+        case WM_EX_CHECK_TOGGLED:
+            OnCheckToggled(static_cast<std::uintptr_t>(lParam));
+            break;
+        case WM_COMMAND: {
+            auto sender = LParamToHandle(lParam);
+            std::uint16_t code = HighWord(wParam);
+            if (sender == controls_[FREQUENCY_COMBO].window && code == CBN_SELCHANGE) {
+                OnFrequencyChosen();
+            } else if (sender == controls_[ADD_TO_MAP_BOX].window && code == BN_CLICKED) {
+                OnAddToMapClicked();
+            }
+            break;
+        }
+        case WM_HSCROLL:
+            if (LParamToHandle(lParam) == controls_[PRIORITY_TRACK_BAR].window) {
+                OnPriorityScroll(LowWord(wParam));
+            }
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void SiteMapPanel::OnNotify(const NotifyHeader& header) {
+    if (header.from != controls_[TREE].window) return;
+    if (header.code == TVN_SELCHANGEDW) {
+        const auto& change = reinterpret_cast<const TreeViewNotify&>(header);
+        // The control also reports a selection that names no node (while it is emptied).
+        if (change.itemNew.node != 0) ShowDetails(ItemOfNode(change.itemNew.node));
+    } else if (header.code == NM_TVSTATEIMAGECHANGING) {
+        const auto& change = reinterpret_cast<const TreeViewStateImageChanging&>(header);
+        PostMessage(panel_.window, WM_EX_CHECK_TOGGLED, 0, static_cast<LParam>(change.node));
+    }
+}
+
+void SiteMapPanel::OnCheckToggled(std::uintptr_t node) {
+    std::uint32_t index = ItemOfNode(node);
+    if (index == 0) return;
+    auto state = static_cast<std::uint32_t>(
+        SendMessage(controls_[TREE].window, TVM_GETITEMSTATE, node, TVIS_STATEIMAGEMASK));
+    std::uint32_t image = StateImageIndex(state);
+    if (image != 1 && image != 2) return;
+    bool checked = image == 2;
+    switch (tree_.page(index).kind()) {
+        case ItemKind::BRANCH:
+            (void)tree_.ApplyToBranch(index, EditKind::CHECK, checked ? 1 : 2);
+            break;
+        case ItemKind::PAGE:
+            (void)tree_.SetInMap(index, checked);
+            break;
+        case ItemKind::SITE:
+            break;
+    }
+}
+
+void SiteMapPanel::OnFrequencyChosen() {
+    LResult position = SendMessage(controls_[FREQUENCY_COMBO].window, CB_GETCURSEL, 0, 0);
+    std::uint32_t index = SelectedItem();
+    if (position < 0 || position >= static_cast<LResult>(FREQUENCY_NAMES.size()) || index == 0) {
+        return;
+    }
+    auto value = static_cast<std::uint8_t>(position + 1);
+    switch (tree_.page(index).kind()) {
+        case ItemKind::BRANCH:
+            (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
+            break;
+        case ItemKind::PAGE:
+            tree_.page(index).changeFrequency = static_cast<ChangeFrequency>(value);
+            break;
+        case ItemKind::SITE:
+            break;
+    }
+    // Only ever lowered, and never by "Always".
+    if (position != 0 && value < static_cast<std::uint8_t>(tree_.siteChangeFrequency())) {
+        tree_.SetSiteChangeFrequency(static_cast<ChangeFrequency>(value));
+    }
+}
+
+void SiteMapPanel::OnPriorityScroll(std::uint16_t code) {
+    if (code == TB_ENDTRACK) return;
+    auto percent =
+        static_cast<int>(SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_GETPOS, 0, 0));
+    ShowPriority(percent);
+    if (code == TB_THUMBTRACK) return;  // dragging shows; the release stores
+    std::uint32_t index = SelectedItem();
+    if (index == 0) return;
+    switch (tree_.page(index).kind()) {
+        case ItemKind::BRANCH:
+            (void)tree_.ApplyToBranch(index, EditKind::PRIORITY,
+                                      static_cast<std::uint8_t>(percent));
+            break;
+        case ItemKind::PAGE:
+            tree_.page(index).priority = static_cast<float>(percent) / 100.0f;
+            break;
+        case ItemKind::SITE:
+            break;
+    }
+}
+
+void SiteMapPanel::OnAddToMapClicked() {
+    addLastModification_ = addLastModification_ == 0 ? 1 : 0;
+    SendMessage(controls_[ADD_TO_MAP_BOX].window, BM_SETCHECK,
+                addLastModification_ == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void SiteMapPanel::ShowDetails(std::uint32_t index) {
+    if (index == 0) return;
+    const TreeItem& item = tree_.item(index);
+    const PageInfo& page = item.page;
+    std::u16string address;
+    if (!tree_.BuildUrl(index, address)) address.clear();
+    SetText(ADDRESS_FIELD, address);
+    SetText(TYPE_FIELD, ItemTypeText(page.kind()));
+    SetText(STATE_FIELD, ItemStateText(page.kind(), page.state(), selectedSource_()));
+    bool isPage = page.kind() == ItemKind::PAGE;
+    SetText(INNER_LINKS_FIELD, isPage ? LinkCountText(page.innerLinks) : u"");
+    SetText(INNER_NOFOLLOW_FIELD, isPage ? LinkCountText(page.innerNofollowLinks) : u"");
+    SetText(OUTER_LINKS_FIELD, isPage ? LinkCountText(page.outerLinks) : u"");
+    SetText(OUTER_NOFOLLOW_FIELD, isPage ? LinkCountText(page.outerNofollowLinks) : u"");
+    SetText(DATE_FIELD, ModificationDateText(page));
+    auto frequency = static_cast<std::uint8_t>(page.changeFrequency);
+    WParam position = frequency >= 1 && frequency <= FREQUENCY_NAMES.size() ? frequency - 1 : 0;
+    SendMessage(controls_[FREQUENCY_COMBO].window, CB_SETCURSEL, position, 0);
+    int percent = PriorityPercent(page.priority);
+    SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_SETPOS, 1, percent);
+    ShowPriority(percent);
+}
+
+void SiteMapPanel::ShowPriority(int percent) { SetText(PRIORITY_FIELD, PriorityText(percent)); }
+
+std::uint32_t SiteMapPanel::SelectedItem() const {
+    auto node = static_cast<std::uintptr_t>(
+        SendMessage(controls_[TREE].window, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    return node == 0 ? 0 : ItemOfNode(node);
+}
+
+std::uint32_t SiteMapPanel::ItemOfNode(std::uintptr_t node) const {
+    TreeViewItem item;
+    item.mask = TVIF_HANDLE | TVIF_PARAM;
+    item.node = node;
+    if (SendMessage(controls_[TREE].window, TVM_GETITEMW, 0, reinterpret_cast<LParam>(&item)) ==
+        0) {
+        return 0;
+    }
+    auto index = static_cast<std::uint32_t>(item.param);
+    // A node left from an earlier tree (a posted toggle that arrives after a rebuild) names
+    // an item whose node is another one now.
+    if (!tree_.Contains(index) || tree_.item(index).node != node) return 0;
+    return index;
+}
+
+void SiteMapPanel::SetText(Control which, std::u16string_view text) {
+    SetWindowText(controls_[which].window, text);
+}
+
+}  // namespace bw

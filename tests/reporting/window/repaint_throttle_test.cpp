@@ -1,0 +1,57 @@
+// Windows changed while a crawl holds up the event loop are painted at once, a burst of
+// changes costing one paint.
+#include "reporting/window/repaint_throttle.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include "host_windows.h"
+#include "platform/services/fake_time.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_styles.h"
+#include "platform/window/window_widgets.h"
+#include "ui_support/ui_actions.h"
+
+namespace bw {
+namespace {
+
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(RepaintThrottle, PaintsAtOnceThenAtMostOncePerInterval) {
+    test::FakeTime time;
+    test::HostWindows host;
+    const WindowHandle label = CreateWindowEx(0, u"Static", u"0 / 0", WS_CHILD | WS_VISIBLE, 10, 10,
+                                              120, 20, host.SourcePanel(), 0);
+    test::ProcessEvents();
+    PaintCounter counter(WidgetOf(label));
+    RepaintThrottle throttle;
+
+    throttle.Changed(label);
+    EXPECT_EQ(counter.paints, 1) << "the first change is painted without the event loop";
+    for (int change = 0; change < 10; ++change) {
+        time.Advance(RepaintThrottle::INTERVAL_MS / 10 - 1);
+        throttle.Changed(label);
+    }
+    EXPECT_EQ(counter.paints, 1) << "a burst within the interval waits";
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    throttle.Changed(label);
+    EXPECT_EQ(counter.paints, 2);
+    throttle.PaintNow(label);
+    EXPECT_EQ(counter.paints, 3);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,271 @@
+// The source panel: its controls in each mode, the plausibility rule, the enabling of
+// "Parse Web Site", the page counter, and the crawl entries and crawl end.
+
+#include "shell/source_panel.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "application_fixture.h"
+#include "platform/window/program_messages.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_services.h"
+#include "shell/address_validation.h"
+#include "ui_support/ui_actions.h"
+
+namespace bw {
+namespace {
+
+TEST(AddressValidation, AcceptsAndRefusesAsTheRuleSays) {
+    struct Case {
+        std::u16string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {u"ab.cdef.ghi", true},
+        {u"cdef.ghi", true},
+        {u"a.ghi", true},
+        {u"cdef.gh/", true},
+        {u"http://ab.cdef.ghi", true},
+        {u"ab.c", false},
+        {u"abc.d", false},
+        {u"abc.defgh", false},
+        {u"cdef.c/", false},
+        {u"a.b.ghi", false},
+        {u".cdef.ghi", false},
+        {u"10.0.0.100", false},
+        {u"nodots", false},
+        {u"", false},
+        {u"ab.cd/x.y", true},  // a first slash before the last dot is not tested
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPlausibleAddress(c.text), c.accepted)
+            << std::string(c.text.begin(), c.text.end());
+    }
+    std::u16string longest = u"www.example.test/" + std::u16string(289 - 17, u'a');
+    ASSERT_EQ(longest.size(), 289u);
+    EXPECT_TRUE(IsPlausibleAddress(longest));
+    EXPECT_FALSE(IsPlausibleAddress(longest + u"a"));
+}
+
+class SourcePanelTest : public test::ApplicationTest {
+  protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        Application& app = *application;
+        app.crawls.crawlHttp = [this](CrawlEnvironment&) { crawlsRun.push_back("http"); };
+        app.crawls.crawlLocal = [this](CrawlEnvironment&) { crawlsRun.push_back("local"); };
+        app.crawls.crawlFtp = [this](CrawlEnvironment& environment, const FtpCredentials& login) {
+            crawlsRun.push_back("ftp");
+            ftpUser = login.userName;
+            environment.progress.Close();
+        };
+        app.crawls.generateSiteMap = [this](Application&) { crawlsRun.push_back("map"); };
+    }
+    void TearDown() override {
+        ReplaceSaveFileDialog({});
+        ApplicationTest::TearDown();
+    }
+    void Switch(SourceKind kind) {
+        Application& app = *application;
+        ControlDesc& radio = kind == SourceKind::HTTP  ? app.httpRadio
+                             : kind == SourceKind::FTP ? app.ftpRadio
+                                                       : app.localRadio;
+        test::Click(radio.window);
+    }
+    void ChooseFolderAnswer(const std::u16string& path) {
+        ReplaceSaveFileDialog([path](const SaveFileRequest&, SaveFileAnswer& answer) {
+            answer.path = path;
+            answer.fileOffset = path.rfind(u'/') + 1;
+            return true;
+        });
+    }
+    bool ParseEnabled() { return IsWindowEnabled(application->parseButton.window); }
+
+    std::vector<std::string> crawlsRun;
+    std::u16string ftpUser;
+};
+
+TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
+    using A = Application;
+    const std::vector<ControlDesc A::*> modeControls{
+        &A::httpUrlLabel, &A::addressEdit,    &A::ftpUrlLabel,   &A::domainLabel,
+        &A::domainEdit,   &A::localPathLabel, &A::localPathEdit, &A::browseButton};
+    auto existing = [&] {
+        std::vector<bool> exists;
+        for (auto member : modeControls)
+            exists.push_back(IsWindow(((*application).*member).window));
+        return exists;
+    };
+    const std::vector<bool> http{true, true, false, false, false, false, false, false};
+    const std::vector<bool> ftp{false, true, true, true, true, false, false, false};
+    const std::vector<bool> local{false, false, false, true, true, true, true, true};
+    struct Step {
+        SourceKind to;
+        const std::vector<bool>* controls;
+    };
+    // Every one of the six switches, once.
+    const Step steps[] = {{SourceKind::FTP, &ftp},     {SourceKind::HTTP, &http},
+                          {SourceKind::LOCAL, &local}, {SourceKind::FTP, &ftp},
+                          {SourceKind::LOCAL, &local}, {SourceKind::HTTP, &http}};
+    EXPECT_EQ(existing(), http);
+    for (const Step& step : steps) {
+        Switch(step.to);
+        EXPECT_EQ(application->crawlContext.sourceKind, step.to);
+        EXPECT_EQ(existing(), *step.controls) << "to " << static_cast<int>(step.to);
+        for (SourceKind kind : {SourceKind::HTTP, SourceKind::FTP, SourceKind::LOCAL}) {
+            ControlDesc& radio = kind == SourceKind::HTTP  ? application->httpRadio
+                                 : kind == SourceKind::FTP ? application->ftpRadio
+                                                           : application->localRadio;
+            EXPECT_EQ(SendMessage(radio.window, BM_GETCHECK, 0, 0) == BST_CHECKED, kind == step.to);
+        }
+    }
+    EXPECT_FALSE(SwitchSource(*application, SourceKind::HTTP))
+        << "the current mode changes nothing";
+}
+
+TEST_F(SourcePanelTest, HttpAddressEnablesParseAndFtpNeedsAddressAndDomainInEitherOrder) {
+    Application& app = *application;
+    SetWindowText(app.addressEdit.window, u"www.example.test/index.html");
+    EXPECT_TRUE(ParseEnabled());
+    Switch(SourceKind::FTP);
+    EXPECT_EQ(GetWindowTextString(app.addressEdit.window), u"");
+    EXPECT_FALSE(ParseEnabled());
+    SetWindowText(app.domainEdit.window, u"www.example.test");
+    EXPECT_FALSE(ParseEnabled());
+    SetWindowText(app.addressEdit.window, u"ftp.example.test");
+    EXPECT_TRUE(ParseEnabled());
+    SetWindowText(app.domainEdit.window, u"bad");
+    EXPECT_FALSE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
+    Application& app = *application;
+    Switch(SourceKind::LOCAL);
+    ChooseFolderAnswer(u"/srv/site/*");
+    test::Click(app.browseButton.window);
+    EXPECT_EQ(GetWindowTextString(app.localPathEdit.window), u"/srv/site");
+    EXPECT_FALSE(ParseEnabled()) << "no domain yet";
+    SetWindowText(app.domainEdit.window, u"www.example.test");
+    EXPECT_TRUE(ParseEnabled());
+
+    TearDown();
+    SetUp();
+    Switch(SourceKind::LOCAL);
+    SetWindowText(application->domainEdit.window, u"www.example.test");
+    EXPECT_FALSE(ParseEnabled()) << "no folder yet";
+    ReplaceSaveFileDialog([](const SaveFileRequest&, SaveFileAnswer&) { return false; });
+    test::Click(application->browseButton.window);
+    EXPECT_FALSE(ParseEnabled()) << "a cancelled choice chooses nothing";
+    ChooseFolderAnswer(u"/srv/site/index.html");
+    test::Click(application->browseButton.window);
+    EXPECT_TRUE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, FolderChoiceStartsInTheStartDirectoryEveryTime) {
+    Application& app = *application;
+    Switch(SourceKind::LOCAL);
+    std::vector<std::u16string> initialFolders;
+    ReplaceSaveFileDialog([&](const SaveFileRequest& request, SaveFileAnswer& answer) {
+        initialFolders.push_back(request.initialFolder);
+        EXPECT_EQ(request.fileName, u"*");
+        answer.path = u"/elsewhere/x";
+        answer.fileOffset = 11;
+        return true;
+    });
+    test::Click(app.browseButton.window);
+    test::Click(app.browseButton.window);
+    EXPECT_EQ(initialFolders,
+              (std::vector<std::u16string>{app.startDirectory, app.startDirectory}));
+}
+
+TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
+    Application& app = *application;
+    Switch(SourceKind::FTP);
+    SetWindowText(app.domainEdit.window, u"www.example.test");
+    Switch(SourceKind::HTTP);
+    Switch(SourceKind::FTP);
+    SetWindowText(app.addressEdit.window, u"ftp.example.test");
+    EXPECT_FALSE(app.domainValid);
+    EXPECT_FALSE(ParseEnabled()) << "the re-created domain edit is empty";
+
+    Switch(SourceKind::LOCAL);
+    ChooseFolderAnswer(u"/srv/site/*");
+    test::Click(app.browseButton.window);
+    SetWindowText(app.domainEdit.window, u"www.example.test");
+    EXPECT_TRUE(ParseEnabled());
+    Switch(SourceKind::HTTP);
+    Switch(SourceKind::LOCAL);
+    EXPECT_FALSE(app.localPathValid) << "the re-created path edit is empty";
+    EXPECT_FALSE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
+    Application& app = *application;
+    SetWindowText(app.addressEdit.window, u"www.example.test");
+    test::Click(app.parseButton.window);
+    EXPECT_EQ(crawlsRun, std::vector<std::string>{"http"});
+    EXPECT_FALSE(ParseEnabled()) << "no second crawl before this one's end";
+    EXPECT_FALSE(IsWindowEnabled(app.generateButton.window));
+
+    app.progressDialog.Progress().Close();  // the progress dialog's OK
+    EXPECT_TRUE(IsWindowEnabled(app.generateButton.window));
+    EXPECT_FALSE(ParseEnabled());
+    SetWindowText(app.addressEdit.window, u"www.example.test/a");
+    EXPECT_TRUE(ParseEnabled()) << "editing the address enables it again";
+    test::Click(app.generateButton.window);
+    EXPECT_EQ(crawlsRun, (std::vector<std::string>{"http", "map"}));
+}
+
+TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
+    Application& app = *application;
+    Switch(SourceKind::FTP);
+    SetWindowText(app.addressEdit.window, u"ftp.example.test");
+    SetWindowText(app.domainEdit.window, u"www.example.test");
+    test::Click(app.parseButton.window);
+    ASSERT_TRUE(IsWindow(app.ftpDialog.dialogId));
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.window));
+    test::SaveScreenshot(app.ftpDialog.dialogId, "ftp_dialog");
+
+    SendMessage(app.sourcePanel.window, WM_EX_DIALOG_CONFIRMED, 1,
+                HandleToLParam(app.mainWindow.window));
+    EXPECT_TRUE(crawlsRun.empty()) << "a foreign handle does nothing";
+
+    SetWindowText(app.ftpDialog.userEdit.window, u"anna");
+    SetWindowText(app.ftpDialog.passwordEdit.window, u"secret");
+    test::Click(app.ftpDialog.okButton.window);
+    EXPECT_EQ(crawlsRun, std::vector<std::string>{"ftp"});
+    EXPECT_EQ(ftpUser, u"anna");
+    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.window));
+    EXPECT_TRUE(IsWindowEnabled(app.generateButton.window)) << "the early end was handled";
+    EXPECT_FALSE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, PageCounterNeverShowsMoreDoneThanTotal) {
+    Application& app = *application;
+    EXPECT_TRUE(app.ShowPageCounter(3, 57));
+    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"3 / 57");
+    EXPECT_FALSE(app.ShowPageCounter(58, 57));
+    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"3 / 57");
+    EXPECT_TRUE(app.ShowPageCounter(4294967295u, 4294967295u));
+    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"4294967295 / 4294967295");
+}
+
+TEST_F(SourcePanelTest, PicturesOfTheMainWindowInEachMode) {
+    Application& app = *application;
+    SetWindowText(app.addressEdit.window, u"www.example.test/index.html");
+    test::SaveScreenshot(app.mainWindow.window, "main_window_http");
+    Switch(SourceKind::FTP);
+    SetWindowText(app.addressEdit.window, u"ftp.example.test");
+    SetWindowText(app.domainEdit.window, u"www.example.test");
+    test::SaveScreenshot(app.mainWindow.window, "main_window_ftp");
+    Switch(SourceKind::LOCAL);
+    ChooseFolderAnswer(u"/home/anna/sites/example/*");
+    test::Click(app.browseButton.window);
+    test::SaveScreenshot(app.mainWindow.window, "main_window_local");
+    EXPECT_TRUE(ParseEnabled());
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,81 @@
+// The detail texts of the site-map panel: states by source, counts, dates, priorities.
+
+#include "sitetree/panel/item_details.h"
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace bw {
+namespace {
+
+TEST(ItemDetailsTest, StateTextsDependOnTheSourceAndOnlyPagesHaveOne) {
+    struct Case {
+        ItemKind kind;
+        PageState state;
+        SourceKind source;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {ItemKind::PAGE, PageState::UNREACHED, SourceKind::HTTP, u"INACCESSIBLE"},
+        {ItemKind::PAGE, PageState::REACHED, SourceKind::HTTP, u"ACCESSIBLE"},
+        {ItemKind::PAGE, PageState::LISTED, SourceKind::HTTP, u""},
+        {ItemKind::PAGE, PageState::NONE, SourceKind::HTTP, u""},
+        {ItemKind::PAGE, PageState::LISTED, SourceKind::LOCAL, u"UNLINKED"},
+        {ItemKind::PAGE, PageState::REACHED, SourceKind::LOCAL, u"LINKED"},
+        {ItemKind::PAGE, PageState::UNREACHED, SourceKind::LOCAL, u""},
+        {ItemKind::PAGE, PageState::LISTED, SourceKind::FTP, u"UNLINKED"},
+        {ItemKind::PAGE, PageState::REACHED, SourceKind::FTP, u"LINKED"},
+        {ItemKind::BRANCH, PageState::REACHED, SourceKind::HTTP, u""},
+        {ItemKind::SITE, PageState::REACHED, SourceKind::LOCAL, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ItemStateText(c.kind, c.state, c.source), c.text)
+            << "state " << static_cast<int>(c.state) << " source " << static_cast<int>(c.source);
+    }
+}
+
+TEST(ItemDetailsTest, LinkCountsAreDecimalWithTheirSign) {
+    EXPECT_EQ(LinkCountText(0), u"0");
+    EXPECT_EQ(LinkCountText(1234), u"1234");
+    EXPECT_EQ(LinkCountText(-7), u"-7");
+    EXPECT_EQ(LinkCountText(std::numeric_limits<std::int32_t>::min()), u"-2147483648");
+}
+
+TEST(ItemDetailsTest, DatesArePaddedAndOnlyShownWhenKnown) {
+    PageInfo page;
+    page.year = 1999;
+    page.month = 3;
+    page.day = 9;
+    EXPECT_EQ(ModificationDateText(page), u"");
+    page.hasDate = 1;
+    EXPECT_EQ(ModificationDateText(page), u"1999-03-09");
+    page.year = 987;
+    page.month = 12;
+    page.day = 31;
+    EXPECT_EQ(ModificationDateText(page), u"0987-12-31");
+}
+
+TEST(ItemDetailsTest, PrioritiesReadBackAsTheirHundredths) {
+    struct Case {
+        float priority;
+        int percent;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {0.0f, 0, u"0.00"},   {0.05f, 5, u"0.05"},  {0.5f, 50, u"0.50"},
+        {0.57f, 57, u"0.57"}, {0.29f, 29, u"0.29"}, {0.99f, 99, u"0.99"},
+        {1.0f, 100, u"1.00"}, {1.5f, 100, u"1.00"}, {-0.2f, 0, u"0.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PriorityPercent(c.priority), c.percent) << c.priority;
+        EXPECT_EQ(PriorityText(PriorityPercent(c.priority)), c.text) << c.priority;
+    }
+    // Every hundredth stored as value / 100 reads back as that value.
+    for (int percent = 0; percent <= 100; ++percent) {
+        EXPECT_EQ(PriorityPercent(static_cast<float>(percent) / 100.0f), percent);
+    }
+}
+
+}  // namespace
+}  // namespace bw
