@@ -114,18 +114,21 @@ bool InternetCanonicalizeUrl(std::u16string_view address, std::size_t capacity,
     std::u16string result;
     result.reserve(address.size());
     std::size_t pathStart = 0;
+    // Where the path begins in result; encoding may have made the authority longer.
+    std::size_t resultPathStart = 0;
     if (const std::size_t scheme = SchemeLength(address); scheme > 0) {
         const std::size_t authorityStart = scheme + 3;
         pathStart = std::min(address.find(u'/', authorityStart), address.size());
         result.append(address.substr(0, authorityStart));
         AppendEncoded(address.substr(authorityStart, pathStart - authorityStart),
                       IsAuthorityCharacter, result);
+        resultPathStart = result.size();
     }
     std::u16string path;
     AppendEncoded(address.substr(pathStart), IsPathOrSeparator, path);
     result += RemoveDotSegments(path);
     // An address of a server alone names its root: "http://host" is "http://host/".
-    if (pathStart > 0 && result.size() == pathStart) result.push_back(u'/');
+    if (pathStart > 0 && result.size() == resultPathStart) result.push_back(u'/');
     if (result.size() >= capacity) return false;
     canonical = std::move(result);
     return true;
