@@ -171,6 +171,7 @@ TEST_F(TreeViewTest, ClickOnACheckBoxHitsTheStateIconBeforeTheBoxToggles) {
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);
     SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    UpdateWindow(tree);  // paints the new nodes
     clicks::treeControl = tree;
     clicks::hitNode = 0;
     SetWindowProc(panel, clicks::PanelProc);
