@@ -21,7 +21,6 @@ class ProgressBarControl final : public BuiltinControl {
         bar->setTextVisible(false);
         bar->setRange(0, 100);
         bar->setValue(0);
-        ApplyEdgeFrame(bar, context.exStyle);
     }
     QWidget* Widget() override { return bar; }
     bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {

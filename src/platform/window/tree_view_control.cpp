@@ -131,9 +131,6 @@ class TreeViewControl final : public BuiltinControl, public QObject {
         tree->setRootIsDecorated(true);
         tree->header()->setStretchLastSection(false);
         tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) == 0) {
-            tree->setFrameStyle(QFrame::NoFrame);
-        }
         model.OnUserCheckChanging([this](TreeNodeHandle node, int oldImage, int newImage) {
             TreeViewStateImageChanging notify;
             notify.header.code = NM_TVSTATEIMAGECHANGING;
