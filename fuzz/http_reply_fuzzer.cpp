@@ -1,5 +1,6 @@
 // A reply as a server may send it: the split, the status check, the headers, the chunked
 // body and the numbers in them must stay inside the bytes and keep their outputs consistent.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +75,33 @@ void CheckChunkedBody(std::string_view reply) {
     BW_FUZZ_CHECK(decoded.size() <= body.size());
 }
 
+// The input sent as a chunked body, cut into chunks whose sizes its own bytes give, with
+// sizes in either letter case and some with extensions, decodes to the input itself.
+void CheckChunkedRoundTrip(std::string_view data) {
+    static constexpr char LOWER[] = "0123456789abcdef";
+    static constexpr char UPPER[] = "0123456789ABCDEF";
+    std::string encoded;
+    std::size_t chunk = 0;
+    for (std::size_t at = 0; at < data.size(); ++chunk) {
+        const std::size_t size =
+            std::min<std::size_t>(1 + static_cast<unsigned char>(data[at]) % 300, data.size() - at);
+        const char* digits = chunk % 2 ? UPPER : LOWER;
+        std::string hex;
+        for (std::size_t rest = size; rest > 0; rest /= 16)
+            hex.insert(hex.begin(), digits[rest % 16]);
+        encoded += hex;
+        if (chunk % 3 == 2) encoded += ";name=value";
+        encoded += chunk % 4 == 3 ? "\n" : "\r\n";
+        encoded.append(data.substr(at, size));
+        encoded += "\r\n";
+        at += size;
+    }
+    encoded += "0\r\n\r\n";
+    std::string decoded;
+    BW_FUZZ_CHECK(DecodeChunkedBody(encoded, decoded));
+    BW_FUZZ_CHECK(decoded == data);
+}
+
 void CheckNumber(std::string_view reply) {
     const std::string_view text = reply.substr(0, 12);
     std::uint32_t wide = 7;
@@ -94,5 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bw::CheckHeaders(reply);
     bw::CheckChunkedBody(reply);
     bw::CheckNumber(reply);
+    bw::CheckChunkedRoundTrip(reply);
     return 0;
 }

@@ -121,6 +121,21 @@ void CheckMapWalk(SiteTree& tree) {
     BW_FUZZ_CHECK(walked == expected);
 }
 
+// A page named by the server is reached and in the map, and so is its parent; a new page
+// from a link waits unreached outside the map.
+void CheckFiledPage(const SiteTree& tree, std::uint32_t index, AddressOrigin origin,
+                    AddressResult result) {
+    BW_FUZZ_CHECK(tree.Contains(index) && IsPage(tree, index));
+    const TreeItem& item = tree.item(index);
+    if (origin == AddressOrigin::FROM_SERVER) {
+        BW_FUZZ_CHECK(item.page.state() == PageState::REACHED && item.inMap == 1);
+        const TreeItem& parent = tree.item(item.parent);
+        BW_FUZZ_CHECK(parent.page.state() == PageState::REACHED && parent.inMap == 1);
+    } else if (result == AddressResult::NEW_PAGE) {
+        BW_FUZZ_CHECK(item.page.state() == PageState::UNREACHED && item.inMap == 0);
+    }
+}
+
 void FileLines(SiteTree& tree, std::string_view input) {
     std::size_t filed = 0;
     for (std::string_view line : fuzz::SplitLines(input)) {
@@ -140,7 +155,7 @@ void FileLines(SiteTree& tree, std::string_view input) {
             const bool page =
                 result == AddressResult::NEW_PAGE || result == AddressResult::KNOWN_PAGE;
             BW_FUZZ_CHECK(page == (index != 0));
-            if (page) BW_FUZZ_CHECK(tree.Contains(index) && IsPage(tree, index));
+            if (page) CheckFiledPage(tree, index, origin, result);
         } else {
             BW_FUZZ_CHECK(result == AddressResult::NONE && index == 0);
         }

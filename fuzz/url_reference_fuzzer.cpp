@@ -42,6 +42,13 @@ void CheckResolution(std::u16string_view base, std::u16string_view reference) {
     }
     BW_FUZZ_CHECK(SplitUrl(target).hasScheme);
     BW_FUZZ_CHECK(target.find(u'#') == std::u16string::npos);
+    // A resolved address is absolute, so resolving it against any base only removes the dot
+    // segments an empty or query-only reference kept from the base path; after that it
+    // stays itself.
+    std::u16string clean;
+    BW_FUZZ_CHECK(ResolveReference(reference, target, clean));
+    std::u16string again;
+    BW_FUZZ_CHECK(ResolveReference(base, clean, again) && again == clean);
 }
 
 void CheckLinkAddress(std::u16string_view base, std::u16string_view reference) {

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include "platform/window/control_factories.h"
@@ -85,9 +86,19 @@ class TreeWidget final : public QTreeView {
         }
         QElapsedTimer cost;
         cost.start();
+        FitColumn();
         viewport()->repaint();
         repaintSpacing = std::max(MINIMUM_REPAINT_SPACING_MS, 3 * cost.elapsed());
         sinceRepaint.start();
+    }
+
+    // The column is as wide as the widest node. Measuring the nodes on every change of one
+    // costs a crawl of a large site most of its time, so a change only marks the width stale;
+    // it is measured again before the next paint asked for, or once the event loop runs.
+    void MarkWidthStale() {
+        if (widthStale) return;
+        widthStale = true;
+        QTimer::singleShot(0, this, [this] { FitColumn(); });
     }
 
   protected:
@@ -102,7 +113,14 @@ class TreeWidget final : public QTreeView {
     }
 
   private:
+    void FitColumn() {
+        if (!widthStale) return;
+        widthStale = false;
+        resizeColumnToContents(0);
+    }
+
     WindowHandle handle;
+    bool widthStale = false;
     QElapsedTimer sinceRepaint;
     qint64 repaintSpacing = MINIMUM_REPAINT_SPACING_MS;
 };
@@ -130,7 +148,22 @@ class TreeViewControl final : public BuiltinControl, public QObject {
         tree->setIconSize(QSize(16, 16));
         tree->setRootIsDecorated(true);
         tree->header()->setStretchLastSection(false);
-        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+            QObject::connect(&model, changed, tree, [this] { tree->MarkWidthStale(); });
+        }
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, tree,
+                         [this] { tree->MarkWidthStale(); });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, tree,
+                         [this] { tree->MarkWidthStale(); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, tree,
+                         [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                             if (roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
+                                 roles.contains(Qt::DecorationRole)) {
+                                 tree->MarkWidthStale();
+                             }
+                         });
+        QObject::connect(tree, &QTreeView::expanded, tree, [this] { tree->MarkWidthStale(); });
+        QObject::connect(tree, &QTreeView::collapsed, tree, [this] { tree->MarkWidthStale(); });
         model.OnUserCheckChanging([this](TreeNodeHandle node, int oldImage, int newImage) {
             TreeViewStateImageChanging notify;
             notify.header.code = NM_TVSTATEIMAGECHANGING;

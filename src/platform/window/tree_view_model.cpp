@@ -40,16 +40,28 @@ LParam TreeViewModel::ParamOf(TreeNodeHandle node) const {
     return found == nullptr ? 0 : found->param;
 }
 
-void TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
+QList<int> TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
+    QList<int> changed;
     if ((item.mask & TVIF_TEXT) != 0) {
-        node.text = item.text == nullptr ? QString() : QString::fromUtf16(item.text);
+        QString text = item.text == nullptr ? QString() : QString::fromUtf16(item.text);
+        if (text != node.text) changed.append(Qt::DisplayRole);
+        node.text = std::move(text);
     }
-    if ((item.mask & TVIF_IMAGE) != 0) node.image = item.image;
-    if ((item.mask & TVIF_SELECTEDIMAGE) != 0) node.selectedImage = item.selectedImage;
+    const int image = (item.mask & TVIF_IMAGE) != 0 ? item.image : node.image;
+    const int selectedImage =
+        (item.mask & TVIF_SELECTEDIMAGE) != 0 ? item.selectedImage : node.selectedImage;
+    if (image != node.image || selectedImage != node.selectedImage) {
+        changed.append(Qt::DecorationRole);
+    }
+    node.image = image;
+    node.selectedImage = selectedImage;
     if ((item.mask & TVIF_PARAM) != 0) node.param = item.param;
     if ((item.mask & TVIF_STATE) != 0 && (item.stateMask & TVIS_STATEIMAGEMASK) != 0) {
-        node.stateImage = StateImageIndex(item.state);
+        const std::uint32_t stateImage = StateImageIndex(item.state);
+        if (stateImage != node.stateImage) changed.append(Qt::CheckStateRole);
+        node.stateImage = stateImage;
     }
+    return changed;
 }
 
 void TreeViewModel::MarkChanged(Node* parent) {
@@ -72,7 +84,7 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     Node* node = owned.get();
     node->handle = nextHandle++;
     node->parent = parent;
-    Apply(*node, insert.item);
+    (void)Apply(*node, insert.item);
     Node* following = after == nullptr ? parent->firstChild : after->next;
     node->previous = after;
     node->next = following;
@@ -155,10 +167,12 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
 bool TreeViewModel::Set(const TreeViewItem& item) {
     Node* node = Find(item.node);
     if (node == nullptr) return false;
-    Apply(*node, item);
-    if (node->shown) {
+    // A crawl sets the same check mark again and again: the view hears of real changes only,
+    // with their roles, so that a changed check box does not make it measure the rows again.
+    const QList<int> roles = Apply(*node, item);
+    if (node->shown && !roles.isEmpty()) {
         QModelIndex index = IndexOfNode(node);
-        emit dataChanged(index, index);
+        emit dataChanged(index, index, roles);
     }
     return true;
 }

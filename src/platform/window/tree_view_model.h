@@ -90,7 +90,8 @@ class TreeViewModel final : public QAbstractItemModel {
     Node* Find(TreeNodeHandle node) const;
     Node* FindParent(TreeNodeHandle node) const;  // TVI_ROOT and 0 are the invisible root
     QModelIndex IndexOfNode(const Node* node) const;
-    void Apply(Node& node, const TreeViewItem& item);
+    // Stores the fields item names; answers the roles whose data changed.
+    QList<int> Apply(Node& node, const TreeViewItem& item);
     void MarkChanged(Node* parent);
     void Unlink(Node* node);
     void Forget(Node* node);
