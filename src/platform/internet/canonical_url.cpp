@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage/utf8.h"
+#include "platform/internet/dot_segments.h"
 
 namespace bw {
 namespace {
@@ -67,43 +68,6 @@ void AppendEncoded(std::u16string_view text, bool (*allowed)(char16_t), std::u16
             if (pair) ++i;
         }
     }
-}
-
-// Drops the last segment of output and the '/' before it.
-void RemoveLastSegment(std::u16string& output) {
-    const std::size_t slash = output.rfind(u'/');
-    output.erase(slash == std::u16string::npos ? 0 : slash);
-}
-
-// The remove_dot_segments procedure of RFC 3986, section 5.2.4.
-std::u16string RemoveDotSegments(std::u16string_view input) {
-    std::u16string output;
-    output.reserve(input.size());
-    while (!input.empty()) {
-        if (input.starts_with(u"../")) {
-            input.remove_prefix(3);
-        } else if (input.starts_with(u"./")) {
-            input.remove_prefix(2);
-        } else if (input.starts_with(u"/./")) {
-            input.remove_prefix(2);
-        } else if (input == u"/.") {
-            input = u"/";
-        } else if (input.starts_with(u"/../")) {
-            input.remove_prefix(3);
-            RemoveLastSegment(output);
-        } else if (input == u"/..") {
-            input = u"/";
-            RemoveLastSegment(output);
-        } else if (input == u"." || input == u"..") {
-            input = {};
-        } else {
-            const std::size_t end = input.find(u'/', 1);
-            const std::size_t length = end == std::u16string_view::npos ? input.size() : end;
-            output.append(input.substr(0, length));
-            input.remove_prefix(length);
-        }
-    }
-    return output;
 }
 
 }  // namespace

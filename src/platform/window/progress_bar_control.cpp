@@ -51,7 +51,6 @@ class ProgressBarControl final : public BuiltinControl {
     explicit ProgressBarControl(const ControlContext& context)
         : bar(new LazyProgressBar(context.parentWidget)) {
         bar->setTextVisible(false);
-        ApplyEdgeFrame(bar, context.exStyle);
     }
     QWidget* Widget() override { return bar; }
     bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {

@@ -164,9 +164,6 @@ class TreeViewControl final : public BuiltinControl, public QObject {
                          });
         QObject::connect(tree, &QTreeView::expanded, tree, [this] { tree->MarkWidthStale(); });
         QObject::connect(tree, &QTreeView::collapsed, tree, [this] { tree->MarkWidthStale(); });
-        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) == 0) {
-            tree->setFrameStyle(QFrame::NoFrame);
-        }
         model.OnUserCheckChanging([this](TreeNodeHandle node, int oldImage, int newImage) {
             TreeViewStateImageChanging notify;
             notify.header.code = NM_TVSTATEIMAGECHANGING;
