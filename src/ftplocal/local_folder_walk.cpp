@@ -28,9 +28,10 @@ class FolderWalk {
             return false;
         }
         std::string name;
+        FileKind listedKind = FileKind::OTHER;
         while (!frames.empty()) {
-            if (frames.back().listing.Next(name)) {
-                AddEntry(name);
+            if (frames.back().listing.Next(name, listedKind)) {
+                AddEntry(name, listedKind);
             } else {
                 FinishFolder();
             }
@@ -39,14 +40,16 @@ class FolderWalk {
     }
 
   private:
-    void AddEntry(const std::string& name) {
+    void AddEntry(const std::string& name, FileKind listedKind) {
+        std::u16string itemName;
+        AppendUtf8AsUtf16(name, itemName);
+        // Most files of a site are not pages, and a plain file needs no closer look.
+        if (listedKind == FileKind::REGULAR_FILE && !IsPageFileName(itemName)) return;
         FolderFrame& frame = frames.back();
         FileStatus status;
         if (!frame.listing.Status(name, false, status)) return;  // gone since it was listed
         const bool isLink = status.kind == FileKind::SYMBOLIC_LINK;
         if (isLink && !FollowLink(name, status)) return;
-        std::u16string itemName;
-        AppendUtf8AsUtf16(name, itemName);
         if (status.kind == FileKind::FOLDER) {
             if (!IsOnCurrentPath(status.identity)) AddFolder(name, itemName, isLink, status);
         } else if (IsPageFileName(itemName)) {

@@ -27,9 +27,9 @@ void StoreDate(PageInfo& info, std::uint64_t fileTime) {
     info.hasDate = 1;
 }
 
-// Opens and maps the page file; false (with the log entry written) when it cannot be read.
-bool OpenPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
-                  FileAccess& file, std::uint64_t& lastWriteTime, std::u16string& systemErrorText) {
+// Opens and maps the page file and logs the outcome; false when it cannot be read.
+bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
+                        FileAccess& file, std::u16string& systemErrorText) {
     env.log.SelectStage(STAGE_FILE_PARSE);
     std::u16string folderPart;
     std::u16string ownName;
@@ -38,22 +38,15 @@ bool OpenPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint3
         env.log.LogStage(LOG_FAILED, env.tree.item(page).name, systemErrorText);
         return false;
     }
-    const std::u16string fullPath =
-        JoinLocalPath(site.text + folderPart, ownName);  // what the log shows
-    PageFileLocation location;
-    std::u16string refusal;
-    if (!LocatePageFile(site, folderPart, ownName, location, refusal)) {
-        env.log.LogStage(LOG_FAILED, fullPath, refusal);
-        return false;
-    }
-    if (!file.OpenMapped(location.folder, location.name)) {
-        // An empty file opens but has nothing to map, and the system reports no error.
-        FormatSystemError(file.ErrorCode() != 0 ? file.ErrorCode() : ENODATA, systemErrorText);
+    const std::u16string fullPath = JoinLocalPath(site.text + folderPart, ownName);
+    PageInfo& info = env.tree.page(page);
+    // A page met only through a link has no listing time: the file's own time is used.
+    if (!OpenPageFile(site, folderPart, ownName, file,
+                      info.fileTime == 0 ? &info.fileTime : nullptr, systemErrorText)) {
         env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
         return false;
     }
     env.log.LogStage(LOG_OK, fullPath);
-    lastWriteTime = location.status.lastWriteTime;
     return true;
 }
 
@@ -66,11 +59,8 @@ void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint
     env.progress.ShowAddress(address);
 
     FileAccess file;
-    std::uint64_t lastWriteTime = 0;
-    if (OpenPageFile(env, site, page, file, lastWriteTime, systemErrorText)) {
+    if (OpenLoggedPageFile(env, site, page, file, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
-        // A page met only through a link has no listing time: the file's own time is used.
-        if (info.fileTime == 0) info.fileTime = lastWriteTime;
         StoreDate(info, info.fileTime);
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+
 #include "ftplocal/format_system_error.h"
 #include "platform/codepage/utf8.h"
 #include "platform/files/real_path.h"
+#include "reporting/file_access.h"
 
 namespace bw {
 namespace {
@@ -43,30 +46,58 @@ bool HasOnlyPlainNames(std::u16string_view folderPart, std::u16string_view ownNa
     return true;
 }
 
-std::u16string Utf16Of(std::string_view bytes) {
-    std::u16string text;
-    AppendUtf8AsUtf16(bytes, text);
-    return text;
+// A link that leads out of the folder by an absolute path may still end inside it: the
+// path resolved, relative to the site folder, or false when it ends outside (or nowhere).
+bool ResolvedWithinSite(const LocalSiteFolder& site, std::u16string_view relativePath,
+                        std::u16string& resolvedRelative) {
+    std::string path;
+    AppendUtf16AsUtf8(relativePath, path);
+    std::string resolved;
+    if (!ResolveRealPath(JoinLocalPath(site.path, path), resolved) ||
+        !IsWithinFolder(site.realPath, resolved)) {
+        return false;
+    }
+    if (resolved.size() == site.realPath.size()) {
+        resolvedRelative = u".";
+        return true;
+    }
+    const std::size_t start =
+        site.realPath.ends_with('/') ? site.realPath.size() : site.realPath.size() + 1;
+    resolvedRelative.clear();
+    AppendUtf8AsUtf16(std::string_view(resolved).substr(start), resolvedRelative);
+    return true;
+}
+
+// The detail of a page file that did not open.
+void DescribeFailure(const LocalSiteFolder& site, const std::string& relativePath, int code,
+                     std::u16string& detail) {
+    FileStatus status;
+    if (code == EINVAL && StatusAt(site.descriptor.Get(), relativePath, true, status) &&
+        status.kind != FileKind::REGULAR_FILE) {
+        detail = DescribeNonRegular(status.kind);
+        return;
+    }
+    // An empty file opens but has nothing to map, and the system reports no error.
+    FormatSystemError(code != 0 ? code : ENODATA, detail);
 }
 
 }  // namespace
 
 bool ResolveSiteFolder(std::u16string_view text, LocalSiteFolder& folder, int& errorCode) {
-    LocalSiteFolder resolved;
-    resolved.text.assign(text);
-    AppendUtf16AsUtf8(text, resolved.path);
-    FileStatus status;
     if (text.find(u'\0') != std::u16string_view::npos) {
         errorCode = EINVAL;
         return false;
     }
-    if (!ResolveRealPath(resolved.path, resolved.realPath) ||
-        !StatusOf(resolved.realPath, status)) {
-        errorCode = errno;
+    LocalSiteFolder resolved;
+    resolved.text.assign(text);
+    AppendUtf16AsUtf8(text, resolved.path);
+    if (resolved.path.empty()) {
+        errorCode = ENOENT;
         return false;
     }
-    if (status.kind != FileKind::FOLDER) {
-        errorCode = ENOTDIR;
+    resolved.descriptor.Reset(::open(resolved.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!resolved.descriptor.IsOpen() || !ResolveRealPath(resolved.path, resolved.realPath)) {
+        errorCode = errno;
         return false;
     }
     folder = std::move(resolved);
@@ -87,9 +118,9 @@ std::string JoinLocalPath(std::string_view folder, std::string_view name) {
     return joined;
 }
 
-bool LocatePageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
-                    std::u16string_view ownName, PageFileLocation& location,
-                    std::u16string& detail) {
+bool OpenPageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
+                  std::u16string_view ownName, FileAccess& file, std::uint64_t* lastWriteTime,
+                  std::u16string& detail) {
     if (!HasOnlyPlainNames(folderPart, ownName)) {
         detail = OUTSIDE_SITE_FOLDER;
         return false;
@@ -99,30 +130,30 @@ bool LocatePageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
         FormatSystemError(EINVAL, detail);
         return false;
     }
-    std::string path = site.path;
-    AppendUtf16AsUtf8(folderPart, path);
-    std::string nameBytes;
-    AppendUtf16AsUtf8(ownName, nameBytes);
-    path = JoinLocalPath(path, nameBytes);
+    std::u16string relativePath(folderPart.starts_with(u'/') ? folderPart.substr(1) : folderPart);
+    if (!relativePath.empty()) relativePath += u'/';
+    relativePath += ownName;
 
-    std::string resolved;
+    bool opened = file.OpenMappedBeneath(site.descriptor.Get(), relativePath);
+    if (!opened && file.ErrorCode() == EXDEV) {
+        std::u16string resolvedRelative;
+        if (!ResolvedWithinSite(site, relativePath, resolvedRelative)) {
+            detail = OUTSIDE_SITE_FOLDER;
+            return false;
+        }
+        relativePath = std::move(resolvedRelative);
+        opened = file.OpenMappedBeneath(site.descriptor.Get(), relativePath);
+    }
+    if (opened && lastWriteTime == nullptr) return true;
+    std::string relativeBytes;
+    AppendUtf16AsUtf8(relativePath, relativeBytes);
+    if (!opened) {
+        DescribeFailure(site, relativeBytes, file.ErrorCode(), detail);
+        return false;
+    }
     FileStatus status;
-    if (!ResolveRealPath(path, resolved) || !StatusOf(resolved, status)) {
-        FormatSystemError(errno, detail);
-        return false;
-    }
-    if (!IsWithinFolder(site.realPath, resolved)) {
-        detail = OUTSIDE_SITE_FOLDER;
-        return false;
-    }
-    if (status.kind != FileKind::REGULAR_FILE) {
-        detail = DescribeNonRegular(status.kind);
-        return false;
-    }
-    const std::size_t slash = resolved.rfind('/');
-    location.folder = Utf16Of(std::string_view(resolved).substr(0, slash));
-    location.name = Utf16Of(std::string_view(resolved).substr(slash + 1));
-    location.status = status;
+    *lastWriteTime =
+        StatusAt(site.descriptor.Get(), relativeBytes, true, status) ? status.lastWriteTime : 0;
     return true;
 }
 

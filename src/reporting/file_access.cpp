@@ -62,7 +62,22 @@ bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view f
         return false;
     }
     std::uint64_t fileSize = 0;
-    if (!OpenSharedForRead(fullPath, file, fileSize)) {
+    const bool opened = OpenSharedForRead(fullPath, file, fileSize);
+    return MapOpened(opened, fileSize);
+}
+
+bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view relativePath) {
+    if (!SetUpPath({}, relativePath)) {
+        return false;
+    }
+    fullPath.erase(0, 1);  // relative: no separator before the path
+    std::uint64_t fileSize = 0;
+    const bool opened = OpenSharedForReadBeneath(folderFd, fullPath, file, fileSize);
+    return MapOpened(opened, fileSize);
+}
+
+bool FileAccess::MapOpened(bool opened, std::uint64_t fileSize) {
+    if (!opened) {
         errorCode = errno;
         return false;
     }

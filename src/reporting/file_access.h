@@ -42,6 +42,11 @@ class FileAccess {
     // Size() its length. Failure (missing, empty, a link, held exclusively): false, FILE_CLOSED.
     [[nodiscard]] bool OpenMapped(std::u16string_view directory, std::u16string_view fileName);
 
+    // As OpenMapped, for the file at relativePath ('/'-separated) beneath the open folder
+    // folderFd, following symbolic links only while they stay beneath it; FullPath() is
+    // relativePath. Failure also when the path leads out of the folder (ErrorCode() EXDEV).
+    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::u16string_view relativePath);
+
     // Writes count bytes at offset, which may be at most Size() so the file never gets a
     // gap. Success: Position() is offset + count, Size() grows to it if it ends past.
     // Failure (offset beyond Size(), not open for writing, write error): false, Size() unchanged.
@@ -71,6 +76,8 @@ class FileAccess {
 
   private:
     [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName);
+    // Maps the file that the open just tried (opened: its answer) and fills the state.
+    [[nodiscard]] bool MapOpened(bool opened, std::uint64_t fileSize);
     [[nodiscard]] bool OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
                                     bool mustBeNew);
 

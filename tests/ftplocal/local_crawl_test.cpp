@@ -285,6 +285,8 @@ TEST(LocalCrawlTest, LinksWithinTheFolderAreFollowedAndLoopsSkipped) {
     site.Write("v2/index.html", SIMPLE_PAGE);
     site.Link("latest", "v2");
     site.Link("home.html", "v2/index.html");
+    site.Link("absolute.html", site.PathOf("v2/index.html"));
+    site.Link("absolute", site.PathOf("v2"));
     site.Link("v2/again", "..");
     site.Link("v2/self", ".");
     site.Link("dangling.html", "nothing-here.html");
@@ -292,10 +294,12 @@ TEST(LocalCrawlTest, LinksWithinTheFolderAreFollowedAndLoopsSkipped) {
 
     ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
 
-    EXPECT_THAT(crawl.Children(crawl.tree.root()), ElementsAre(u"latest", u"v2", u"home.html"));
+    EXPECT_THAT(crawl.Children(crawl.tree.root()),
+                ElementsAre(u"absolute", u"latest", u"v2", u"absolute.html", u"home.html"));
     EXPECT_THAT(crawl.Children(crawl.Find("latest")), ElementsAre(u"index.html"));
     EXPECT_THAT(crawl.Children(crawl.Find("v2")), ElementsAre(u"index.html"));
-    for (const char* page : {"home.html", "latest/index.html", "v2/index.html"}) {
+    for (const char* page : {"home.html", "latest/index.html", "v2/index.html", "absolute.html",
+                             "absolute/index.html"}) {
         SCOPED_TRACE(page);
         EXPECT_EQ(crawl.tree.page(crawl.Find(page)).state(), PageState::REACHED);
     }

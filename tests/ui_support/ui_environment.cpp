@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -10,11 +11,14 @@ namespace bw::test {
 std::string OffscreenConfigFile(int width, int height) {
     std::filesystem::path folder = std::filesystem::path(BW_TEST_BINARY_DIR) / "ui_support";
     std::filesystem::create_directories(folder);
-    std::filesystem::path file =
-        folder / ("offscreen_" + std::to_string(width) + "x" + std::to_string(height) + ".json");
+    std::ostringstream name;
+    name << "offscreen_" << width << "x" << height << ".json";
+    std::filesystem::path file = folder / name.str();
     // Written aside and renamed, so that tests starting in parallel never read half a file.
     std::filesystem::path draft = file;
-    draft += "." + std::to_string(getpid()) + ".tmp";
+    std::ostringstream suffix;
+    suffix << "." << getpid() << ".tmp";
+    draft += suffix.str();
     {
         std::ofstream out(draft, std::ios::trunc);
         out << "{\n"
@@ -31,7 +35,9 @@ std::string OffscreenConfigFile(int width, int height) {
 }
 
 std::string OffscreenPlatform(int width, int height) {
-    return "offscreen:configfile=" + OffscreenConfigFile(width, height);
+    std::ostringstream platform;
+    platform << "offscreen:configfile=" << OffscreenConfigFile(width, height);
+    return platform.str();
 }
 
 }  // namespace bw::test

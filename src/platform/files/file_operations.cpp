@@ -5,8 +5,10 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace bw {
@@ -20,6 +22,17 @@ int OpenRetrying(const std::string& path, int flags) {
         fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, NEW_FILE_MODE);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int OpenBeneathRetrying(int folderFd, const std::string& relativePath) {
+    struct open_how how {};
+    how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd;
+    do {
+        fd = ::syscall(SYS_openat2, folderFd, relativePath.c_str(), &how, sizeof how);
+    } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+    return static_cast<int>(fd);
 }
 
 bool IsRegularFile(int fd, std::uint64_t& size) {
@@ -85,6 +98,17 @@ bool CreateExclusiveNew(const std::string& path, UniqueFd& out) {
 
 bool OpenSharedForRead(const std::string& path, UniqueFd& out, std::uint64_t& size) {
     UniqueFd fd(OpenRetrying(path, O_RDONLY));
+    if (!Prepare(fd, LOCK_SH, false, size)) {
+        out.Reset();
+        return false;
+    }
+    out = std::move(fd);
+    return true;
+}
+
+bool OpenSharedForReadBeneath(int folderFd, const std::string& relativePath, UniqueFd& out,
+                              std::uint64_t& size) {
+    UniqueFd fd(OpenBeneathRetrying(folderFd, relativePath));
     if (!Prepare(fd, LOCK_SH, false, size)) {
         out.Reset();
         return false;

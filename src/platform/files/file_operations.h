@@ -29,6 +29,13 @@ inline constexpr std::size_t MAX_PATH_BYTES = PATH_MAX - 1;
 // Failure (missing, a link, not a regular file, held exclusively elsewhere): false.
 [[nodiscard]] bool OpenSharedForRead(const std::string& path, UniqueFd& out, std::uint64_t& size);
 
+// As OpenSharedForRead, for relativePath beneath the open folder folderFd: symbolic links
+// (the last component's too) are followed only while they stay beneath it. Failure as
+// OpenSharedForRead; errno EXDEV when the path leads out of the folder through "..", an
+// absolute link or a link that points out.
+[[nodiscard]] bool OpenSharedForReadBeneath(int folderFd, const std::string& relativePath,
+                                            UniqueFd& out, std::uint64_t& size);
+
 // Writes all `count` bytes at `offset`, retrying short writes. Failure: false.
 [[nodiscard]] bool WriteAllAt(int fd, const void* bytes, std::size_t count, std::uint64_t offset);
 

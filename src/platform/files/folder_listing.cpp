@@ -19,6 +19,19 @@ int OpenRetrying(int atFd, const char* path, int flags) {
     return fd;
 }
 
+FileKind ListedKind(unsigned char type) {
+    switch (type) {
+        case DT_REG:
+            return FileKind::REGULAR_FILE;
+        case DT_DIR:
+            return FileKind::FOLDER;
+        case DT_LNK:
+            return FileKind::SYMBOLIC_LINK;
+        default:
+            return FileKind::OTHER;
+    }
+}
+
 }  // namespace
 
 FolderListing::FolderListing(FolderListing&& other) noexcept
@@ -68,7 +81,7 @@ bool FolderListing::Adopt(int fd) {
     return true;
 }
 
-bool FolderListing::Next(std::string& name) {
+bool FolderListing::Next(std::string& name, FileKind& listedKind) {
     if (listing == nullptr) {
         errorCode = EBADF;
         return false;
@@ -85,6 +98,7 @@ bool FolderListing::Next(std::string& name) {
             continue;
         }
         name.assign(entryName);
+        listedKind = ListedKind(entry->d_type);
         return true;
     }
 }

@@ -28,9 +28,10 @@ class FolderListing {
     [[nodiscard]] bool OpenChild(const FolderListing& parent, const std::string& name,
                                  bool followLink);
 
-    // The next entry's name. False at the end of the listing (ErrorCode() 0) or when
-    // reading fails (ErrorCode() the system's code).
-    [[nodiscard]] bool Next(std::string& name);
+    // The next entry's name, and its kind as the listing tells it without a look at the
+    // entry (OTHER when the file system does not say). False at the end of the listing
+    // (ErrorCode() 0) or when reading fails (ErrorCode() the system's code).
+    [[nodiscard]] bool Next(std::string& name, FileKind& listedKind);
     // The status of entry `name` of this folder. Failure: false, ErrorCode() set.
     [[nodiscard]] bool Status(const std::string& name, bool followLink, FileStatus& status);
 
