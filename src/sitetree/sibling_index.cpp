@@ -79,6 +79,10 @@ void SiblingIndex::KeyAll(std::uint32_t b, std::size_t skip) {
 
 void SiblingIndex::Rekey(std::uint32_t b) {
     const Block& block = B(b);
+    // The names lie anywhere in memory: ask for all of them before reading any.
+    for (std::uint32_t i = 0; i < block.count; ++i) __builtin_prefetch(&Slot(block.item[i]));
+    for (std::uint32_t i = 0; i < block.count; ++i)
+        __builtin_prefetch(Slot(block.item[i]).nameData);
     const std::u16string_view first = name(block.item[0]);
     std::size_t skip = first.size();
     for (std::uint32_t i = 1; i < block.count; ++i)
