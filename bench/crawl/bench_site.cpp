@@ -1,5 +1,7 @@
 #include "bench_site.h"
 
+#include <cstdlib>
+
 #include <sys/wait.h>
 
 #include "servers/child_process.h"
@@ -12,6 +14,10 @@ BenchSite& BenchSite::Instance() {
 }
 
 BenchSite::BenchSite() {
+    // BW_BENCH_PAGES sets a smaller (or larger) site, for profiling.
+    if (const char* pages = std::getenv("BW_BENCH_PAGES"); pages != nullptr && *pages != '\0') {
+        shape.pageCount = static_cast<std::uint32_t>(std::strtoul(pages, nullptr, 10));
+    }
     if (!GenerateSite(root.Path(), shape, pagePaths)) {
         error = "cannot generate the site in " + root.Path();
         return;

@@ -41,6 +41,7 @@ void AppendLineAfter(benchmark::State& state) {
     const std::u16string directory(folder.Path().begin(), folder.Path().end());
     const WindowHandle host = MakeHostWindow();
     LogPanel panel;
+    panel.Layout(0, 0);
     ProcessingLog log;
     if (!panel.CreateWindows(host) || !log.OpenLogFile(directory) || !log.IsLogFileOpen()) {
         state.SkipWithError("the panel or LOG.txt could not be created");
@@ -65,6 +66,9 @@ void AppendLineAfter(benchmark::State& state) {
 }
 BENCHMARK(AppendLineAfter)
     ->Arg(0)
+    ->Arg(20000)
+    ->Arg(60000)
+    ->Arg(100000)
     ->Arg(TOTAL_ENTRIES - MEASURED_ENTRIES)
     ->Iterations(MEASURED_ENTRIES)
     ->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "httpcrawl/url_reference.h"
 
+#include "platform/internet/dot_segments.h"
+
 namespace bw {
 namespace {
 
@@ -7,54 +9,6 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 
 bool IsSchemeCharacter(char16_t c) {
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-}
-
-// True when a segment of path is "." or "..".
-bool HasDotSegment(std::u16string_view path) {
-    for (std::size_t i = path.find(u'.'); i != std::u16string_view::npos;
-         i = path.find(u'.', i + 1)) {
-        const bool startsSegment = i == 0 || path[i - 1] == u'/';
-        std::size_t end = i + 1;
-        if (end < path.size() && path[end] == u'.') ++end;
-        if (startsSegment && (end == path.size() || path[end] == u'/')) return true;
-    }
-    return false;
-}
-
-// RFC 3986 section 5.2.4.
-std::u16string RemoveDotSegments(std::u16string_view input) {
-    if (!HasDotSegment(input)) return std::u16string(input);
-    std::u16string output;
-    output.reserve(input.size());
-    const auto dropLastSegment = [&output] {
-        const std::size_t slash = output.rfind(u'/');
-        output.resize(slash == std::u16string::npos ? 0 : slash);
-    };
-    while (!input.empty()) {
-        if (input.starts_with(u"../")) {
-            input.remove_prefix(3);
-        } else if (input.starts_with(u"./")) {
-            input.remove_prefix(2);
-        } else if (input.starts_with(u"/./")) {
-            input.remove_prefix(2);
-        } else if (input == u"/.") {
-            input = u"/";
-        } else if (input.starts_with(u"/../")) {
-            input.remove_prefix(3);
-            dropLastSegment();
-        } else if (input == u"/..") {
-            input = u"/";
-            dropLastSegment();
-        } else if (input == u"." || input == u"..") {
-            input = {};
-        } else {
-            const std::size_t next = input.find(u'/', 1);
-            const std::size_t length = next == std::u16string_view::npos ? input.size() : next;
-            output.append(input.substr(0, length));
-            input.remove_prefix(length);
-        }
-    }
-    return output;
 }
 
 // RFC 3986 section 5.2.3.

@@ -6,5 +6,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    return bw::RunBrindlewick(0);
+    int exitCode = bw::RunBrindlewick(0);
+    // Widgets of destroyed windows go before the application does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return exitCode;
 }

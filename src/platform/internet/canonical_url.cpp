@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/codepage/utf8.h"
+#include "platform/internet/dot_segments.h"
 
 namespace bw {
 namespace {
@@ -69,43 +70,6 @@ void AppendEncoded(std::u16string_view text, bool (*allowed)(char16_t), std::u16
     }
 }
 
-// Drops the last segment of output and the '/' before it.
-void RemoveLastSegment(std::u16string& output) {
-    const std::size_t slash = output.rfind(u'/');
-    output.erase(slash == std::u16string::npos ? 0 : slash);
-}
-
-// The remove_dot_segments procedure of RFC 3986, section 5.2.4.
-std::u16string RemoveDotSegments(std::u16string_view input) {
-    std::u16string output;
-    output.reserve(input.size());
-    while (!input.empty()) {
-        if (input.starts_with(u"../")) {
-            input.remove_prefix(3);
-        } else if (input.starts_with(u"./")) {
-            input.remove_prefix(2);
-        } else if (input.starts_with(u"/./")) {
-            input.remove_prefix(2);
-        } else if (input == u"/.") {
-            input = u"/";
-        } else if (input.starts_with(u"/../")) {
-            input.remove_prefix(3);
-            RemoveLastSegment(output);
-        } else if (input == u"/..") {
-            input = u"/";
-            RemoveLastSegment(output);
-        } else if (input == u"." || input == u"..") {
-            input = {};
-        } else {
-            const std::size_t end = input.find(u'/', 1);
-            const std::size_t length = end == std::u16string_view::npos ? input.size() : end;
-            output.append(input.substr(0, length));
-            input.remove_prefix(length);
-        }
-    }
-    return output;
-}
-
 }  // namespace
 
 bool InternetCanonicalizeUrl(std::u16string_view address, std::size_t capacity,
@@ -114,18 +78,21 @@ bool InternetCanonicalizeUrl(std::u16string_view address, std::size_t capacity,
     std::u16string result;
     result.reserve(address.size());
     std::size_t pathStart = 0;
+    // Where the path begins in result; encoding may have made the authority longer.
+    std::size_t resultPathStart = 0;
     if (const std::size_t scheme = SchemeLength(address); scheme > 0) {
         const std::size_t authorityStart = scheme + 3;
         pathStart = std::min(address.find(u'/', authorityStart), address.size());
         result.append(address.substr(0, authorityStart));
         AppendEncoded(address.substr(authorityStart, pathStart - authorityStart),
                       IsAuthorityCharacter, result);
+        resultPathStart = result.size();
     }
     std::u16string path;
     AppendEncoded(address.substr(pathStart), IsPathOrSeparator, path);
     result += RemoveDotSegments(path);
     // An address of a server alone names its root: "http://host" is "http://host/".
-    if (pathStart > 0 && result.size() == pathStart) result.push_back(u'/');
+    if (pathStart > 0 && result.size() == resultPathStart) result.push_back(u'/');
     if (result.size() >= capacity) return false;
     canonical = std::move(result);
     return true;

@@ -2,13 +2,10 @@
 
 #include <array>
 
-#include <QFrame>
-
 #include "platform/window/control_factories.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_registry.h"
-#include "platform/window/window_styles.h"
 
 namespace bw {
 
@@ -80,20 +77,6 @@ void NotifyHorizontalScroll(WindowHandle control, std::uint16_t code, int positi
     if (record == nullptr || !record->isChild) return;
     SendMessage(record->parent, WM_HSCROLL, MakeWParam(code, static_cast<std::uint16_t>(position)),
                 HandleToLParam(control));
-}
-
-void ApplyEdgeFrame(QWidget* widget, std::uint32_t exStyle) {
-    auto* frame = qobject_cast<QFrame*>(widget);
-    if (frame == nullptr) return;
-    if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
-        frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    } else if ((exStyle & WS_EX_STATICEDGE) != 0) {
-        // One sunken pixel: shadow above and left, highlight below and right.
-        frame->setFrameStyle(QFrame::NoFrame);
-        frame->setStyleSheet(QStringLiteral(
-            "QFrame { border-style: solid; border-width: 1px;"
-            " border-color: palette(mid) palette(light) palette(light) palette(mid); }"));
-    }
 }
 
 QString ToQString(std::u16string_view text) {

@@ -53,9 +53,6 @@ void NotifyCommand(WindowHandle control, std::uint16_t code);
 LResult NotifyParent(WindowHandle control, NotifyHeader& header);
 void NotifyHorizontalScroll(WindowHandle control, std::uint16_t code, int position);
 
-// Frame of a control for WS_EX_CLIENTEDGE / WS_EX_STATICEDGE.
-void ApplyEdgeFrame(QWidget* widget, std::uint32_t exStyle);
-
 QString ToQString(std::u16string_view text);
 std::u16string ToU16(const QString& text);
 

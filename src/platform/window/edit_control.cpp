@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/window/control_factories.h"
+#include "platform/window/window_edge.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 
@@ -17,12 +18,10 @@ class EditControl final : public BuiltinControl {
         : handle(context.handle), edit(new QLineEdit(context.parentWidget)) {
         if ((context.style & ES_PASSWORD) != 0) edit->setEchoMode(QLineEdit::Password);
         edit->setReadOnly((context.style & ES_READONLY) != 0);
+        // The edge, if any, is drawn over the border; the text stays clear of it.
         edit->setFrame(false);
-        edit->setTextMargins(2, 0, 2, 0);
-        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) != 0) {
-            edit->setFrame(true);
-            edit->setTextMargins(0, 0, 0, 0);
-        }
+        const int edge = EdgeWidth(context.exStyle);
+        edit->setTextMargins(2 + edge, edge, 2 + edge, edge);
         WindowHandle self = handle;
         QObject::connect(edit, &QLineEdit::textEdited, [self] { ReportChange(self); });
     }

@@ -6,6 +6,7 @@
 
 #include "platform/window/menu_bar.h"
 #include "platform/window/window_api.h"
+#include "platform/window/window_edge.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 
@@ -70,11 +71,7 @@ ProgramWindowWidgets MakeProgramWindow(WindowHandle handle, bool isChild, QWidge
         isChild ? new ProgramWindowFrame(handle, parent, Qt::Widget)
                 : new ProgramWindowFrame(handle, parent, TopLevelFlags(style, parent != nullptr));
     if (isChild) {
-        if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
-            frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        } else if ((exStyle & WS_EX_STATICEDGE) != 0) {
-            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        }
+        ApplyWindowEdge(frame, exStyle);
     } else {
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -89,9 +86,7 @@ void PlaceProgramWindow(const ProgramWindowWidgets& widgets, bool isChild, int x
     auto* frame = static_cast<QFrame*>(widgets.window);
     if (isChild) {
         frame->setGeometry(x, y, width, height);
-        int edge = frame->frameWidth();
-        widgets.client->setGeometry(edge, edge, std::max(0, width - 2 * edge),
-                                    std::max(0, height - 2 * edge));
+        widgets.client->setGeometry(frame->contentsRect());
         return;
     }
     int menuHeight = widgets.menuBar != nullptr ? MENU_BAR_HEIGHT : 0;

@@ -6,6 +6,8 @@
 #include <climits>
 
 #include <QProgressBar>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 
 #include "platform/window/control_factories.h"
 #include "platform/window/window_messages.h"
@@ -14,14 +16,41 @@ namespace bw {
 
 namespace {
 
+// Paints the range and position it was last given. QProgressBar::setValue measures and
+// often paints at once; here a new position costs nothing until the window holding the bar
+// is painted, so a crawl can report every step of a page.
+class LazyProgressBar final : public QProgressBar {
+  public:
+    using QProgressBar::QProgressBar;
+
+    void Show(int total, int done) {
+        if (total == shownTotal && done == shownDone) return;
+        shownTotal = total;
+        shownDone = done;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        option.minimum = 0;
+        option.maximum = shownTotal;
+        option.progress = shownDone;
+        painter.drawControl(QStyle::CE_ProgressBar, option);
+    }
+
+  private:
+    int shownTotal = 100;
+    int shownDone = 0;
+};
+
 class ProgressBarControl final : public BuiltinControl {
   public:
     explicit ProgressBarControl(const ControlContext& context)
-        : bar(new QProgressBar(context.parentWidget)) {
+        : bar(new LazyProgressBar(context.parentWidget)) {
         bar->setTextVisible(false);
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        ApplyEdgeFrame(bar, context.exStyle);
     }
     QWidget* Widget() override { return bar; }
     bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {
@@ -56,11 +85,10 @@ class ProgressBarControl final : public BuiltinControl {
         std::int64_t span = std::max<std::int64_t>(maximum - minimum, 1);
         std::int64_t scale = span > INT_MAX ? span / INT_MAX + 1 : 1;
         std::int64_t shown = std::clamp(position, minimum, minimum + span) - minimum;
-        bar->setRange(0, static_cast<int>(span / scale));
-        bar->setValue(static_cast<int>(shown / scale));
+        bar->Show(static_cast<int>(span / scale), static_cast<int>(shown / scale));
     }
 
-    QProgressBar* bar;
+    LazyProgressBar* bar;
     std::int64_t minimum = 0;
     std::int64_t maximum = 100;
     std::int64_t position = 0;

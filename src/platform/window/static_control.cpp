@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/window/control_factories.h"
+#include "platform/window/window_edge.h"
 #include "platform/window/window_styles.h"
 
 namespace bw {
@@ -20,10 +21,8 @@ class StaticControl final : public BuiltinControl {
         if ((context.style & 0x3) == SS_CENTER) horizontal = Qt::AlignHCenter;
         if ((context.style & 0x3) == SS_RIGHT) horizontal = Qt::AlignRight;
         label->setAlignment(horizontal | (wraps ? Qt::AlignTop : Qt::AlignVCenter));
-        ApplyEdgeFrame(label, context.exStyle);
-        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) != 0) {
-            label->setContentsMargins(2, 0, 2, 0);
-        }
+        // Text beside an edge keeps two pixels from it.
+        if (EdgeWidth(context.exStyle) > 0) label->setIndent(2);
     }
     QWidget* Widget() override { return label; }
     bool Handle(MessageId, WParam, LParam, LResult&) override { return false; }

@@ -3,12 +3,17 @@
 // or TVM_SELECTITEM), NM_CLICK on a mouse click before a click on a check box toggles it,
 // and NM_TVSTATEIMAGECHANGING before a click or key of the user's changes a check box.
 // Repaints asked for with UpdateWindow are spaced so that a crawl that inserts and
-// repaints per node keeps a constant cost per node.
+// repaints per node keeps a constant cost per node; new nodes reach the view in batches,
+// before it paints, takes input or is asked about a node's place.
+
+#include <algorithm>
+#include <unordered_map>
 
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include "platform/window/control_factories.h"
@@ -71,13 +76,29 @@ class TreeWidget final : public QTreeView {
         return result;
     }
 
+    // A repaint lays out every shown node, so repaints are spaced by at least three times
+    // the last one's cost: they take at most a quarter of a crawl's time however large
+    // the tree grows.
     void PaintNow() {
-        if (sinceRepaint.isValid() && sinceRepaint.elapsed() < MINIMUM_REPAINT_SPACING_MS) {
+        if (sinceRepaint.isValid() && sinceRepaint.elapsed() < repaintSpacing) {
             viewport()->update();
             return;
         }
-        sinceRepaint.start();
+        QElapsedTimer cost;
+        cost.start();
+        FitColumn();
         viewport()->repaint();
+        repaintSpacing = std::max(MINIMUM_REPAINT_SPACING_MS, 3 * cost.elapsed());
+        sinceRepaint.start();
+    }
+
+    // The column is as wide as the widest node. Measuring the nodes on every change of one
+    // costs a crawl of a large site most of its time, so a change only marks the width stale;
+    // it is measured again before the next paint asked for, or once the event loop runs.
+    void MarkWidthStale() {
+        if (widthStale) return;
+        widthStale = true;
+        QTimer::singleShot(0, this, [this] { FitColumn(); });
     }
 
   protected:
@@ -92,8 +113,16 @@ class TreeWidget final : public QTreeView {
     }
 
   private:
+    void FitColumn() {
+        if (!widthStale) return;
+        widthStale = false;
+        resizeColumnToContents(0);
+    }
+
     WindowHandle handle;
+    bool widthStale = false;
     QElapsedTimer sinceRepaint;
+    qint64 repaintSpacing = MINIMUM_REPAINT_SPACING_MS;
 };
 
 TreeViewItem DescribeNode(const TreeViewModel& model, TreeNodeHandle node) {
@@ -119,10 +148,22 @@ class TreeViewControl final : public BuiltinControl, public QObject {
         tree->setIconSize(QSize(16, 16));
         tree->setRootIsDecorated(true);
         tree->header()->setStretchLastSection(false);
-        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        if ((context.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) == 0) {
-            tree->setFrameStyle(QFrame::NoFrame);
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+            QObject::connect(&model, changed, tree, [this] { tree->MarkWidthStale(); });
         }
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, tree,
+                         [this] { tree->MarkWidthStale(); });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, tree,
+                         [this] { tree->MarkWidthStale(); });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, tree,
+                         [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                             if (roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
+                                 roles.contains(Qt::DecorationRole)) {
+                                 tree->MarkWidthStale();
+                             }
+                         });
+        QObject::connect(tree, &QTreeView::expanded, tree, [this] { tree->MarkWidthStale(); });
+        QObject::connect(tree, &QTreeView::collapsed, tree, [this] { tree->MarkWidthStale(); });
         model.OnUserCheckChanging([this](TreeNodeHandle node, int oldImage, int newImage) {
             TreeViewStateImageChanging notify;
             notify.header.code = NM_TVSTATEIMAGECHANGING;
@@ -135,11 +176,18 @@ class TreeViewControl final : public BuiltinControl, public QObject {
                          [this](const QModelIndex& now, const QModelIndex& before) {
                              ReportSelection(before, now);
                          });
+        // New nodes reach the view before it paints or takes input.
+        tree->installEventFilter(this);
+        tree->viewport()->installEventFilter(this);
     }
     ~TreeViewControl() override { tree->setModel(nullptr); }
 
     QWidget* Widget() override { return tree; }
     void PaintNow() override { tree->PaintNow(); }
+    bool eventFilter(QObject*, QEvent*) override {
+        PublishNodes();
+        return false;
+    }
 
     bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {
         result = 0;
@@ -151,6 +199,11 @@ class TreeViewControl final : public BuiltinControl, public QObject {
                 }
                 return true;
             case TVM_DELETEITEM:
+                if (static_cast<TreeNodeHandle>(lParam) == TVI_ROOT || lParam == 0) {
+                    pendingExpansions.clear();
+                } else {
+                    PublishNodes();
+                }
                 result = model.Delete(static_cast<TreeNodeHandle>(lParam)) ? 1 : 0;
                 return true;
             case TVM_EXPAND:
@@ -171,12 +224,14 @@ class TreeViewControl final : public BuiltinControl, public QObject {
                 result = Select(wParam, static_cast<TreeNodeHandle>(lParam)) ? 1 : 0;
                 return true;
             case TVM_ENSUREVISIBLE:
+                PublishNodes();
                 if (model.Contains(static_cast<TreeNodeHandle>(lParam))) {
                     tree->scrollTo(model.IndexOf(static_cast<TreeNodeHandle>(lParam)));
                     result = 1;
                 }
                 return true;
             case TVM_HITTEST:
+                PublishNodes();
                 if (lParam != 0) {
                     auto* test = reinterpret_cast<TreeViewHitTest*>(lParam);
                     *test = tree->HitTest(QPoint(test->pt.x, test->pt.y));
@@ -203,16 +258,36 @@ class TreeViewControl final : public BuiltinControl, public QObject {
     QString Text() const override { return {}; }
 
   private:
+    // Publishes the nodes inserted since the last time, then expands or collapses the
+    // nodes that were asked for meanwhile.
+    void PublishNodes() {
+        if (!model.Publish()) return;
+        for (const auto& [node, action] : pendingExpansions) ApplyExpansion(action, node);
+        pendingExpansions.clear();
+    }
+
+    // Waits for the next publication while nodes are unpublished, so that an expanded node
+    // has its children in the view.
     bool Expand(WParam action, TreeNodeHandle node) {
         if (!model.Contains(node)) return false;
-        QModelIndex index = model.IndexOf(node);
-        if (action == TVE_EXPAND) tree->expand(index);
-        if (action == TVE_COLLAPSE) tree->collapse(index);
+        if (model.HasUnpublished()) {
+            pendingExpansions[node] = action;
+        } else {
+            ApplyExpansion(action, node);
+        }
         return true;
     }
 
-    std::uint32_t State(TreeNodeHandle node) const {
+    void ApplyExpansion(WParam action, TreeNodeHandle node) {
+        QModelIndex index = model.IndexOf(node);
+        if (!index.isValid()) return;
+        if (action == TVE_EXPAND) tree->expand(index);
+        if (action == TVE_COLLAPSE) tree->collapse(index);
+    }
+
+    std::uint32_t State(TreeNodeHandle node) {
         if (!model.Contains(node)) return 0;
+        PublishNodes();
         QModelIndex index = model.IndexOf(node);
         std::uint32_t state = model.StateImageBits(node);
         if (tree->isExpanded(index)) state |= TVIS_EXPANDED;
@@ -246,6 +321,7 @@ class TreeViewControl final : public BuiltinControl, public QObject {
             return true;
         }
         if (!model.Contains(node)) return false;
+        PublishNodes();
         tree->setCurrentIndex(model.IndexOf(node));
         return true;
     }
@@ -261,6 +337,7 @@ class TreeViewControl final : public BuiltinControl, public QObject {
     WindowHandle handle;
     TreeViewModel model;
     TreeWidget* tree;
+    std::unordered_map<TreeNodeHandle, WParam> pendingExpansions;  // the last action per node
 };
 
 }  // namespace

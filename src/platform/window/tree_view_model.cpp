@@ -8,7 +8,10 @@
 
 namespace bw {
 
-TreeViewModel::TreeViewModel() { root.handle = TVI_ROOT; }
+TreeViewModel::TreeViewModel() {
+    root.handle = TVI_ROOT;
+    root.shown = true;
+}
 
 TreeViewModel::Node* TreeViewModel::Find(TreeNodeHandle node) const {
     auto found = nodes.find(node);
@@ -20,22 +23,9 @@ TreeViewModel::Node* TreeViewModel::FindParent(TreeNodeHandle node) const {
     return Find(node);
 }
 
-std::size_t TreeViewModel::RowOf(const Node* node) const {
-    Node* parent = node->parent;
-    // Rows below rowsValidUpTo are right; a node further on may hold a stale row.
-    if (node->row < parent->rowsValidUpTo && parent->children[node->row] == node) return node->row;
-    std::size_t row = parent->rowsValidUpTo;
-    for (; row < parent->children.size(); ++row) {
-        parent->children[row]->row = row;
-        if (parent->children[row] == node) break;
-    }
-    parent->rowsValidUpTo = std::min(row + 1, parent->children.size());
-    return row;
-}
-
 QModelIndex TreeViewModel::IndexOfNode(const Node* node) const {
-    if (node == nullptr || node == &root) return {};
-    return createIndex(static_cast<int>(RowOf(node)), 0, const_cast<Node*>(node));
+    if (node == nullptr || node == &root || !node->shown) return {};
+    return createIndex(static_cast<int>(node->row), 0, const_cast<Node*>(node));
 }
 
 QModelIndex TreeViewModel::IndexOf(TreeNodeHandle node) const { return IndexOfNode(Find(node)); }
@@ -50,46 +40,99 @@ LParam TreeViewModel::ParamOf(TreeNodeHandle node) const {
     return found == nullptr ? 0 : found->param;
 }
 
-void TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
+QList<int> TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
+    QList<int> changed;
     if ((item.mask & TVIF_TEXT) != 0) {
-        node.text = item.text == nullptr ? QString() : QString::fromUtf16(item.text);
+        QString text = item.text == nullptr ? QString() : QString::fromUtf16(item.text);
+        if (text != node.text) changed.append(Qt::DisplayRole);
+        node.text = std::move(text);
     }
-    if ((item.mask & TVIF_IMAGE) != 0) node.image = item.image;
-    if ((item.mask & TVIF_SELECTEDIMAGE) != 0) node.selectedImage = item.selectedImage;
+    const int image = (item.mask & TVIF_IMAGE) != 0 ? item.image : node.image;
+    const int selectedImage =
+        (item.mask & TVIF_SELECTEDIMAGE) != 0 ? item.selectedImage : node.selectedImage;
+    if (image != node.image || selectedImage != node.selectedImage) {
+        changed.append(Qt::DecorationRole);
+    }
+    node.image = image;
+    node.selectedImage = selectedImage;
     if ((item.mask & TVIF_PARAM) != 0) node.param = item.param;
     if ((item.mask & TVIF_STATE) != 0 && (item.stateMask & TVIS_STATEIMAGEMASK) != 0) {
-        node.stateImage = StateImageIndex(item.state);
+        const std::uint32_t stateImage = StateImageIndex(item.state);
+        if (stateImage != node.stateImage) changed.append(Qt::CheckStateRole);
+        node.stateImage = stateImage;
     }
+    return changed;
+}
+
+void TreeViewModel::MarkChanged(Node* parent) {
+    if (parent->childrenChanged) return;
+    parent->childrenChanged = true;
+    changedParents.push_back(parent);
 }
 
 TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     Node* parent = FindParent(insert.parent);
     if (parent == nullptr) return 0;
-    std::size_t position = parent->children.size();
-    if (insert.insertAfter == TVI_FIRST) {
-        position = 0;
-    } else if (insert.insertAfter != TVI_LAST && insert.insertAfter != 0) {
-        Node* sibling = Find(insert.insertAfter);
-        if (sibling == nullptr || sibling->parent != parent) return 0;
-        position = RowOf(sibling) + 1;
+    Node* after = nullptr;  // none: the new node comes first
+    if (insert.insertAfter == TVI_LAST || insert.insertAfter == 0) {
+        after = parent->lastChild;
+    } else if (insert.insertAfter != TVI_FIRST) {
+        after = Find(insert.insertAfter);
+        if (after == nullptr || after->parent != parent) return 0;
     }
-    auto node = std::make_unique<Node>();
+    auto owned = std::make_unique<Node>();
+    Node* node = owned.get();
     node->handle = nextHandle++;
     node->parent = parent;
-    node->row = position;
-    Apply(*node, insert.item);
-    beginInsertRows(IndexOfNode(parent), static_cast<int>(position), static_cast<int>(position));
-    parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(position),
-                            node.get());
-    parent->rowsValidUpTo = std::min(parent->rowsValidUpTo, position);
-    TreeNodeHandle handle = node->handle;
-    nodes.emplace(handle, std::move(node));
-    endInsertRows();
-    return handle;
+    (void)Apply(*node, insert.item);
+    Node* following = after == nullptr ? parent->firstChild : after->next;
+    node->previous = after;
+    node->next = following;
+    (after == nullptr ? parent->firstChild : after->next) = node;
+    (following == nullptr ? parent->lastChild : following->previous) = node;
+    MarkChanged(parent);
+    nodes.emplace(node->handle, std::move(owned));
+    return node->handle;
+}
+
+bool TreeViewModel::Publish() {
+    if (changedParents.empty()) return false;
+    std::vector<Node*> changed;
+    changed.swap(changedParents);
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    for (Node* parent : changed) {
+        parent->shownChildren.clear();
+        std::size_t row = 0;
+        for (Node* child = parent->firstChild; child != nullptr; child = child->next) {
+            child->row = row++;
+            child->shown = true;
+            parent->shownChildren.push_back(child);
+        }
+        parent->childrenChanged = false;
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        after.push_back(IndexOfNode(static_cast<const Node*>(index.internalPointer())));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+    return true;
+}
+
+void TreeViewModel::Unlink(Node* node) {
+    Node* parent = node->parent;
+    (node->previous == nullptr ? parent->firstChild : node->previous->next) = node->next;
+    (node->next == nullptr ? parent->lastChild : node->next->previous) = node->previous;
 }
 
 void TreeViewModel::Forget(Node* node) {
-    for (Node* child : node->children) Forget(child);
+    for (Node* child = node->firstChild; child != nullptr;) {
+        Node* next = child->next;
+        Forget(child);
+        child = next;
+    }
     nodes.erase(node->handle);
 }
 
@@ -97,18 +140,25 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
     if (handle == TVI_ROOT || handle == 0) {
         beginResetModel();
         nodes.clear();
-        root.children.clear();
-        root.rowsValidUpTo = 0;
+        changedParents.clear();
+        root.firstChild = root.lastChild = nullptr;
+        root.shownChildren.clear();
+        root.childrenChanged = false;
         endResetModel();
         return true;
     }
     Node* node = Find(handle);
     if (node == nullptr) return false;
+    Publish();
     Node* parent = node->parent;
-    auto row = static_cast<int>(RowOf(node));
+    auto row = static_cast<int>(node->row);
     beginRemoveRows(IndexOfNode(parent), row, row);
-    parent->children.erase(parent->children.begin() + row);
-    parent->rowsValidUpTo = std::min(parent->rowsValidUpTo, static_cast<std::size_t>(row));
+    parent->shownChildren.erase(parent->shownChildren.begin() + row);
+    for (std::size_t later = static_cast<std::size_t>(row); later < parent->shownChildren.size();
+         ++later) {
+        parent->shownChildren[later]->row = later;
+    }
+    Unlink(node);
     Forget(node);
     endRemoveRows();
     return true;
@@ -117,9 +167,13 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
 bool TreeViewModel::Set(const TreeViewItem& item) {
     Node* node = Find(item.node);
     if (node == nullptr) return false;
-    Apply(*node, item);
-    QModelIndex index = IndexOfNode(node);
-    emit dataChanged(index, index);
+    // A crawl sets the same check mark again and again: the view hears of real changes only,
+    // with their roles, so that a changed check box does not make it measure the rows again.
+    const QList<int> roles = Apply(*node, item);
+    if (node->shown && !roles.isEmpty()) {
+        QModelIndex index = IndexOfNode(node);
+        emit dataChanged(index, index, roles);
+    }
     return true;
 }
 
@@ -152,27 +206,23 @@ TreeNodeHandle TreeViewModel::Parent(TreeNodeHandle handle) const {
 
 TreeNodeHandle TreeViewModel::FirstChild(TreeNodeHandle handle) const {
     const Node* node = FindParent(handle);
-    return node == nullptr || node->children.empty() ? 0 : node->children.front()->handle;
+    return node == nullptr || node->firstChild == nullptr ? 0 : node->firstChild->handle;
 }
 
 TreeNodeHandle TreeViewModel::NextSibling(TreeNodeHandle handle) const {
     const Node* node = Find(handle);
-    if (node == nullptr) return 0;
-    std::size_t row = RowOf(node) + 1;
-    return row < node->parent->children.size() ? node->parent->children[row]->handle : 0;
+    return node == nullptr || node->next == nullptr ? 0 : node->next->handle;
 }
 
 TreeNodeHandle TreeViewModel::PreviousSibling(TreeNodeHandle handle) const {
     const Node* node = Find(handle);
-    if (node == nullptr) return 0;
-    std::size_t row = RowOf(node);
-    return row > 0 ? node->parent->children[row - 1]->handle : 0;
+    return node == nullptr || node->previous == nullptr ? 0 : node->previous->handle;
 }
 
 ImageListHandle TreeViewModel::SetImageList(ImageListHandle list) {
     ImageListHandle previous = imageList;
     imageList = list;
-    if (!root.children.empty()) {
+    if (!root.shownChildren.empty()) {
         emit dataChanged(index(0, 0, {}), index(rowCount({}) - 1, 0, {}));
     }
     return previous;
@@ -181,10 +231,10 @@ ImageListHandle TreeViewModel::SetImageList(ImageListHandle list) {
 QModelIndex TreeViewModel::index(int row, int column, const QModelIndex& parent) const {
     const Node* node =
         parent.isValid() ? static_cast<const Node*>(parent.internalPointer()) : &root;
-    if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= node->children.size()) {
+    if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= node->shownChildren.size()) {
         return {};
     }
-    return createIndex(row, 0, node->children[static_cast<std::size_t>(row)]);
+    return createIndex(row, 0, node->shownChildren[static_cast<std::size_t>(row)]);
 }
 
 QModelIndex TreeViewModel::parent(const QModelIndex& child) const {
@@ -196,7 +246,7 @@ int TreeViewModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0) return 0;
     const Node* node =
         parent.isValid() ? static_cast<const Node*>(parent.internalPointer()) : &root;
-    return static_cast<int>(node->children.size());
+    return static_cast<int>(node->shownChildren.size());
 }
 
 int TreeViewModel::columnCount(const QModelIndex&) const { return 1; }

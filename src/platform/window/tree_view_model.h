@@ -1,8 +1,13 @@
 #pragma once
 // Internal: the nodes of one tree control, as a Qt item model for its view.
-// Finding a node by handle is O(1); inserting at the end of a parent's children is
-// amortised O(1), elsewhere a move of the later siblings' pointers. Row numbers are
-// renumbered lazily, only from the first changed position on.
+//
+// The nodes live in sibling lists that every control message works on at once: finding a
+// node by handle, inserting anywhere, stepping to a parent, child or sibling are O(1).
+// The view sees a published copy of those lists. New nodes are published in batches
+// (Publish, before the view paints or takes input) with one layout change that carries the
+// view's expanded and current nodes over, so that a node inserted among many siblings, or
+// into a tree with many expanded branches, costs no scan of either. Removing nodes
+// publishes first and is reported at once.
 
 #include <functional>
 #include <memory>
@@ -21,7 +26,8 @@ class TreeViewModel final : public QAbstractItemModel {
     TreeViewModel();
 
     // Answers the new node, or 0 when parent or insertAfter is not a node of this tree
-    // (insertAfter must be a child of parent, TVI_FIRST or TVI_LAST).
+    // (insertAfter must be a child of parent, TVI_FIRST or TVI_LAST). The view sees it
+    // after the next Publish.
     TreeNodeHandle Insert(const TreeViewInsert& insert);
     // Removes the node and everything below it; TVI_ROOT removes every node.
     bool Delete(TreeNodeHandle node);
@@ -37,6 +43,10 @@ class TreeViewModel final : public QAbstractItemModel {
     TreeNodeHandle NextSibling(TreeNodeHandle node) const;
     TreeNodeHandle PreviousSibling(TreeNodeHandle node) const;
 
+    // Shows the view every node inserted since the last call; false when there were none.
+    bool Publish();
+    bool HasUnpublished() const { return !changedParents.empty(); }
+    // The node's index in the view; invalid for a node not published yet.
     QModelIndex IndexOf(TreeNodeHandle node) const;
     TreeNodeHandle HandleOf(const QModelIndex& index) const;
     LParam ParamOf(TreeNodeHandle node) const;
@@ -60,9 +70,16 @@ class TreeViewModel final : public QAbstractItemModel {
     struct Node {
         TreeNodeHandle handle = 0;
         Node* parent = nullptr;
-        std::vector<Node*> children;
-        std::size_t rowsValidUpTo = 0;  // children[0 .. rowsValidUpTo) know their row
+        // The sibling lists of the messages.
+        Node* firstChild = nullptr;
+        Node* lastChild = nullptr;
+        Node* previous = nullptr;
+        Node* next = nullptr;
+        // What the view sees: the children as last published, and this node's row there.
+        std::vector<Node*> shownChildren;
         std::size_t row = 0;
+        bool shown = false;
+        bool childrenChanged = false;  // shownChildren lags behind the sibling list
         QString text;
         int image = 0;
         int selectedImage = 0;
@@ -72,13 +89,16 @@ class TreeViewModel final : public QAbstractItemModel {
 
     Node* Find(TreeNodeHandle node) const;
     Node* FindParent(TreeNodeHandle node) const;  // TVI_ROOT and 0 are the invisible root
-    std::size_t RowOf(const Node* node) const;
     QModelIndex IndexOfNode(const Node* node) const;
-    void Apply(Node& node, const TreeViewItem& item);
+    // Stores the fields item names; answers the roles whose data changed.
+    QList<int> Apply(Node& node, const TreeViewItem& item);
+    void MarkChanged(Node* parent);
+    void Unlink(Node* node);
     void Forget(Node* node);
 
     Node root;
     std::unordered_map<TreeNodeHandle, std::unique_ptr<Node>> nodes;
+    std::vector<Node*> changedParents;
     TreeNodeHandle nextHandle = 1;
     ImageListHandle imageList = 0;
     CheckChanging checkChanging;

@@ -9,6 +9,7 @@
 #include "platform/window/font_store.h"
 #include "platform/window/image_store.h"
 #include "platform/window/program_window.h"
+#include "platform/window/window_edge.h"
 #include "platform/window/window_events.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_registry.h"
@@ -112,6 +113,7 @@ WindowHandle CreateWindowEx(std::uint32_t exStyle, std::u16string_view className
         record.procedure = BuiltinControlProc;
         record.widget = record.control->Widget();
         record.client = record.widget;
+        ApplyWindowEdge(record.widget, exStyle);
         record.control->SetInitialText(ToQString(text));
         record.control->Place(x, y, record.width, record.height);
     }

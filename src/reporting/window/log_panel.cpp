@@ -62,11 +62,18 @@ void LogPanel::AppendText(std::u16string_view text) {
         return;
     }
     if (shownLength + incoming > VIEW_TEXT_LIMIT) {
-        RemoveFront(shownLength + incoming - VIEW_TEXT_LIMIT);
+        // Each removal at the front costs the view a fixed effort far above that of an
+        // entry, so it is done seldom, in steps.
+        const std::size_t excess = shownLength + incoming - VIEW_TEXT_LIMIT;
+        RemoveFront(std::min(shownLength, excess + TRIM_RESERVE));
     }
     SendMessage(logView.window, EM_SETSEL, TO_END, TO_END_L);
     ReplaceSelection(text);
     shownLength += incoming;
+    // The caret goes to the start of the last line, so that a long entry does not scroll
+    // the starts of the lines out of view.
+    const auto lastLineStart = static_cast<std::intptr_t>(shownLength - LastLineLength(text));
+    SendMessage(logView.window, EM_SETSEL, static_cast<WParam>(lastLineStart), lastLineStart);
 }
 
 void LogPanel::SetText(std::u16string_view text) {

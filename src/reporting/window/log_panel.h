@@ -14,14 +14,17 @@ namespace bw {
 // The "ExMessageWndDlg" panel of the processing log: a "Processing Log" title over a
 // read-only rich-edit view. It shows what ProcessingLog hands it; each entry is appended
 // at a cost that depends on the entry alone. The view keeps at most VIEW_TEXT_LIMIT
-// characters (a CR LF line break counting as one, as the view stores it): past that, the
-// oldest characters give way, so the view shows the last VIEW_TEXT_LIMIT characters.
+// characters (a CR LF line break counting as one, as the view stores it): when an entry
+// would pass that, the oldest characters give way, TRIM_RESERVE more than needed so that
+// this happens once per few hundred entries. The view thus always shows the end of the
+// log, at least VIEW_TEXT_LIMIT - TRIM_RESERVE characters of it once it is that long.
 // While a crawl keeps the event loop waiting, the view is painted as it scrolls.
 // User-interface thread only.
 class LogPanel final : public LogView {
   public:
     static constexpr char16_t CLASS_NAME[] = u"ExMessageWndDlg";
     static constexpr char16_t TITLE[] = u"Processing Log";
+    static constexpr std::size_t TRIM_RESERVE = 16384;
 
     LogPanel() = default;
     LogPanel(const LogPanel&) = delete;

@@ -34,7 +34,6 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
 
     // What the crawls call: Show, the figures, EnableOk, Close.
     CrawlProgress& Progress() { return figures; }
-    const ProgressFigures& Figures() const { return figures; }
 
     WindowHandle DialogWindow() const { return dialog.window; }
     // The control at index of PROGRESS_CONTROLS; 0 while the dialog is closed.

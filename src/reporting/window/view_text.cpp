@@ -19,6 +19,11 @@ std::size_t ViewLength(std::u16string_view text) {
     return length;
 }
 
+std::size_t LastLineLength(std::u16string_view text) {
+    const std::size_t lastBreak = text.find_last_of(u"\r\n");
+    return lastBreak == std::u16string_view::npos ? text.size() : text.size() - lastBreak - 1;
+}
+
 std::u16string_view ViewTail(std::u16string_view text, std::size_t limit) {
     std::size_t start = text.size();
     std::size_t length = 0;

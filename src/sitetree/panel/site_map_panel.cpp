@@ -23,6 +23,11 @@ std::unordered_map<WindowHandle, SiteMapPanel*>& Panels() {
 static_assert(PANEL_CONTROLS.size() == SiteMapPanel::CONTROL_COUNT);
 static_assert(std::u16string_view(PANEL_WINDOW.className) == SiteMapPanel::CLASS_NAME);
 
+// The controls that edit the map: locked while a crawl runs.
+constexpr std::array<SiteMapPanel::Control, 4> EDITING_CONTROLS = {
+    SiteMapPanel::TREE, SiteMapPanel::ADD_TO_MAP_BOX, SiteMapPanel::FREQUENCY_COMBO,
+    SiteMapPanel::PRIORITY_TRACK_BAR};
+
 // Positions 0 to 6 stand for ChangeFrequency 1 to 7.
 constexpr std::array<const char16_t*, 7> FREQUENCY_NAMES = {
     u"Always", u"Hourly", u"Daily", u"Weekly", u"Monthly", u"Yearly", u"Never"};
@@ -75,9 +80,7 @@ bool SiteMapPanel::Create(WindowHandle parent) {
     Panels()[panel_.window] = this;
     for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
         if (!controls_[i].Create(panel_.window)) {
-            WindowHandle window = panel_.window;
-            ForgetWindows();
-            DestroyWindow(window);
+            DestroyWindows();
             return false;
         }
         if (i == TREE) view_.Attach(controls_[TREE].window);
@@ -98,7 +101,7 @@ void SiteMapPanel::FillFrequencies() {
 }
 
 void SiteMapPanel::ResetDisplay() {
-    for (Control editing : {TREE, ADD_TO_MAP_BOX, FREQUENCY_COMBO, PRIORITY_TRACK_BAR}) {
+    for (Control editing : EDITING_CONTROLS) {
         (void)controls_[editing].Disable();
     }
     for (Control field :
@@ -111,7 +114,7 @@ void SiteMapPanel::ResetDisplay() {
 void SiteMapPanel::RepaintTree() { UpdateWindow(controls_[TREE].window); }
 
 void SiteMapPanel::EnableEditing() {
-    for (Control editing : {TREE, ADD_TO_MAP_BOX, FREQUENCY_COMBO, PRIORITY_TRACK_BAR}) {
+    for (Control editing : EDITING_CONTROLS) {
         (void)controls_[editing].Enable();
     }
 }
@@ -143,7 +146,7 @@ LResult SiteMapPanel::WindowProc(WindowHandle window, MessageId message, WParam 
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-LResult SiteMapPanel::Handle(MessageId message, WParam wParam, LParam lParam) {
+void SiteMapPanel::Handle(MessageId message, WParam wParam, LParam lParam) {
     switch (message) {
         case WM_NOTIFY:
             if (lParam != 0) OnNotify(*reinterpret_cast<const NotifyHeader*>(lParam));
@@ -169,7 +172,6 @@ LResult SiteMapPanel::Handle(MessageId message, WParam wParam, LParam lParam) {
         default:
             break;
     }
-    return 0;
 }
 
 void SiteMapPanel::OnNotify(const NotifyHeader& header) {

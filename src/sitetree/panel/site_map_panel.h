@@ -77,8 +77,8 @@ class SiteMapPanel final : public SiteMapDisplay {
     [[nodiscard]] bool AddTreeIcons(InstanceHandle instance) { return view_.AddIcons(instance); }
     // Registers the window class (an existing one is kept), creates the panel as a child of
     // `parent` and its controls in order, and attaches the view to the tree as its mirror.
-    // False when a window cannot be created; the panel window is then destroyed. Every
-    // control gets the font.
+    // False when a window cannot be created; the panel window is then destroyed and the
+    // descriptors cleared. Every control gets the font.
     [[nodiscard]] bool Create(WindowHandle parent);
 
     // SiteMapDisplay. ResetDisplay disables the tree, "Add to Map", the change frequency and
@@ -106,7 +106,7 @@ class SiteMapPanel final : public SiteMapDisplay {
     static LResult WindowProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
   private:
-    LResult Handle(MessageId message, WParam wParam, LParam lParam);
+    void Handle(MessageId message, WParam wParam, LParam lParam);
     void OnNotify(const NotifyHeader& header);
     void OnCheckToggled(std::uintptr_t node);
     void OnFrequencyChosen();

@@ -38,6 +38,9 @@ const CanonicalCase CANONICAL_CASES[] = {
     {u"http://www.example.test", u"http://www.example.test/"},
     {u"http://user@[::1]:80/x", u"http://user@[::1]:80/x"},
     {u"http://b\u00FCcher.test/x", u"http://b%C3%BCcher.test/x"},
+    // An authority that encoding lengthens still gets its root path.
+    {u"http://b\u00FCcher.test", u"http://b%C3%BCcher.test/"},
+    {u"http://a b", u"http://a%20b/"},
     // Without "://" the whole address is path ("host:port" stays).
     {u"localhost:8080/x y.html", u"localhost:8080/x%20y.html"},
     {u"", u""},

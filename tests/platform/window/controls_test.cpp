@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,6 +111,48 @@ TEST_F(ControlsTest, StaticCentresWithSsCenterAndShowsTextsAsPlainText) {
     EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(GetWindowTextString(centred), u"<b>0 / 0</b>");
+}
+
+// Static edges are one sunken pixel and client edges two, in the classic colours, on every
+// kind of window; what a frame holds stays inside its edge.
+TEST_F(ControlsTest, EdgesAreSunkenLinesInTheClassicColoursOnEveryKindOfWindow) {
+    constexpr QRgb SHADOW = 0xFFA0A0A0;
+    constexpr QRgb HIGHLIGHT = 0xFFFFFFFF;
+    constexpr QRgb DARK_SHADOW = 0xFF696969;
+    constexpr QRgb LIGHT = 0xFFE3E3E3;
+    struct Case {
+        std::u16string_view className;
+        std::uint32_t exStyle;
+    };
+    const std::u16string programClass = test::RecorderClass();
+    for (Case c : {Case{u"Static", WS_EX_STATICEDGE}, Case{u"Static", WS_EX_CLIENTEDGE},
+                   Case{u"Edit", WS_EX_STATICEDGE}, Case{u"SysTreeView32", WS_EX_STATICEDGE},
+                   Case{u"msctls_progress32", WS_EX_CLIENTEDGE},
+                   Case{u"msctls_trackbar32", WS_EX_STATICEDGE},
+                   Case{u"RichEdit20W", WS_EX_STATICEDGE}, Case{programClass, WS_EX_CLIENTEDGE}}) {
+        const std::string name =
+            QString::fromUtf16(c.className.data(), c.className.size()).toStdString();
+        WindowHandle window = CreateWindowEx(c.exStyle, c.className, u"", WS_CHILD | WS_VISIBLE, 10,
+                                             10, 120, 60, panel, 0);
+        QImage picture = WidgetOf(window)->grab().toImage();
+        ASSERT_EQ(picture.size(), QSize(120, 60)) << name;
+        EXPECT_EQ(picture.pixel(0, 0), SHADOW) << name;
+        EXPECT_EQ(picture.pixel(118, 0), SHADOW) << name;
+        EXPECT_EQ(picture.pixel(0, 58), SHADOW) << name;
+        EXPECT_EQ(picture.pixel(119, 59), HIGHLIGHT) << name;
+        EXPECT_EQ(picture.pixel(119, 0), HIGHLIGHT) << name;
+        EXPECT_EQ(picture.pixel(0, 59), HIGHLIGHT) << name;
+        const int edge = c.exStyle == WS_EX_CLIENTEDGE ? 2 : 1;
+        if (edge == 2) {
+            EXPECT_EQ(picture.pixel(1, 1), DARK_SHADOW) << name;
+            EXPECT_EQ(picture.pixel(118, 58), LIGHT) << name;
+        }
+        if (auto* frame = qobject_cast<QFrame*>(WidgetOf(window)); frame != nullptr) {
+            EXPECT_EQ(frame->contentsRect(), QRect(edge, edge, 120 - 2 * edge, 60 - 2 * edge))
+                << name;
+        }
+        DestroyWindow(window);
+    }
 }
 
 TEST_F(ControlsTest, ComboBoxListsItemsAndReportsOnlyTheUsersChoice) {

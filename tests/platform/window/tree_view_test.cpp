@@ -74,7 +74,7 @@ class TreeViewTest : public ::testing::Test {
 
 TEST_F(TreeViewTest, NodesKeepSiblingOrderWhereverTheyAreInserted) {
     QAbstractItemModelTester tester(view->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle b = Insert(site, TVI_FIRST, u"b", 3);
     TreeNodeHandle a = Insert(site, TVI_FIRST, u"a", 2);
@@ -171,6 +171,7 @@ TEST_F(TreeViewTest, ClickOnACheckBoxHitsTheStateIconBeforeTheBoxToggles) {
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);
     SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    UpdateWindow(tree);  // paints the new nodes
     clicks::treeControl = tree;
     clicks::hitNode = 0;
     SetWindowProc(panel, clicks::PanelProc);

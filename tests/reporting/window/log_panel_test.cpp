@@ -170,6 +170,16 @@ TEST_F(LogPanelTest, ScrolledToTheLastLineAfterEveryEntry) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+TEST_F(LogPanelTest, LongEntriesKeepTheStartsOfTheLinesInView) {
+    QScrollBar* bar = Editor()->horizontalScrollBar();
+    log.AppendLine(u"Failed Getting HTTP Page www.example.test/a.html " +
+                   std::u16string(400, u'r'));
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    log.AppendLine(u"short");
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(LogPanelTest, TypingCuttingPastingAndClearingChangeNothingWhileCopyingWorks) {
     log.AppendLine(u"e1");
     log.AppendLine(u"e2");
@@ -200,45 +210,46 @@ TEST_F(LogPanelTest, TypingCuttingPastingAndClearingChangeNothingWhileCopyingWor
     EXPECT_EQ(ViewText(), u"e1\r\ne2");
 }
 
-// What the view holds once the log is longer than its limit: its last characters, with a
-// CR LF line break counting as one.
-std::u16string ExpectedTail(const std::u16string& logText) {
+// The text as the view stores it: a CR LF line break is one LF.
+std::u16string Stored(const std::u16string& text) {
     std::u16string stored;
-    for (std::size_t index = 0; index < logText.size(); ++index) {
-        if (logText[index] == u'\r' && index + 1 < logText.size() && logText[index + 1] == u'\n') {
-            continue;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (text[index] != u'\r' || index + 1 == text.size() || text[index + 1] != u'\n') {
+            stored += text[index];
         }
-        stored += logText[index];
     }
-    stored.erase(0, stored.size() - std::min(stored.size(), LogView::VIEW_TEXT_LIMIT));
-    std::u16string shown;
-    for (char16_t unit : stored) {
-        if (unit == u'\n') {
-            shown += u'\r';
-        }
-        shown += unit;
-    }
-    return shown;
+    return stored;
 }
 
-TEST_F(LogPanelTest, PastTheTextLimitTheViewShowsTheLastCharacters) {
+TEST_F(LogPanelTest, PastTheTextLimitTheViewShowsTheEndOfTheLog) {
     const std::u16string filler(990, u'x');
     std::size_t number = 0;
-    while (log.Text().size() < LogView::VIEW_TEXT_LIMIT + 50000) {
+    const auto checkTheEndIsShown = [&] {
+        const std::u16string shown = Stored(ViewText());
+        const std::u16string all = Stored(log.Text());
+        ASSERT_LE(shown.size(), LogView::VIEW_TEXT_LIMIT);
+        ASSERT_GE(shown.size(), LogView::VIEW_TEXT_LIMIT - LogPanel::TRIM_RESERVE);
+        EXPECT_TRUE(all.ends_with(shown)) << "the view is not the end of the log";
+        EXPECT_EQ(Editor()->verticalScrollBar()->value(), Editor()->verticalScrollBar()->maximum());
+    };
+    std::size_t storedLength = 0;  // the log's length with single-character line breaks
+    while (storedLength <= LogView::VIEW_TEXT_LIMIT) {
+        const std::u16string entry = Digits(number++) + u" " + filler;
+        log.AppendLine(entry);
+        storedLength += (storedLength == 0 ? 0 : 1) + entry.size();
+    }
+    checkTheEndIsShown();
+    // Well past the first trimming: every later entry still lands at the end.
+    for (int entry = 0; entry < 40; ++entry) {
         log.AppendLine(Digits(number++) + u" " + filler);
     }
-    std::u16string shown = ViewText();
-    const std::u16string expected = ExpectedTail(log.Text());
-    ASSERT_LT(expected.size(), log.Text().size()) << "the log must outgrow the view";
-    EXPECT_EQ(shown.size(), expected.size());
-    EXPECT_TRUE(shown == expected) << "the view is not the end of the log";
-    EXPECT_EQ(Editor()->verticalScrollBar()->value(), Editor()->verticalScrollBar()->maximum());
+    checkTheEndIsShown();
 
     // One entry longer than the whole limit: its end fills the view.
     std::u16string huge(LogView::VIEW_TEXT_LIMIT + 10, u'y');
     huge += u"end";
     log.AppendLine(huge);
-    shown = ViewText();
+    const std::u16string shown = ViewText();
     EXPECT_EQ(shown.size(), LogView::VIEW_TEXT_LIMIT);
     EXPECT_TRUE(shown.ends_with(u"yyyend"));
 

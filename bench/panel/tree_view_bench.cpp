@@ -1,0 +1,173 @@
+// Time per item of the site-map panel's tree view (real Qt widgets on the offscreen
+// platform): mirrored insertion as an HTTP crawl files addresses (count check and repaint
+// per item; the same filing without the view shows the model's share), and Rebuild after a
+// listing crawl, for flat and deep trees of 10,000 and 100,000 items. The time per item
+// must not grow with the tree.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "platform/window/window_api.h"
+#include "platform/window/window_styles.h"
+#include "sitetree/panel/site_map_panel.h"
+
+namespace bw {
+namespace {
+
+enum Shape : int { FLAT = 0, DEEP = 1 };
+
+std::u16string Number(std::size_t value) {
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// Page addresses for about `items` items. Flat: pages under the site. Deep: groups of a
+// 20-level chain of directories with 4 pages in each directory.
+std::vector<std::u16string> Addresses(Shape shape, std::size_t items) {
+    std::vector<std::u16string> addresses;
+    const std::u16string site = u"http://www.example.test";
+    if (shape == FLAT) {
+        for (std::size_t i = 1; i < items; ++i)
+            addresses.push_back(site + u"/p" + Number(i) + u".html");
+    } else {
+        for (std::size_t group = 0; addresses.size() * 5 / 4 < items; ++group) {
+            std::u16string folder = site + u"/g" + Number(group);
+            for (int level = 0; level < 20; ++level) {
+                folder += u"/d" + Number(static_cast<std::size_t>(level));
+                for (int page = 0; page < 4; ++page) {
+                    addresses.push_back(folder + u"/p" + Number(static_cast<std::size_t>(page)) +
+                                        u".html");
+                }
+            }
+        }
+    }
+    // A crawl finds pages in no particular order.
+    std::shuffle(addresses.begin(), addresses.end(), std::mt19937(42));
+    return addresses;
+}
+
+WindowHandle MakeHostWindow() {
+    WindowClass hostClass;
+    hostClass.name = u"PanelBenchHost";
+    hostClass.procedure = DefWindowProc;
+    (void)RegisterWindowClass(hostClass);
+    WindowHandle host = CreateWindowEx(0, hostClass.name, u"", WS_CAPTION, 5, 5, 980, 520, 0, 0);
+    ShowWindow(host, SW_SHOW);
+    return host;
+}
+
+struct PanelOnScreen {
+    WindowHandle host = MakeHostWindow();
+    SiteMapPanel panel{[] { return SourceKind::HTTP; }};
+    bool ready = panel.Layout(0, 0, u"Web Site Map") && panel.AddTreeIcons(0) && panel.Create(host);
+    ~PanelOnScreen() {
+        (void)panel.tree().Reset();
+        DestroyWindow(host);
+        QCoreApplication::processEvents();
+    }
+};
+
+bool FileAll(SiteTree& tree, const std::vector<std::u16string>& addresses) {
+    AddressResult result = AddressResult::NONE;
+    std::uint32_t index = 0;
+    std::u16string text;
+    for (const std::u16string& address : addresses) {
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) return false;
+    }
+    return true;
+}
+
+void Report(benchmark::State& state, double seconds, std::uint32_t items) {
+    state.SetIterationTime(seconds);
+    state.counters["items"] = items;
+    state.counters["us_per_item"] = seconds * 1e6 / items;
+}
+
+// Files the addresses with the panel's view attached (mirrored) or not (the model's own
+// share of the time, for comparison).
+void Insertion(benchmark::State& state, bool mirrored) {
+    auto shape = static_cast<Shape>(state.range(0));
+    std::vector<std::u16string> addresses =
+        Addresses(shape, static_cast<std::size_t>(state.range(1)));
+    for (auto _ : state) {
+        PanelOnScreen screen;
+        SiteTree& tree = screen.panel.tree();
+        if (!mirrored) tree.SetMirror(nullptr);
+        if (!screen.ready || !tree.CreateSite(u"www.example.test", mirrored)) {
+            state.SkipWithError("the panel could not be made");
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        bool filed = FileAll(tree, addresses);
+        screen.panel.RepaintTree();  // the last nodes on screen too
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (!filed) {
+            state.SkipWithError("an address was refused or the counts disagreed");
+            return;
+        }
+        Report(state, elapsed.count(), tree.count());
+    }
+}
+
+void MirroredInsertion(benchmark::State& state) { Insertion(state, true); }
+void FilingWithoutView(benchmark::State& state) { Insertion(state, false); }
+
+void Rebuild(benchmark::State& state) {
+    auto shape = static_cast<Shape>(state.range(0));
+    std::vector<std::u16string> addresses =
+        Addresses(shape, static_cast<std::size_t>(state.range(1)));
+    for (auto _ : state) {
+        PanelOnScreen screen;
+        SiteTree& tree = screen.panel.tree();
+        // Filled unshown, as a listing crawl does, then shown at once.
+        tree.SetMirror(nullptr);
+        if (!screen.ready || !tree.CreateSite(u"www.example.test", false) ||
+            !FileAll(tree, addresses)) {
+            state.SkipWithError("the tree could not be made");
+            return;
+        }
+        tree.SetMirror(&screen.panel.view());
+        auto start = std::chrono::steady_clock::now();
+        bool rebuilt = screen.panel.Rebuild();
+        screen.panel.RepaintTree();  // the whole tree laid out and painted
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (!rebuilt) {
+            state.SkipWithError("Rebuild failed");
+            return;
+        }
+        Report(state, elapsed.count(), tree.count());
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+    for (int shape : {FLAT, DEEP}) {
+        for (int items : {10000, 100000}) benchmark->Args({shape, items});
+    }
+    benchmark->ArgNames({"deep", "items"})
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(FilingWithoutView)->Apply(Sizes);
+BENCHMARK(MirroredInsertion)->Apply(Sizes);
+BENCHMARK(Rebuild)->Apply(Sizes);
+
+}  // namespace
+}  // namespace bw
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
