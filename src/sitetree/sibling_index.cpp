@@ -322,7 +322,9 @@ std::uint8_t SiblingIndex::ChildSummary(std::uint32_t parent) const {
     return top == 0 ? 0 : B(top).summary;
 }
 
-std::uint32_t SiblingIndex::FirstChildWith(std::uint32_t parent, std::uint8_t flag) const {
+std::uint32_t SiblingIndex::FirstChildWith(std::uint32_t parent, std::uint8_t flag,
+                                           std::uint32_t& following) const {
+    following = 0;
     std::uint32_t b = Slot(parent).children;
     if (b == 0 || !(B(b).summary & flag)) return 0;
     while (true) {
@@ -331,8 +333,15 @@ std::uint32_t SiblingIndex::FirstChildWith(std::uint32_t parent, std::uint8_t fl
             std::find_if(block.flags, block.flags + block.count,
                          [flag](std::uint8_t f) { return (f & flag) != 0; }) -
             block.flags);
-        if (block.leaf) return block.item[i];
-        b = block.child[i];
+        if (!block.leaf) {
+            b = block.child[i];
+            continue;
+        }
+        if (i + 1 < block.count) {
+            following = block.item[i + 1];
+            __builtin_prefetch(&Slot(following));
+        }
+        return block.item[i];
     }
 }
 

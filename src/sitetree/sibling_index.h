@@ -64,8 +64,11 @@ class SiblingIndex {
 
     // Summary of all children of `parent` (0 when it has none).
     std::uint8_t ChildSummary(std::uint32_t parent) const;
-    // The first child, in sibling order, with own flag `flag`; 0 when none.
-    std::uint32_t FirstChildWith(std::uint32_t parent, std::uint8_t flag) const;
+    // The first child, in sibling order, with own flag `flag`; 0 when none. `following` is
+    // the sibling after it when the index holds it close by (else 0): a walk that hands out
+    // siblings one by one fetches it ahead.
+    std::uint32_t FirstChildWith(std::uint32_t parent, std::uint8_t flag,
+                                 std::uint32_t& following) const;
     // The first child with PENDING_MAP that comes before every page child; 0 when none.
     std::uint32_t FirstPendingMapBeforePages(std::uint32_t parent) const;
     // In a sorted list of distinct names, the last child that sorts before a child of the

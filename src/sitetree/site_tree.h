@@ -184,6 +184,7 @@ class SiteTree {
     void NotifyCheck(std::uint32_t index);
     void NotifyImages(std::uint32_t index);
     void FinishMapWalk();
+    void FetchAhead(std::uint32_t index) const;
     bool FileDirectory(std::u16string_view name, std::uint32_t& current);
     bool FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
                   AddressResult& result, std::uint32_t& index);

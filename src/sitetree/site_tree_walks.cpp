@@ -4,15 +4,26 @@
 
 namespace bw {
 
+// A walk is likely to hand out `index` next (0: none known): its record is asked for now,
+// while the caller handles the current page.
+void SiteTree::FetchAhead(std::uint32_t index) const {
+    if (index == 0) return;
+    const char* record = reinterpret_cast<const char*>(&item(index));
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + sizeof(TreeItem) - 1);
+}
+
 // The walk descends only into children whose index flags promise a page, so each call
 // costs the depth of the tree times the height of its sibling index.
 bool SiteTree::NextUnvisitedPage(std::uint32_t& page) {
     if (root_ == 0 || !item(root_).hasChildren) return false;
     std::uint32_t x = root_;
+    std::uint32_t following = 0;
     while (item(x).hasChildren) {
-        x = index_.FirstChildWith(x, index_flag::PENDING_VISIT);
+        x = index_.FirstChildWith(x, index_flag::PENDING_VISIT, following);
         if (x == 0) return false;
     }
+    FetchAhead(following);
     page = x;
     return true;
 }
@@ -25,8 +36,11 @@ bool SiteTree::NextMapPage(std::uint32_t& page) {
     std::uint32_t x = root_;
     while (true) {
         if (item(x).page.visited() == 0) {
-            const std::uint32_t eligible = index_.FirstChildWith(x, index_flag::MAP_ELIGIBLE);
+            std::uint32_t following = 0;
+            const std::uint32_t eligible =
+                index_.FirstChildWith(x, index_flag::MAP_ELIGIBLE, following);
             if (eligible != 0) {
+                FetchAhead(following);
                 page = eligible;
                 return true;
             }
