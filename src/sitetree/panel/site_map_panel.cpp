@@ -46,8 +46,8 @@ void SiteMapPanel::ForgetWindows() {
     Panels().erase(panel_.window);
     tree_.SetMirror(nullptr);
     view_.Attach(0);
-    panel_.window = 0;
-    for (ControlDesc& control : controls_) control.window = 0;
+    panel_.Forget();
+    for (ControlDesc& control : controls_) control.Forget();
 }
 
 void SiteMapPanel::DestroyWindows() {
