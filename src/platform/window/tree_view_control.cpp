@@ -135,7 +135,7 @@ TreeViewItem DescribeNode(const TreeViewModel& model, TreeNodeHandle node) {
     return item;
 }
 
-class TreeViewControl final : public BuiltinControl, public QObject {
+class TreeViewControl final : public TextlessControl, public QObject {
   public:
     explicit TreeViewControl(const ControlContext& context)
         : handle(context.handle), tree(new TreeWidget(context.handle, context.parentWidget)) {
@@ -254,8 +254,6 @@ class TreeViewControl final : public BuiltinControl, public QObject {
                 return false;
         }
     }
-    void SetText(const QString&) override {}
-    QString Text() const override { return {}; }
 
   private:
     // Publishes the nodes inserted since the last time, then expands or collapses the
