@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/window/window_api.h"
-#include "platform/window/window_styles.h"
 #include "reporting/processing_log.h"
 #include "reporting/window/log_panel.h"
 #include "servers/temp_dir.h"
+#include "support/host_window.h"
 #include "support/log_append.h"
 #include "support/widget_bench_main.h"
 
@@ -19,19 +19,11 @@ namespace {
 constexpr int MEASURED_ENTRIES = 1000;
 constexpr int TOTAL_ENTRIES = 200000;
 
-WindowHandle MakeHostWindow() {
-    WindowClass hostClass;
-    hostClass.name = u"BenchHost";
-    hostClass.procedure = DefWindowProc;
-    (void)RegisterWindowClass(hostClass);
-    return CreateWindowEx(0, hostClass.name, u"", WS_VISIBLE | WS_CAPTION, 5, 5, 980, 700, 0, 0);
-}
-
 void AppendLineAfter(benchmark::State& state) {
     const int before = static_cast<int>(state.range(0));
     test::TempDir folder;
     const std::u16string directory(folder.Path().begin(), folder.Path().end());
-    const WindowHandle host = MakeHostWindow();
+    const WindowHandle host = bench::MakeHostWindow(980, 700);
     LogPanel panel;
     panel.Layout(0, 0);
     ProcessingLog log;

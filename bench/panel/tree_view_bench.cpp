@@ -12,9 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/window/window_api.h"
-#include "platform/window/window_styles.h"
 #include "sitetree/panel/site_map_panel.h"
 #include "support/decimal_text.h"
+#include "support/host_window.h"
 #include "support/widget_bench_main.h"
 
 namespace bw {
@@ -48,18 +48,13 @@ std::vector<std::u16string> Addresses(Shape shape, std::size_t items) {
     return addresses;
 }
 
-WindowHandle MakeHostWindow() {
-    WindowClass hostClass;
-    hostClass.name = u"PanelBenchHost";
-    hostClass.procedure = DefWindowProc;
-    (void)RegisterWindowClass(hostClass);
-    WindowHandle host = CreateWindowEx(0, hostClass.name, u"", WS_CAPTION, 5, 5, 980, 520, 0, 0);
-    ShowWindow(host, SW_SHOW);
-    return host;
+// The addresses of the shape and size that the benchmark's arguments name.
+std::vector<std::u16string> AddressesOf(const benchmark::State& state) {
+    return Addresses(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1)));
 }
 
 struct PanelOnScreen {
-    WindowHandle host = MakeHostWindow();
+    WindowHandle host = bench::MakeHostWindow(980, 520);
     SiteMapPanel panel{[] { return SourceKind::HTTP; }};
     bool ready = panel.Layout(0, 0, u"Web Site Map") && panel.AddTreeIcons(0) && panel.Create(host);
     ~PanelOnScreen() {
@@ -88,9 +83,7 @@ void Report(benchmark::State& state, double seconds, std::uint32_t items) {
 // Files the addresses with the panel's view attached (mirrored) or not (the model's own
 // share of the time, for comparison).
 void Insertion(benchmark::State& state, bool mirrored) {
-    auto shape = static_cast<Shape>(state.range(0));
-    std::vector<std::u16string> addresses =
-        Addresses(shape, static_cast<std::size_t>(state.range(1)));
+    const std::vector<std::u16string> addresses = AddressesOf(state);
     for (auto _ : state) {
         PanelOnScreen screen;
         SiteTree& tree = screen.panel.tree();
@@ -115,9 +108,7 @@ void MirroredInsertion(benchmark::State& state) { Insertion(state, true); }
 void FilingWithoutView(benchmark::State& state) { Insertion(state, false); }
 
 void Rebuild(benchmark::State& state) {
-    auto shape = static_cast<Shape>(state.range(0));
-    std::vector<std::u16string> addresses =
-        Addresses(shape, static_cast<std::size_t>(state.range(1)));
+    const std::vector<std::u16string> addresses = AddressesOf(state);
     for (auto _ : state) {
         PanelOnScreen screen;
         SiteTree& tree = screen.panel.tree();
