@@ -20,7 +20,6 @@
 #include "platform/window/tree_view_messages.h"
 #include "platform/window/tree_view_model.h"
 #include "platform/window/window_api.h"
-#include "platform/window/window_styles.h"
 
 namespace bw {
 
