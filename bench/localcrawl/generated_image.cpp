@@ -1,0 +1,42 @@
+#include "generated_image.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "site_generator.h"
+
+namespace bw::bench {
+
+const GeneratedImage& GeneratedImage::OfSize(std::uint32_t pageCount) {
+    static std::map<std::uint32_t, std::unique_ptr<GeneratedImage>> images;
+    std::unique_ptr<GeneratedImage>& image = images[pageCount];
+    if (!image) image.reset(new GeneratedImage(pageCount));
+    return *image;
+}
+
+GeneratedImage::GeneratedImage(std::uint32_t pageCount)
+    : folder(temp.Path() + "/site"), pageList(temp.Path() + "/pages"), pageCount(pageCount) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    SiteShape shape;
+    shape.pageCount = pageCount;
+    std::vector<std::string> pagePaths;
+    if (error || !GenerateSite(folder, shape, pagePaths)) return;
+    std::ofstream list(pageList, std::ios::binary);
+    for (const std::string& path : pagePaths) list << folder << path << '\0';
+    list.close();
+    // The first reading brings the files into the page cache for every measurement after it.
+    ready = list && CatAllPages();
+}
+
+bool GeneratedImage::CatAllPages() const {
+    const std::string command = "xargs -0 cat < '" + pageList + "' > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace bw::bench

@@ -1,0 +1,105 @@
+// The local crawl driver alone, without windows, on generated site images beside reading
+// every page file once with cat in the same run: listing, sorting, reading and analysing
+// every page into the tree, with the processing log and the progress figures kept as the
+// program keeps them but shown nowhere. Counters: cat_s and crawl_s, their ratio, the tree's
+// own heap bytes per page and the process's peak resident memory.
+
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include "ftplocal/local_crawl.h"
+#include "generated_image.h"
+#include "httpcrawl/crawl_environment.h"
+#include "reporting/processing_log.h"
+#include "reporting/progress_figures.h"
+#include "sitetree/site_tree.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QuietSourcePanel final : public bw::SourcePanel {
+  public:
+    explicit QuietSourcePanel(std::u16string folder) : folder(std::move(folder)) {}
+    std::u16string AddressText() const override { return {}; }
+    std::u16string DomainText() const override { return u"www.example.test"; }
+    std::u16string LocalPathText() const override { return folder; }
+    void ShowPageCounter(std::uint32_t, std::uint32_t) override {}
+    void Repaint() override {}
+
+  private:
+    std::u16string folder;
+};
+
+class QuietSiteMap final : public bw::SiteMapDisplay {
+  public:
+    void ResetDisplay() override {}
+    bool Rebuild() override { return true; }
+    void RepaintTree() override {}
+};
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
+    const auto& image =
+        bw::bench::GeneratedImage::OfSize(static_cast<std::uint32_t>(state.range(0)));
+    if (!image.Ready()) {
+        state.SkipWithError("the site image could not be made");
+        return;
+    }
+    const std::u16string folder(image.Folder().begin(), image.Folder().end());
+    double catSeconds = 0;
+    double crawlSeconds = 0;
+    double treeBytes = 0;
+    for (auto _ : state) {
+        const Clock::time_point catStart = Clock::now();
+        if (!image.CatAllPages()) {
+            state.SkipWithError("cat failed");
+            break;
+        }
+        catSeconds += SecondsSince(catStart);
+
+        bw::SiteTree tree;
+        bw::ProcessingLog log;
+        bw::ProgressFigures progress;
+        bw::CrawlContext context;
+        QuietSourcePanel panel(folder);
+        QuietSiteMap siteMap;
+        bw::CrawlEnvironment env{tree, log, progress, context, panel, siteMap};
+        const Clock::time_point crawlStart = Clock::now();
+        const bool crawled = bw::CrawlLocalSite(env);
+        const double seconds = SecondsSince(crawlStart);
+        if (!crawled || tree.processedCount() < image.PageCount()) {
+            state.SkipWithError("the crawl did not read every page");
+            break;
+        }
+        crawlSeconds += seconds;
+        state.SetIterationTime(seconds);
+        const std::size_t before = mallinfo2().uordblks;
+        (void)tree.Reset();
+        treeBytes += static_cast<double>(before - mallinfo2().uordblks) / image.PageCount();
+    }
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto average = benchmark::Counter::kAvgIterations;
+    state.counters["cat_s"] = benchmark::Counter(catSeconds, average);
+    state.counters["crawl_s"] = benchmark::Counter(crawlSeconds, average);
+    state.counters["crawl_per_cat"] = catSeconds > 0 ? crawlSeconds / catSeconds : 0;
+    state.counters["tree_bytes_per_page"] = benchmark::Counter(treeBytes, average);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_LocalCrawlDriverBesideCat)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
