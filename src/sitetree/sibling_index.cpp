@@ -1,202 +1,382 @@
 #include "sitetree/sibling_index.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "sitetree/compare_names.h"
+#include "sitetree/name_key.h"
+
 namespace bw {
 namespace {
-
-// Heap priority of a treap node, a fixed mix of its index: the treap stays balanced in
-// expectation whatever order items arrive in, and a tree is rebuilt identically.
-std::uint32_t Priority(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7FEB352DU;
-    x ^= x >> 15;
-    x *= 0x846CA68BU;
-    x ^= x >> 16;
-    return x;
-}
 
 constexpr std::uint8_t ANY_FLAGS =
     summary_flag::HAS_PAGE | summary_flag::ANY_PENDING_VISIT | summary_flag::ANY_MAP_ELIGIBLE;
 
-}  // namespace
-
-void SiblingIndex::Clear() { nodes_.Clear(); }
-
-void SiblingIndex::Append(std::uint32_t used) { nodes_.Reserve(used); }
-
-std::uint8_t SiblingIndex::Combine(std::uint32_t x) const {
-    const IndexNode& n = Node(x);
-    const std::uint8_t left = Summary(n.left);
-    const std::uint8_t right = Summary(n.right);
-    std::uint8_t summary = (left | n.own | right) & ANY_FLAGS;
-    const bool prefixPendingMap =
-        (left & summary_flag::PREFIX_PENDING_MAP) ||
-        (!(left & summary_flag::HAS_PAGE) &&
-         ((n.own & index_flag::PENDING_MAP) ||
-          (!(n.own & index_flag::IS_PAGE) && (right & summary_flag::PREFIX_PENDING_MAP))));
-    if (prefixPendingMap) summary |= summary_flag::PREFIX_PENDING_MAP;
+// The summary of a run followed by another; an item's own flags are the summary of the
+// run of that item alone.
+std::uint8_t Concat(std::uint8_t first, std::uint8_t second) {
+    std::uint8_t summary = (first | second) & ANY_FLAGS;
+    if ((first & summary_flag::PREFIX_PENDING_MAP) ||
+        (!(first & summary_flag::HAS_PAGE) && (second & summary_flag::PREFIX_PENDING_MAP)))
+        summary |= summary_flag::PREFIX_PENDING_MAP;
     return summary;
 }
 
-void SiblingIndex::RotateUp(std::uint32_t parent, std::uint32_t x) {
-    IndexNode& n = Node(x);
-    const std::uint32_t p = n.up;
-    IndexNode& pn = Node(p);
-    const std::uint32_t g = pn.up;
-    if (pn.left == x) {
-        pn.left = n.right;
-        if (n.right != 0) Node(n.right).up = p;
-        n.right = p;
-    } else {
-        pn.right = n.left;
-        if (n.left != 0) Node(n.left).up = p;
-        n.left = p;
+std::uint16_t SkipOf(std::size_t units) {
+    return static_cast<std::uint16_t>(
+        std::min<std::size_t>(units, std::numeric_limits<std::uint16_t>::max()));
+}
+
+}  // namespace
+
+void SiblingIndex::Clear() {
+    slots_.Clear();
+    blocks_.Clear();
+    blockCount_ = 0;
+    freeBlocks_ = std::vector<std::uint32_t>();
+}
+
+void SiblingIndex::Append(std::uint32_t used) { slots_.Reserve(used); }
+
+std::uint32_t SiblingIndex::NewBlock() {
+    if (!freeBlocks_.empty()) {
+        const std::uint32_t b = freeBlocks_.back();
+        freeBlocks_.pop_back();
+        B(b) = Block{};
+        return b;
     }
-    pn.up = x;
-    n.up = g;
-    if (g == 0) {
-        Node(parent).children = x;
-    } else if (Node(g).left == p) {
-        Node(g).left = x;
-    } else {
-        Node(g).right = x;
+    blocks_.Reserve(blockCount_);
+    return ++blockCount_;
+}
+
+void SiblingIndex::FreeBlocks(std::uint32_t b) {
+    if (b == 0) return;
+    const Block& block = B(b);
+    if (!block.leaf)
+        for (std::uint32_t i = 0; i < block.count; ++i) FreeBlocks(block.child[i]);
+    freeBlocks_.push_back(b);
+}
+
+std::uint32_t SiblingIndex::PositionOf(const std::uint32_t* entries, std::uint32_t count,
+                                       std::uint32_t value) {
+    return static_cast<std::uint32_t>(std::find(entries, entries + count, value) - entries);
+}
+
+std::uint8_t SiblingIndex::BlockSummary(const Block& block) const {
+    std::uint8_t summary = 0;
+    for (std::uint32_t i = 0; i < block.count; ++i) summary = Concat(summary, block.flags[i]);
+    return summary;
+}
+
+void SiblingIndex::KeyAll(std::uint32_t b, std::size_t skip) {
+    Block& block = B(b);
+    block.skip = SkipOf(skip);
+    for (std::uint32_t i = 0; i < block.count; ++i)
+        block.key[i] = NameKey(IsPage(block.item[i]), name(block.item[i]), block.skip);
+    const std::u16string_view first = name(block.item[0]);
+    std::copy_n(first.begin(), std::min<std::size_t>(block.skip, PREFIX_UNITS), block.prefix);
+}
+
+void SiblingIndex::Rekey(std::uint32_t b) {
+    const Block& block = B(b);
+    // The names lie anywhere in memory: ask for all of them before reading any.
+    for (std::uint32_t i = 0; i < block.count; ++i) __builtin_prefetch(&Slot(block.item[i]));
+    for (std::uint32_t i = 0; i < block.count; ++i)
+        __builtin_prefetch(Slot(block.item[i]).nameData);
+    const std::u16string_view first = name(block.item[0]);
+    std::size_t skip = first.size();
+    for (std::uint32_t i = 1; i < block.count; ++i)
+        skip = std::min(skip, SharedPrefix(first, name(block.item[i])));
+    KeyAll(b, skip);
+}
+
+std::size_t SiblingIndex::SharedWith(const Block& block, std::u16string_view name,
+                                     std::uint32_t other) const {
+    const std::size_t inside = std::min<std::size_t>(block.skip, PREFIX_UNITS);
+    const std::size_t shared = SharedPrefix(name, std::u16string_view(block.prefix, inside));
+    if (shared < inside || block.skip == inside) return shared;
+    return std::min<std::size_t>(block.skip, SharedPrefix(name, this->name(other)));
+}
+
+void SiblingIndex::StoreKey(std::uint32_t b, std::uint32_t i) {
+    Block& block = B(b);
+    const std::uint32_t x = block.item[i];
+    if (block.count == 1) {
+        KeyAll(b, name(x).size());
+        return;
     }
-    pn.summary = Combine(p);
-    n.summary = Combine(x);
+    // The other entries share `skip` units, kept in `prefix`; the new one may share fewer.
+    const std::size_t shared = SharedWith(block, name(x), block.item[i == 0 ? 1 : 0]);
+    if (shared < block.skip) {
+        KeyAll(b, shared);
+        return;
+    }
+    block.key[i] = NameKey(IsPage(x), name(x), block.skip);
+    if (i == 0)
+        std::copy_n(name(x).begin(), std::min<std::size_t>(block.skip, PREFIX_UNITS), block.prefix);
+}
+
+std::uint64_t SiblingIndex::KeyIn(const Block& block, bool isPage, std::u16string_view name) const {
+    const std::size_t shared = SharedWith(block, name, block.item[0]);
+    if (shared >= block.skip) return NameKey(isPage, name, block.skip);
+    // The name leaves the shared prefix at unit `shared`: it sorts below or above every
+    // name of its kind here.
+    const char16_t unit =
+        shared < PREFIX_UNITS ? block.prefix[shared] : this->name(block.item[0])[shared];
+    if (shared == name.size() || UnitRank(name[shared]) < UnitRank(unit)) return MinNameKey(isPage);
+    return MaxNameKey(isPage);
+}
+
+void SiblingIndex::CarryFirstItem(std::uint32_t b) {
+    for (std::uint32_t up = B(b).up; up != 0; b = up, up = B(up).up) {
+        Block& above = B(up);
+        const std::uint32_t i = PositionOf(above.child, above.count, b);
+        above.item[i] = B(b).item[0];
+        StoreKey(up, i);
+        if (i != 0) return;
+    }
+}
+
+bool SiblingIndex::RefreshFrom(std::uint32_t b) {
+    while (true) {
+        Block& block = B(b);
+        const std::uint8_t summary = BlockSummary(block);
+        if (summary == block.summary) return false;
+        block.summary = summary;
+        if (block.up == 0) return true;
+        Block& above = B(block.up);
+        above.flags[PositionOf(above.child, above.count, b)] = summary;
+        b = block.up;
+    }
+}
+
+void SiblingIndex::InsertEntry(std::uint32_t parent, std::uint32_t b, std::uint32_t pos,
+                               std::uint32_t item, std::uint32_t child, std::uint8_t flags) {
+    Block& block = B(b);
+    const std::uint32_t tail = block.count - pos;
+    std::copy_backward(block.flags + pos, block.flags + block.count, block.flags + block.count + 1);
+    std::copy_backward(block.item + pos, block.item + block.count, block.item + block.count + 1);
+    std::copy_backward(block.key + pos, block.key + block.count, block.key + block.count + 1);
+    if (!block.leaf)
+        std::copy_backward(block.child + pos, block.child + pos + tail,
+                           block.child + block.count + 1);
+    block.flags[pos] = flags;
+    block.item[pos] = item;
+    block.child[pos] = child;
+    ++block.count;
+    if (block.leaf) {
+        Slot(item).block = b;
+    } else {
+        B(child).up = b;
+    }
+    StoreKey(b, pos);
+    if (pos == 0) CarryFirstItem(b);
+    (void)RefreshFrom(b);
+    if (block.count == FANOUT) Split(parent, b);
+}
+
+void SiblingIndex::Split(std::uint32_t parent, std::uint32_t b) {
+    const std::uint32_t r = NewBlock();
+    Block& left = B(b);
+    Block& right = B(r);
+    const std::uint32_t half = left.count / 2;
+    right.leaf = left.leaf;
+    right.count = static_cast<std::uint16_t>(left.count - half);
+    std::copy(left.flags + half, left.flags + left.count, right.flags);
+    std::copy(left.item + half, left.item + left.count, right.item);
+    std::copy(left.child + half, left.child + left.count, right.child);
+    left.count = static_cast<std::uint16_t>(half);
+    for (std::uint32_t i = 0; i < right.count; ++i) {
+        if (right.leaf) {
+            Slot(right.item[i]).block = r;
+        } else {
+            B(right.child[i]).up = r;
+        }
+    }
+    // Each half may share a longer prefix than the whole did.
+    Rekey(b);
+    Rekey(r);
+    left.summary = BlockSummary(left);
+    right.summary = BlockSummary(right);
+    if (left.up == 0) {
+        const std::uint32_t top = NewBlock();
+        Block& block = B(top);
+        block.leaf = false;
+        block.count = 2;
+        block.item[0] = left.item[0];
+        block.child[0] = b;
+        block.flags[0] = left.summary;
+        block.item[1] = right.item[0];
+        block.child[1] = r;
+        block.flags[1] = right.summary;
+        block.summary = BlockSummary(block);
+        left.up = right.up = top;
+        Rekey(top);
+        Slot(parent).children = top;
+        return;
+    }
+    Block& above = B(left.up);
+    const std::uint32_t i = PositionOf(above.child, above.count, b);
+    above.flags[i] = left.summary;
+    InsertEntry(parent, left.up, i + 1, right.item[0], r, right.summary);
 }
 
 void SiblingIndex::InsertAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t x) {
-    IndexNode& n = Node(x);
-    n.left = n.right = n.up = 0;
+    Slot(x).parent = parent;
+    ItemSlot& owner = Slot(parent);
+    if (owner.children == 0) {
+        const std::uint32_t b = NewBlock();
+        owner.children = b;
+        Block& block = B(b);
+        block.count = 1;
+        block.item[0] = x;
+        block.flags[0] = own(x);
+        block.summary = own(x);
+        Slot(x).block = b;
+        StoreKey(b, 0);
+        return;
+    }
+    std::uint32_t b = 0;
+    std::uint32_t pos = 0;
     if (after == 0) {
-        std::uint32_t first = Node(parent).children;
-        if (first == 0) {
-            Node(parent).children = x;
-        } else {
-            while (Node(first).left != 0) first = Node(first).left;
-            Node(first).left = x;
-            n.up = first;
-        }
-    } else if (Node(after).right == 0) {
-        Node(after).right = x;
-        n.up = after;
+        b = owner.children;
+        while (!B(b).leaf) b = B(b).child[0];
     } else {
-        std::uint32_t next = Node(after).right;
-        while (Node(next).left != 0) next = Node(next).left;
-        Node(next).left = x;
-        n.up = next;
+        b = Slot(after).block;
+        pos = PositionOf(B(b).item, B(b).count, after) + 1;
     }
-    n.summary = Combine(x);
-    while (n.up != 0 && Priority(x) > Priority(n.up)) RotateUp(parent, x);
-    // Above x only the summaries can change, and once one stays the rest stay too.
-    for (std::uint32_t y = n.up; y != 0; y = Node(y).up) {
-        const std::uint8_t summary = Combine(y);
-        if (summary == Node(y).summary) break;
-        Node(y).summary = summary;
-    }
+    InsertEntry(parent, b, pos, x, 0, own(x));
 }
 
-bool SiblingIndex::SetOwn(std::uint32_t x, std::uint8_t own) {
-    if (Node(x).own == own) return false;
-    Node(x).own = own;
-    for (std::uint32_t y = x; y != 0; y = Node(y).up) {
-        const std::uint8_t summary = Combine(y);
-        if (summary == Node(y).summary) return false;
-        Node(y).summary = summary;
+void SiblingIndex::BuildLevel(const std::vector<std::uint32_t>& entries, bool leaf,
+                              std::vector<std::uint32_t>& blocks) {
+    blocks.clear();
+    for (std::size_t start = 0; start < entries.size(); start += REBUILD_FILL) {
+        const std::uint32_t b = NewBlock();
+        Block& block = B(b);
+        block.leaf = leaf;
+        const std::size_t end = std::min(entries.size(), start + REBUILD_FILL);
+        for (std::size_t k = start; k < end; ++k) {
+            const std::uint32_t i = block.count++;
+            const std::uint32_t e = entries[k];
+            if (leaf) {
+                block.item[i] = e;
+                block.flags[i] = own(e);
+                Slot(e).block = b;
+            } else {
+                block.item[i] = B(e).item[0];
+                block.child[i] = e;
+                block.flags[i] = B(e).summary;
+                B(e).up = b;
+            }
+        }
+        block.summary = BlockSummary(block);
+        Rekey(b);
+        blocks.push_back(b);
     }
-    return true;
-}
-
-std::uint32_t SiblingIndex::BuildTreap(const std::vector<std::uint32_t>& order) {
-    // Cartesian tree by priority over the sibling order, in one pass with a stack.
-    std::vector<std::uint32_t> spine;
-    for (const std::uint32_t x : order) {
-        IndexNode& n = Node(x);
-        n.left = n.right = n.up = 0;
-        std::uint32_t last = 0;
-        while (!spine.empty() && Priority(spine.back()) < Priority(x)) {
-            last = spine.back();
-            spine.pop_back();
-        }
-        if (last != 0) {
-            n.left = last;
-            Node(last).up = x;
-        }
-        if (!spine.empty()) {
-            Node(spine.back()).right = x;
-            n.up = spine.back();
-        }
-        spine.push_back(x);
-    }
-    return spine.empty() ? 0 : spine.front();
 }
 
 void SiblingIndex::Rebuild(std::uint32_t parent, const std::vector<std::uint32_t>& children) {
-    Node(parent).children = BuildTreap(children);
-    RecomputeChildren(parent);
+    FreeBlocks(Slot(parent).children);
+    Slot(parent).children = 0;
+    if (children.empty()) return;
+    std::vector<std::uint32_t> level;
+    std::vector<std::uint32_t> above;
+    BuildLevel(children, true, level);
+    while (level.size() > 1) {
+        BuildLevel(level, false, above);
+        level.swap(above);
+    }
+    Slot(parent).children = level.front();
+}
+
+bool SiblingIndex::SetOwn(std::uint32_t x, std::uint8_t own) {
+    ItemSlot& slot = Slot(x);
+    if (slot.own == own) return false;
+    slot.own = own;
+    if (slot.block == 0) return true;
+    Block& block = B(slot.block);
+    block.flags[PositionOf(block.item, block.count, x)] = own;
+    return RefreshFrom(slot.block);
+}
+
+void SiblingIndex::RecomputeBlock(std::uint32_t b) {
+    Block& block = B(b);
+    for (std::uint32_t i = 0; i < block.count; ++i) {
+        if (block.leaf) {
+            block.flags[i] = own(block.item[i]);
+        } else {
+            RecomputeBlock(block.child[i]);
+            block.flags[i] = B(block.child[i]).summary;
+        }
+    }
+    block.summary = BlockSummary(block);
 }
 
 void SiblingIndex::RecomputeChildren(std::uint32_t parent) {
-    // Post-order over the treap without recursion: descend, then fix summaries going up.
-    const std::uint32_t top = Node(parent).children;
-    std::uint32_t x = top;
-    std::uint32_t previous = 0;
-    while (x != 0) {
-        const IndexNode& n = Node(x);
-        if (previous == n.up && n.left != 0) {
-            previous = x;
-            x = n.left;
-        } else if ((previous == n.up || previous == n.left) && n.right != 0) {
-            previous = x;
-            x = n.right;
-        } else {
-            Node(x).summary = Combine(x);
-            if (x == top) break;
-            previous = x;
-            x = n.up;
-        }
-    }
+    if (Slot(parent).children != 0) RecomputeBlock(Slot(parent).children);
 }
 
 std::uint8_t SiblingIndex::ChildSummary(std::uint32_t parent) const {
-    return Summary(Node(parent).children);
+    const std::uint32_t top = Slot(parent).children;
+    return top == 0 ? 0 : B(top).summary;
 }
 
 std::uint32_t SiblingIndex::FirstChildWith(std::uint32_t parent, std::uint8_t flag) const {
-    std::uint32_t x = Node(parent).children;
-    if (x == 0 || !(Node(x).summary & flag)) return 0;
+    std::uint32_t b = Slot(parent).children;
+    if (b == 0 || !(B(b).summary & flag)) return 0;
     while (true) {
-        const IndexNode& n = Node(x);
-        if (n.left != 0 && (Node(n.left).summary & flag)) {
-            x = n.left;
-        } else if (n.own & flag) {
-            return x;
-        } else {
-            x = n.right;
-        }
+        const Block& block = B(b);
+        const std::uint32_t i = static_cast<std::uint32_t>(
+            std::find_if(block.flags, block.flags + block.count,
+                         [flag](std::uint8_t f) { return (f & flag) != 0; }) -
+            block.flags);
+        if (block.leaf) return block.item[i];
+        b = block.child[i];
     }
 }
 
 std::uint32_t SiblingIndex::FirstPendingMapBeforePages(std::uint32_t parent) const {
-    std::uint32_t x = Node(parent).children;
-    if (x == 0 || !(Node(x).summary & summary_flag::PREFIX_PENDING_MAP)) return 0;
+    std::uint32_t b = Slot(parent).children;
+    if (b == 0 || !(B(b).summary & summary_flag::PREFIX_PENDING_MAP)) return 0;
     while (true) {
-        const IndexNode& n = Node(x);
-        const std::uint8_t left = Summary(n.left);
-        if (left & summary_flag::PREFIX_PENDING_MAP) {
-            x = n.left;
-        } else if (n.own & index_flag::PENDING_MAP) {
-            return x;
-        } else {
-            x = n.right;
-        }
+        // The summary promises an entry with the flag before any entry holding a page.
+        const Block& block = B(b);
+        std::uint32_t i = 0;
+        while (!(block.flags[i] & summary_flag::PREFIX_PENDING_MAP)) ++i;
+        if (block.leaf) return block.item[i];
+        b = block.child[i];
     }
 }
 
-std::uint32_t SiblingIndex::LastChild(std::uint32_t parent) const {
-    std::uint32_t x = Node(parent).children;
-    if (x == 0) return 0;
-    while (Node(x).right != 0) x = Node(x).right;
-    return x;
+std::uint32_t SiblingIndex::InsertionPoint(std::uint32_t parent, bool isPage,
+                                           std::u16string_view name) const {
+    std::uint32_t b = Slot(parent).children;
+    if (b == 0) return 0;
+    while (true) {
+        const Block& block = B(b);
+        for (std::uint32_t line = 64; line < sizeof(block.key) + 64; line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(block.key) + line);
+        const std::uint64_t key = KeyIn(block, isPage, name);
+        // Entries before the new child: a smaller key, or a tie that the names settle.
+        const auto before = [&](std::uint32_t i) {
+            if (block.key[i] != key) return block.key[i] < key;
+            return CompareNames(this->name(block.item[i]), name) < 0;
+        };
+        std::uint32_t low = 0;
+        std::uint32_t high = block.count;
+        while (low < high) {
+            const std::uint32_t middle = (low + high) / 2;
+            if (before(middle)) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low == 0) return 0;
+        if (block.leaf) return block.item[low - 1];
+        b = block.child[low - 1];
+    }
 }
 
 }  // namespace bw

@@ -9,9 +9,9 @@
 namespace bw {
 
 // Per item, what the walks ask of it. An item's own flags are set by the tree; the index
-// keeps, for every sibling list, a balanced search tree (a treap in sibling order) whose
-// nodes summarise their subtrees, so the first sibling with a property is found in
-// O(log n) without scanning the list.
+// keeps every sibling list as a B-tree of small blocks in sibling order whose entries carry
+// the summary of what lies below them, so the first sibling with a property, and the place
+// of a new name in a sorted list, are found by reading a few blocks, not the whole list.
 namespace index_flag {
 inline constexpr std::uint8_t IS_PAGE = 0x01;
 // The item is, or holds below it, a page that NextUnvisitedPage would hand out.
@@ -34,30 +34,31 @@ inline constexpr std::uint8_t ANY_MAP_ELIGIBLE = index_flag::MAP_ELIGIBLE;
 class SiblingIndex {
   public:
     void Clear();
-    // Makes room for the node of the item after the first `used` ones (all zero).
+    // Makes room for the entry of the item after the first `used` ones (all zero).
     void Append(std::uint32_t used);
 
-    // Links item x, whose own flags are set, into the sibling order of `parent` directly
-    // after `after` (0 = first).
+    // Links item x, whose own flags and name are set, into the sibling order of `parent`
+    // directly after `after` (0 = first).
     void InsertAfter(std::uint32_t parent, std::uint32_t after, std::uint32_t x);
     // Replaces the sibling order of `parent` by `children`, whose own flags are set.
     void Rebuild(std::uint32_t parent, const std::vector<std::uint32_t>& children);
 
-    std::uint8_t own(std::uint32_t x) const { return Node(x).own; }
-    // A copy of the item's name view, kept beside the links so that a search down the
-    // treap reads one node per step.
+    std::uint8_t own(std::uint32_t x) const { return Slot(x).own; }
+    // The item's name view (stored by the tree), read by searches and block keys.
     void SetName(std::uint32_t x, std::u16string_view name) {
-        Node(x).nameData = name.data();
-        Node(x).nameLength = static_cast<std::uint32_t>(name.size());
+        Slot(x).nameData = name.data();
+        Slot(x).nameLength = static_cast<std::uint32_t>(name.size());
     }
     std::u16string_view name(std::uint32_t x) const {
-        return {Node(x).nameData, Node(x).nameLength};
+        return {Slot(x).nameData, Slot(x).nameLength};
     }
+    // The parent x was linked under by InsertAfter (0 before, and for the SITE item).
+    std::uint32_t parent(std::uint32_t x) const { return Slot(x).parent; }
     // Sets the own flags of x and refreshes the summaries above it; answers true when the
     // summary of x's whole sibling list changed.
     bool SetOwn(std::uint32_t x, std::uint8_t own);
     // Sets the own flags without touching summaries (RecomputeChildren follows).
-    void StoreOwn(std::uint32_t x, std::uint8_t own) { Node(x).own = own; }
+    void StoreOwn(std::uint32_t x, std::uint8_t own) { Slot(x).own = own; }
     // Recomputes every summary of parent's sibling list from the own flags.
     void RecomputeChildren(std::uint32_t parent);
 
@@ -67,71 +68,97 @@ class SiblingIndex {
     std::uint32_t FirstChildWith(std::uint32_t parent, std::uint8_t flag) const;
     // The first child with PENDING_MAP that comes before every page child; 0 when none.
     std::uint32_t FirstPendingMapBeforePages(std::uint32_t parent) const;
-    std::uint32_t LastChild(std::uint32_t parent) const;
-    // The first child for which `pred` holds, given that it holds for every child after
-    // one for which it holds (a sorted list); 0 when none.
-    template <typename Pred>
-    std::uint32_t FirstChildWhere(std::uint32_t parent, Pred pred) const {
-        std::uint32_t best = 0;
-        for (std::uint32_t n = Node(parent).children; n != 0;) {
-            // While the predicate waits for this node's name, fetch the names of both
-            // children and the nodes below them.
-            PrefetchChild(Node(n).left);
-            PrefetchChild(Node(n).right);
-            if (pred(n)) {
-                best = n;
-                n = Node(n).left;
-            } else {
-                n = Node(n).right;
-            }
-        }
-        return best;
-    }
+    // In a sorted list of distinct names, the last child that sorts before a child of the
+    // given kind and name (branches first, then pages, each by CompareNames); 0 when the
+    // new child would come first.
+    std::uint32_t InsertionPoint(std::uint32_t parent, bool isPage, std::u16string_view name) const;
 
     // Whether parent's children may be out of name order (then lookups must scan).
-    bool unsorted(std::uint32_t parent) const { return Node(parent).listFlags & UNSORTED; }
+    bool unsorted(std::uint32_t parent) const { return Slot(parent).listFlags & UNSORTED; }
     void SetUnsorted(std::uint32_t parent, bool unsorted) {
-        Node(parent).listFlags = (Node(parent).listFlags & ~UNSORTED) | (unsorted ? UNSORTED : 0);
+        Slot(parent).listFlags = (Slot(parent).listFlags & ~UNSORTED) | (unsorted ? UNSORTED : 0);
     }
     // Whether two children of one kind of `parent` share a name (then lookups must scan).
-    bool duplicates(std::uint32_t parent) const { return Node(parent).listFlags & DUPLICATES; }
-    void SetDuplicates(std::uint32_t parent) { Node(parent).listFlags |= DUPLICATES; }
+    bool duplicates(std::uint32_t parent) const { return Slot(parent).listFlags & DUPLICATES; }
+    void SetDuplicates(std::uint32_t parent) { Slot(parent).listFlags |= DUPLICATES; }
 
   private:
     static constexpr std::uint8_t UNSORTED = 0x01;
     static constexpr std::uint8_t DUPLICATES = 0x02;
+    static constexpr std::uint32_t FANOUT = 32;        // a full block splits in two
+    static constexpr std::uint32_t REBUILD_FILL = 24;  // entries per block after Rebuild
 
-    struct IndexNode {
-        std::uint32_t left = 0;
-        std::uint32_t right = 0;
-        std::uint32_t up = 0;        // treap parent; 0 at the top of a sibling list
-        std::uint32_t children = 0;  // top node of this item's children
-        std::uint8_t own = 0;
-        std::uint8_t summary = 0;
-        std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
-        std::uint32_t nameLength = 0;
+    // What a name lookup confirms comes first, so that it reads one line per candidate.
+    struct ItemSlot {
         const char16_t* nameData = nullptr;
+        std::uint32_t nameLength = 0;
+        std::uint32_t parent = 0;  // as in the item, once linked
+        std::uint8_t own = 0;
+        std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
+        std::uint32_t block = 0;     // the leaf block holding this item; 0 for the SITE item
+        std::uint32_t children = 0;  // top block of this item's children; 0 when none
     };
 
-    void Prefetch(std::uint32_t x) const {
-        if (x != 0) __builtin_prefetch(&Node(x));
-    }
-    void PrefetchChild(std::uint32_t x) const {
-        if (x == 0) return;
-        const IndexNode& n = Node(x);
-        __builtin_prefetch(n.nameData);
-        Prefetch(n.left);
-        Prefetch(n.right);
-    }
-    IndexNode& Node(std::uint32_t x) { return nodes_[x - 1]; }
-    const IndexNode& Node(std::uint32_t x) const { return nodes_[x - 1]; }
-    std::uint8_t Summary(std::uint32_t x) const { return x == 0 ? 0 : Node(x).summary; }
-    std::uint8_t Combine(std::uint32_t x) const;
-    // Lifts x above its treap parent; `parent` is the item whose children they are.
-    void RotateUp(std::uint32_t parent, std::uint32_t x);
-    std::uint32_t BuildTreap(const std::vector<std::uint32_t>& order);
+    // A run of entries in sibling order. A leaf holds items; an inner block holds blocks,
+    // each entry naming the first item below it. The names of a block's items share their
+    // first `skip` units, so the keys only encode what follows; the block keeps the first
+    // PREFIX_UNITS of those shared units itself, so that a search reads no name to place a
+    // new one against the keys.
+    static constexpr std::uint32_t PREFIX_UNITS = 12;
+    struct Block {
+        std::uint32_t up = 0;  // the inner block above; 0 at the top of a sibling list
+        std::uint16_t count = 0;
+        std::uint16_t skip = 0;
+        bool leaf = true;
+        std::uint8_t summary = 0;
+        char16_t prefix[PREFIX_UNITS];  // the shared units of item[0]'s name, up to skip
+        std::uint64_t key[FANOUT];      // NameKey of each item[] from `skip`
+        std::uint32_t item[FANOUT];     // leaf: the items; inner: the first item of each block
+        std::uint8_t flags[FANOUT];     // leaf: own flags; inner: the summary of each block
+        std::uint32_t child[FANOUT];    // inner: the blocks
+    };
 
-    ChunkedArray<IndexNode, 100> nodes_;
+    ItemSlot& Slot(std::uint32_t x) { return slots_[x - 1]; }
+    const ItemSlot& Slot(std::uint32_t x) const { return slots_[x - 1]; }
+    Block& B(std::uint32_t b) { return blocks_[b - 1]; }
+    const Block& B(std::uint32_t b) const { return blocks_[b - 1]; }
+    bool IsPage(std::uint32_t x) const { return Slot(x).own & index_flag::IS_PAGE; }
+
+    std::uint32_t NewBlock();
+    void FreeBlocks(std::uint32_t b);
+    // Places an entry at `pos` of block b, then keeps keys, first items, summaries and the
+    // block size in order above it.
+    void InsertEntry(std::uint32_t parent, std::uint32_t b, std::uint32_t pos, std::uint32_t item,
+                     std::uint32_t child, std::uint8_t flags);
+    void Split(std::uint32_t parent, std::uint32_t b);
+    // Keys entry i of b, whose item just changed, narrowing the block's skip if it must.
+    void StoreKey(std::uint32_t b, std::uint32_t i);
+    // Sets skip to what all names of b share and keys every entry anew.
+    void Rekey(std::uint32_t b);
+    // How many of the units that the block's names share `name` shares too; `other` is an
+    // entry of the block, read only when the shared units outrun `prefix`.
+    std::size_t SharedWith(const Block& block, std::u16string_view name, std::uint32_t other) const;
+    // Keys every entry of b from `skip` and copies the shared prefix.
+    void KeyAll(std::uint32_t b, std::size_t skip);
+    // Where a child of the kind and name would go against the keys of `block`: its key
+    // when it shares the block's prefix, else one below or above every key of its kind.
+    std::uint64_t KeyIn(const Block& block, bool isPage, std::u16string_view name) const;
+    // The first item of b changed: carries it into the blocks above.
+    void CarryFirstItem(std::uint32_t b);
+    // Recomputes summaries from b up while they change; true when the top one changed.
+    bool RefreshFrom(std::uint32_t b);
+    std::uint8_t BlockSummary(const Block& block) const;
+    void RecomputeBlock(std::uint32_t b);
+    // Packs `entries` (items for leaves, else blocks) into new blocks, listed in `blocks`.
+    void BuildLevel(const std::vector<std::uint32_t>& entries, bool leaf,
+                    std::vector<std::uint32_t>& blocks);
+    static std::uint32_t PositionOf(const std::uint32_t* entries, std::uint32_t count,
+                                    std::uint32_t value);
+
+    ChunkedArray<ItemSlot, 4096> slots_;
+    ChunkedArray<Block, 256> blocks_;
+    std::uint32_t blockCount_ = 0;
+    std::vector<std::uint32_t> freeBlocks_;
 };
 
 }  // namespace bw

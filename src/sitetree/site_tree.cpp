@@ -61,7 +61,7 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) const {
     return lookup_.Find(hash, [&](std::uint32_t x) {
-        return item(x).parent == parent && IsPage(x) == isPage &&
+        return index_.parent(x) == parent && IsPage(x) == isPage &&
                CompareNames(index_.name(x), name) == 0;
     });
 }

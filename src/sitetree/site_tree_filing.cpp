@@ -97,10 +97,7 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
             current = known;
             return true;
         }
-        const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
-            return IsPage(n) || CompareNames(index_.name(n), name) > 0;
-        });
-        after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
+        after = index_.InsertionPoint(current, false, name);
     }
     std::uint32_t added = 0;
     const bool shown =
@@ -137,12 +134,7 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, Address
         }
     } else if (item(current).hasChildren) {
         known = FindChild(current, true, name, hash);
-        if (known == 0) {
-            const std::uint32_t k = index_.FirstChildWhere(current, [&](std::uint32_t n) {
-                return IsPage(n) && CompareNames(index_.name(n), name) > 0;
-            });
-            after = k != 0 ? item(k).prevSibling : index_.LastChild(current);
-        }
+        if (known == 0) after = index_.InsertionPoint(current, true, name);
     }
     if (known != 0) {
         result = AddressResult::KNOWN_PAGE;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "crawl_recorders.h"
 #include "httpcrawl/crawl_environment.h"
+#include "httpcrawl/utf8_text.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "reporting/recording_log_view.h"
@@ -33,6 +35,9 @@ struct CrawlHarness {
         std::u16string url;
         PageState state;
         bool operator==(const PageRow&) const = default;
+        friend void PrintTo(const PageRow& row, std::ostream* out) {
+            *out << WideToUtf8(row.url) << " state " << static_cast<int>(row.state);
+        }
     };
     std::vector<PageRow> Pages() const {
         std::vector<PageRow> rows;

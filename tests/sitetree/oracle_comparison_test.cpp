@@ -30,10 +30,8 @@ struct Scenario {
 };
 
 const Scenario SCENARIOS[] = {
-    {"flat", {0, 16}, 300},
-    {"deep", {4, 3}, 300},
-    {"mixed", {3, 8}, 400},
-    {"equal-names", {2, 2}, 200},
+    {"flat", {0, 16}, 300},       {"deep", {4, 3}, 300},      {"mixed", {3, 8}, 400},
+    {"equal-names", {2, 2}, 200}, {"wide", {1, 0, 400}, 400},
 };
 constexpr unsigned SEEDS = 12;
 
@@ -106,6 +104,47 @@ TEST(OracleComparison, FilingMatchesTheLiteralWalkOfSiblingLists) {
             ASSERT_NO_FATAL_FAILURE(ExpectFiledOrder(plain));
         }
     }
+}
+
+TEST(OracleComparison, LongSiblingListsMatchTheLiteralAlgorithms) {
+    // Thousands of siblings sharing long prefixes, filed in random order: the indexes split
+    // and regroup many times over. Then both walks over the result.
+    const RandomShape shape{1, 0, 3000};
+    std::mt19937 rng(5);
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+    PlainTree plain = Snapshot(tree);
+    for (int i = 0; i < 8000; ++i) ASSERT_NO_FATAL_FAILURE(FileBoth(rng, shape, tree, plain));
+    ASSERT_EQ(Snapshot(tree), plain);
+    ASSERT_NO_FATAL_FAILURE(ExpectFiledOrder(plain));
+
+    std::uint32_t page = 0, expectedPage = 0;
+    for (std::uint32_t step = 0; LiteralNextUnvisitedPage(plain, expectedPage); ++step) {
+        ASSERT_TRUE(tree.NextUnvisitedPage(page)) << "step " << step;
+        ASSERT_EQ(page, expectedPage) << "step " << step;
+        ASSERT_TRUE(tree.SetVisited(page, true));
+        plain[page].visited = 1;
+        // Some pages drop out of the map, so that the map walk below skips some.
+        const bool inMap = std::uniform_int_distribution<int>(0, 4)(rng) != 0;
+        ASSERT_TRUE(tree.SetInMap(page, inMap));
+        plain[page].inMap = inMap ? 1 : 0;
+    }
+    ASSERT_FALSE(tree.NextUnvisitedPage(page));
+
+    tree.ClearVisited();
+    plain = Snapshot(tree);
+    std::vector<std::uint32_t> order, expectedOrder;
+    while (tree.NextMapPage(page)) {
+        order.push_back(page);
+        ASSERT_TRUE(tree.SetVisited(page, true));
+        ASSERT_LE(order.size(), tree.count());
+    }
+    while (LiteralNextMapPage(plain, page)) {
+        expectedOrder.push_back(page);
+        plain[page].visited = 1;
+    }
+    ASSERT_EQ(order, expectedOrder);
+    ASSERT_EQ(Snapshot(tree), plain);
 }
 
 TEST(OracleComparison, FilingIntoAListingMatchesTheLiteralWalk) {

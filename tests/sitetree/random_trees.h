@@ -16,6 +16,9 @@ inline constexpr char16_t RANDOM_HOST[] = u"www.example.test";
 struct RandomShape {
     int maxDepth = 3;       // directories above the last segment
     int namesPerLevel = 6;  // distinct names drawn from per segment
+    // When above 0: names are instead a prefix in mixed case and a number below this, so
+    // that long sibling lists share long prefixes and still meet equal names.
+    int numberedNames = 0;
 };
 
 // An address below RANDOM_HOST: directories, then a page, a file, a bare name or '/'.
