@@ -1,19 +1,17 @@
 // Time per AppendLine entry through the real log panel (Qt widgets on the offscreen
 // platform) and LOG.txt, at the start of a log and after 199,000 entries: the cost of an
 // entry must not grow with the log, also once the view keeps only its last characters.
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "platform/window/window_api.h"
-#include "platform/window/window_styles.h"
 #include "reporting/processing_log.h"
 #include "reporting/window/log_panel.h"
 #include "servers/temp_dir.h"
+#include "support/host_window.h"
+#include "support/log_append.h"
+#include "support/widget_bench_main.h"
 
 namespace bw {
 namespace {
@@ -21,25 +19,11 @@ namespace {
 constexpr int MEASURED_ENTRIES = 1000;
 constexpr int TOTAL_ENTRIES = 200000;
 
-std::u16string Entry(int number) {
-    const std::string digits = std::to_string(number);
-    return u"OK Getting HTTP Page www.example.test/directory/subdirectory/page-" +
-           std::u16string(digits.begin(), digits.end()) + u".html";
-}
-
-WindowHandle MakeHostWindow() {
-    WindowClass hostClass;
-    hostClass.name = u"BenchHost";
-    hostClass.procedure = DefWindowProc;
-    (void)RegisterWindowClass(hostClass);
-    return CreateWindowEx(0, hostClass.name, u"", WS_VISIBLE | WS_CAPTION, 5, 5, 980, 700, 0, 0);
-}
-
 void AppendLineAfter(benchmark::State& state) {
     const int before = static_cast<int>(state.range(0));
     test::TempDir folder;
     const std::u16string directory(folder.Path().begin(), folder.Path().end());
-    const WindowHandle host = MakeHostWindow();
+    const WindowHandle host = bench::MakeHostWindow(980, 700);
     LogPanel panel;
     panel.Layout(0, 0);
     ProcessingLog log;
@@ -48,18 +32,8 @@ void AppendLineAfter(benchmark::State& state) {
         return;
     }
     log.AttachView(&panel);
-    for (int number = 0; number < before; ++number) {
-        log.AppendLine(Entry(number));
-    }
-    std::vector<std::u16string> entries;
-    for (int number = before; number < before + MEASURED_ENTRIES; ++number) {
-        entries.push_back(Entry(number));
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(log.AppendLine(entries[next++ % entries.size()]));
-    }
-    state.counters["log_characters"] = static_cast<double>(log.Text().size());
+    bench::TimeAppendLineAfter(state, log, u"www.example.test/directory/subdirectory/page-", before,
+                               MEASURED_ENTRIES);
     state.counters["view_characters"] = GetWindowTextLength(panel.ViewWindow());
     log.AttachView(nullptr);
     DestroyWindow(host);
@@ -76,11 +50,4 @@ BENCHMARK(AppendLineAfter)
 }  // namespace
 }  // namespace bw
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bw::bench::RunWithWidgets(argc, argv); }

@@ -5,28 +5,22 @@
 // must not grow with the tree.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "platform/window/window_api.h"
-#include "platform/window/window_styles.h"
 #include "sitetree/panel/site_map_panel.h"
+#include "support/decimal_text.h"
+#include "support/host_window.h"
+#include "support/widget_bench_main.h"
 
 namespace bw {
 namespace {
 
 enum Shape : int { FLAT = 0, DEEP = 1 };
-
-std::u16string Number(std::size_t value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 // Page addresses for about `items` items. Flat: pages under the site. Deep: groups of a
 // 20-level chain of directories with 4 pages in each directory.
@@ -35,14 +29,15 @@ std::vector<std::u16string> Addresses(Shape shape, std::size_t items) {
     const std::u16string site = u"http://www.example.test";
     if (shape == FLAT) {
         for (std::size_t i = 1; i < items; ++i)
-            addresses.push_back(site + u"/p" + Number(i) + u".html");
+            addresses.push_back(site + u"/p" + bench::DecimalText(i) + u".html");
     } else {
         for (std::size_t group = 0; addresses.size() * 5 / 4 < items; ++group) {
-            std::u16string folder = site + u"/g" + Number(group);
+            std::u16string folder = site + u"/g" + bench::DecimalText(group);
             for (int level = 0; level < 20; ++level) {
-                folder += u"/d" + Number(static_cast<std::size_t>(level));
+                folder += u"/d" + bench::DecimalText(static_cast<std::size_t>(level));
                 for (int page = 0; page < 4; ++page) {
-                    addresses.push_back(folder + u"/p" + Number(static_cast<std::size_t>(page)) +
+                    addresses.push_back(folder + u"/p" +
+                                        bench::DecimalText(static_cast<std::size_t>(page)) +
                                         u".html");
                 }
             }
@@ -53,18 +48,13 @@ std::vector<std::u16string> Addresses(Shape shape, std::size_t items) {
     return addresses;
 }
 
-WindowHandle MakeHostWindow() {
-    WindowClass hostClass;
-    hostClass.name = u"PanelBenchHost";
-    hostClass.procedure = DefWindowProc;
-    (void)RegisterWindowClass(hostClass);
-    WindowHandle host = CreateWindowEx(0, hostClass.name, u"", WS_CAPTION, 5, 5, 980, 520, 0, 0);
-    ShowWindow(host, SW_SHOW);
-    return host;
+// The addresses of the shape and size that the benchmark's arguments name.
+std::vector<std::u16string> AddressesOf(const benchmark::State& state) {
+    return Addresses(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1)));
 }
 
 struct PanelOnScreen {
-    WindowHandle host = MakeHostWindow();
+    WindowHandle host = bench::MakeHostWindow(980, 520);
     SiteMapPanel panel{[] { return SourceKind::HTTP; }};
     bool ready = panel.Layout(0, 0, u"Web Site Map") && panel.AddTreeIcons(0) && panel.Create(host);
     ~PanelOnScreen() {
@@ -93,9 +83,7 @@ void Report(benchmark::State& state, double seconds, std::uint32_t items) {
 // Files the addresses with the panel's view attached (mirrored) or not (the model's own
 // share of the time, for comparison).
 void Insertion(benchmark::State& state, bool mirrored) {
-    auto shape = static_cast<Shape>(state.range(0));
-    std::vector<std::u16string> addresses =
-        Addresses(shape, static_cast<std::size_t>(state.range(1)));
+    const std::vector<std::u16string> addresses = AddressesOf(state);
     for (auto _ : state) {
         PanelOnScreen screen;
         SiteTree& tree = screen.panel.tree();
@@ -120,9 +108,7 @@ void MirroredInsertion(benchmark::State& state) { Insertion(state, true); }
 void FilingWithoutView(benchmark::State& state) { Insertion(state, false); }
 
 void Rebuild(benchmark::State& state) {
-    auto shape = static_cast<Shape>(state.range(0));
-    std::vector<std::u16string> addresses =
-        Addresses(shape, static_cast<std::size_t>(state.range(1)));
+    const std::vector<std::u16string> addresses = AddressesOf(state);
     for (auto _ : state) {
         PanelOnScreen screen;
         SiteTree& tree = screen.panel.tree();
@@ -163,11 +149,4 @@ BENCHMARK(Rebuild)->Apply(Sizes);
 }  // namespace
 }  // namespace bw
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bw::bench::RunWithWidgets(argc, argv); }

@@ -3,13 +3,13 @@
 // LOG.txt is written into a temporary folder.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "reporting/log_view.h"
 #include "reporting/processing_log.h"
 #include "servers/temp_dir.h"
+#include "support/log_append.h"
 
 namespace bw {
 namespace {
@@ -26,12 +26,6 @@ class KeepingView : public LogView {
     std::u16string text;
 };
 
-std::u16string Entry(int number) {
-    const std::string digits = std::to_string(number);
-    return u"OK Getting HTTP Page /directory/subdirectory/page-" +
-           std::u16string(digits.begin(), digits.end()) + u".html";
-}
-
 void AppendLineAfter(benchmark::State& state) {
     const int before = static_cast<int>(state.range(0));
     test::TempDir folder;
@@ -43,18 +37,8 @@ void AppendLineAfter(benchmark::State& state) {
         return;
     }
     log.AttachView(&view);
-    for (int number = 0; number < before; ++number) {
-        log.AppendLine(Entry(number));
-    }
-    std::vector<std::u16string> entries;
-    for (int number = before; number < before + MEASURED_ENTRIES; ++number) {
-        entries.push_back(Entry(number));
-    }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(log.AppendLine(entries[next++ % entries.size()]));
-    }
-    state.counters["log_characters"] = static_cast<double>(log.Text().size());
+    bench::TimeAppendLineAfter(state, log, u"/directory/subdirectory/page-", before,
+                               MEASURED_ENTRIES);
 }
 BENCHMARK(AppendLineAfter)
     ->Arg(0)

@@ -1,7 +1,5 @@
 #include "shell/about_dialog.h"
 
-#include <algorithm>
-
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
@@ -16,10 +14,6 @@ constexpr char16_t CLASS_NAME[] = u"ExAboutWnd";
 constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 
 ExAboutWnd* openDialog = nullptr;
-
-std::uint16_t OffsetFromOwner(int ownerEdge) {
-    return static_cast<std::uint16_t>(std::clamp(ownerEdge + 50, 0, 0xFFFF));
-}
 
 }  // namespace
 
@@ -46,11 +40,7 @@ bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char1
 bool ExAboutWnd::Open(WindowHandle newOwner) {
     owner = newOwner;
     (void)RegisterWindowClass({CLASS_NAME, AboutWndProc, 0, 0, 0, 0});
-    Rect ownerRect;
-    if (GetWindowRect(owner, ownerRect)) {
-        dialogWindow.x = OffsetFromOwner(ownerRect.left);
-        dialogWindow.y = OffsetFromOwner(ownerRect.top);
-    }
+    dialogWindow.PlaceBesideOwner(owner);
     // Owned by the main window, so that it stays above it.
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;
@@ -68,10 +58,8 @@ bool ExAboutWnd::Open(WindowHandle newOwner) {
 void ExAboutWnd::Close() {
     openDialog = nullptr;
     (void)dialogWindow.Destroy();
-    for (ControlDesc* control : {&descriptionText, &productLink, &bannerText, &okButton}) {
-        control->window = 0;
-        control->parent = 0;
-    }
+    for (ControlDesc* control : {&descriptionText, &productLink, &bannerText, &okButton})
+        control->Forget();
     SendMessage(owner, WM_EX_DIALOG_CLOSED, 0, HandleToLParam(dialogId));
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/window/control_layout.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_styles.h"
@@ -20,21 +21,18 @@ constexpr char16_t FOLDER_CHOICE_TITLE[] = u"Locate the Web Site Image to Parse"
 
 using Member = ControlDesc Application::*;
 
-struct ControlLayout {
+// A child window of the panel and the descriptor of the Application that it fills; WS_CHILD
+// and WS_VISIBLE are added to the style.
+struct MemberLayout {
     Member member;
-    const char16_t* className;
-    const char16_t* text;
-    std::uint32_t style;
-    std::uint32_t exStyle;
-    std::uint16_t x, y, width, height;
+    ControlLayout layout;
 };
 
-bool FillAll(Application& application, const std::vector<ControlLayout>& layouts) {
-    for (const ControlLayout& layout : layouts) {
-        ControlDesc& desc = application.*layout.member;
-        if (!desc.Fill(layout.x, layout.y, layout.width, layout.height, layout.className,
-                       layout.exStyle, CHILD | layout.style, application.uiFont, layout.text,
-                       application.instance)) {
+bool FillAll(Application& application, const std::vector<MemberLayout>& rows) {
+    for (const MemberLayout& row : rows) {
+        ControlLayout layout = row.layout;
+        layout.style |= CHILD;
+        if (!layout.FillInto(application.*row.member, application.instance, application.uiFont)) {
             return false;
         }
     }

@@ -25,7 +25,6 @@ std::u16string U(const std::string& ascii) { return std::u16string(ascii.begin()
 constexpr char16_t DOMAIN[] = u"www.example.test";
 const std::string SIMPLE_PAGE = "<html><head><meta charset=\"utf-8\"></head><body>hi</body></html>";
 
-// The site folder of the folder-text cases, named after the part of the example.
 TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
     SiteImage site;
     site.Write("style.css", "body {}");
@@ -206,7 +205,7 @@ TEST(LocalCrawlTest, RelativeLinksBetweenFoldersReachTheListedPages) {
 
 struct UnlistableFolderCase {
     const char* name;
-    std::string folder;  // relative to the site image's temporary folder, or empty
+    std::string folder;  // the folder text as entered
     const char16_t* errorText;
 };
 

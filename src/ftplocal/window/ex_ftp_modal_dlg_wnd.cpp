@@ -18,10 +18,6 @@ constexpr std::uint32_t PASSWORD_MASKED = PASSWORD_SHOWN | ES_PASSWORD;
 // The dialog that is open (at most one: its owner is disabled while it is).
 ExFTPModalDlgWnd* openDialog = nullptr;
 
-std::uint16_t OffsetFromOwner(int ownerEdge) {
-    return static_cast<std::uint16_t>(std::clamp(ownerEdge + 50, 0, 0xFFFF));
-}
-
 }  // namespace
 
 ExFTPModalDlgWnd::~ExFTPModalDlgWnd() {
@@ -55,11 +51,7 @@ void ExFTPModalDlgWnd::Layout(InstanceHandle newInstance, FontHandle font) {
 bool ExFTPModalDlgWnd::Open(WindowHandle newOwner) {
     owner = newOwner;
     (void)RegisterWindowClass({CLASS_NAME, FtpDlgProc, 0, 0, 0, 0});
-    Rect ownerRect;
-    if (GetWindowRect(owner, ownerRect)) {
-        dialogWindow.x = OffsetFromOwner(ownerRect.left);
-        dialogWindow.y = OffsetFromOwner(ownerRect.top);
-    }
+    dialogWindow.PlaceBesideOwner(owner);
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;
     openDialog = this;
@@ -97,8 +89,7 @@ void ExFTPModalDlgWnd::Close(bool confirmed) {
     (void)dialogWindow.Destroy();
     for (ControlDesc* control : {&userLabel, &userEdit, &passwordLabel, &passwordEdit,
                                  &hidePasswordBox, &okButton, &cancelButton}) {
-        control->window = 0;
-        control->parent = 0;
+        control->Forget();
     }
     if (confirmed) {
         EnableWindow(owner, true);

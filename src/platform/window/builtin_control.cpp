@@ -58,24 +58,34 @@ LResult BuiltinControlProc(WindowHandle window, MessageId message, WParam wParam
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-void NotifyCommand(WindowHandle control, std::uint16_t code) {
+namespace {
+
+// The parent that a control reports to, or 0 when it is not a child window.
+WindowHandle ParentOf(WindowHandle control) {
     WindowRecord* record = WindowRegistry::Instance().Find(control);
-    if (record == nullptr || !record->isChild) return;
-    SendMessage(record->parent, WM_COMMAND, MakeWParam(0, code), HandleToLParam(control));
+    return record == nullptr || !record->isChild ? 0 : record->parent;
+}
+
+}  // namespace
+
+void NotifyCommand(WindowHandle control, std::uint16_t code) {
+    WindowHandle parent = ParentOf(control);
+    if (parent == 0) return;
+    SendMessage(parent, WM_COMMAND, MakeWParam(0, code), HandleToLParam(control));
 }
 
 LResult NotifyParent(WindowHandle control, NotifyHeader& header) {
-    WindowRecord* record = WindowRegistry::Instance().Find(control);
-    if (record == nullptr || !record->isChild) return 0;
+    WindowHandle parent = ParentOf(control);
+    if (parent == 0) return 0;
     header.from = control;
     header.idFrom = 0;
-    return SendMessage(record->parent, WM_NOTIFY, 0, reinterpret_cast<LParam>(&header));
+    return SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LParam>(&header));
 }
 
 void NotifyHorizontalScroll(WindowHandle control, std::uint16_t code, int position) {
-    WindowRecord* record = WindowRegistry::Instance().Find(control);
-    if (record == nullptr || !record->isChild) return;
-    SendMessage(record->parent, WM_HSCROLL, MakeWParam(code, static_cast<std::uint16_t>(position)),
+    WindowHandle parent = ParentOf(control);
+    if (parent == 0) return;
+    SendMessage(parent, WM_HSCROLL, MakeWParam(code, static_cast<std::uint16_t>(position)),
                 HandleToLParam(control));
 }
 

@@ -40,6 +40,13 @@ class BuiltinControl {
     virtual void PaintNow() { Widget()->repaint(); }
 };
 
+// A control that shows no window text: setting one changes nothing, and it reads back empty.
+class TextlessControl : public BuiltinControl {
+  public:
+    void SetText(const QString&) override {}
+    QString Text() const override { return {}; }
+};
+
 // Makes the control of a built-in class, or nullptr when className is none of them.
 std::unique_ptr<BuiltinControl> MakeBuiltinControl(std::u16string_view className,
                                                    const ControlContext& context);

@@ -1,5 +1,7 @@
 #include "platform/window/control_desc.h"
 
+#include <algorithm>
+
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 
@@ -36,8 +38,7 @@ bool ControlDesc::Create(WindowHandle newParent) {
 
 bool ControlDesc::Destroy() {
     if (window == 0 || !DestroyWindow(window)) return false;
-    window = 0;
-    parent = 0;
+    Forget();
     return true;
 }
 
@@ -59,6 +60,22 @@ bool ControlDesc::ClearText() {
 void ControlDesc::Clear() {
     if (window != 0) DestroyWindow(window);
     *this = ControlDesc{};
+}
+
+void ControlDesc::Forget() {
+    window = 0;
+    parent = 0;
+}
+
+void ControlDesc::PlaceBesideOwner(WindowHandle owner) {
+    constexpr int OFFSET = 50;
+    const auto shifted = [](int ownerEdge) {
+        return static_cast<std::uint16_t>(std::clamp(ownerEdge + OFFSET, 0, 0xFFFF));
+    };
+    Rect ownerRect;
+    if (!GetWindowRect(owner, ownerRect)) return;
+    x = shifted(ownerRect.left);
+    y = shifted(ownerRect.top);
 }
 
 }  // namespace bw

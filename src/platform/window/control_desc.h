@@ -43,6 +43,11 @@ struct ControlDesc {
     bool ClearText();
     // Destroys the window if there is one, then sets every field to zero or none.
     void Clear();
+    // The window went with its parent's: clears window and parent, destroying nothing.
+    void Forget();
+    // Places a top-level window 50 pixels right of and below owner's top-left corner, at 0 on
+    // an axis where that corner is off the screen. Changes nothing when owner has no window.
+    void PlaceBesideOwner(WindowHandle owner);
 };
 
 }  // namespace bw

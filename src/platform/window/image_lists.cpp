@@ -70,11 +70,6 @@ int ImageListReplaceIcon(ImageListHandle list, int index, IconHandle icon) {
     return index;
 }
 
-int ImageListCount(ImageListHandle list) {
-    auto found = Store().lists.find(list);
-    return found == Store().lists.end() ? 0 : static_cast<int>(found->second.pictures.size());
-}
-
 bool ImageListDestroy(ImageListHandle list) { return Store().lists.erase(list) != 0; }
 
 QPixmap ImageListPicture(ImageListHandle list, int index) {

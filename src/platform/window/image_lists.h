@@ -16,7 +16,6 @@ ImageListHandle ImageListCreate(int width, int height, int initialCount, int gro
 // index -1 appends; otherwise replaces that picture. Answers the picture's index, -1 on
 // failure. The list keeps its own copy: the icon may be destroyed afterwards.
 int ImageListReplaceIcon(ImageListHandle list, int index, IconHandle icon);
-int ImageListCount(ImageListHandle list);
 bool ImageListDestroy(ImageListHandle list);
 
 }  // namespace bw

@@ -46,7 +46,7 @@ class LazyProgressBar final : public QProgressBar {
     int shownDone = 0;
 };
 
-class ProgressBarControl final : public BuiltinControl {
+class ProgressBarControl final : public TextlessControl {
   public:
     explicit ProgressBarControl(const ControlContext& context)
         : bar(new LazyProgressBar(context.parentWidget)) {
@@ -77,8 +77,6 @@ class ProgressBarControl final : public BuiltinControl {
                 return false;
         }
     }
-    void SetText(const QString&) override {}
-    QString Text() const override { return {}; }
 
   private:
     void Apply() {

@@ -29,7 +29,7 @@ std::uint16_t ScrollCodeOf(int action) {
     }
 }
 
-class TrackBarControl final : public BuiltinControl {
+class TrackBarControl final : public TextlessControl {
   public:
     explicit TrackBarControl(const ControlContext& context)
         : slider(new QSlider(Qt::Horizontal, context.parentWidget)) {
@@ -41,10 +41,8 @@ class TrackBarControl final : public BuiltinControl {
         QObject::connect(slider, &QSlider::sliderMoved, [handle](int position) {
             NotifyHorizontalScroll(handle, TB_THUMBTRACK, position);
         });
-        QObject::connect(slider, &QSlider::sliderReleased, [handle, this] {
-            NotifyHorizontalScroll(handle, TB_THUMBPOSITION, slider->value());
-            NotifyHorizontalScroll(handle, TB_ENDTRACK, slider->value());
-        });
+        QObject::connect(slider, &QSlider::sliderReleased,
+                         [handle, this] { ReportMove(handle, TB_THUMBPOSITION, slider->value()); });
         QObject::connect(slider, &QSlider::actionTriggered, [this](int action) {
             pendingAction = action;
             valueBeforeAction = slider->value();
@@ -58,8 +56,7 @@ class TrackBarControl final : public BuiltinControl {
                                      ? ScrollCodeOf(pendingAction)
                                      : (position < valueBeforeAction ? TB_LINEUP : TB_LINEDOWN);
             pendingAction = QAbstractSlider::SliderNoAction;
-            NotifyHorizontalScroll(handle, code, position);
-            NotifyHorizontalScroll(handle, TB_ENDTRACK, position);
+            ReportMove(handle, code, position);
         });
     }
     QWidget* Widget() override { return slider; }
@@ -89,10 +86,14 @@ class TrackBarControl final : public BuiltinControl {
                 return false;
         }
     }
-    void SetText(const QString&) override {}
-    QString Text() const override { return {}; }
 
   private:
+    // A finished move: its own code, then TB_ENDTRACK.
+    static void ReportMove(WindowHandle handle, std::uint16_t code, int position) {
+        NotifyHorizontalScroll(handle, code, position);
+        NotifyHorizontalScroll(handle, TB_ENDTRACK, position);
+    }
+
     QSlider* slider;
     int pendingAction = QAbstractSlider::SliderNoAction;
     int valueBeforeAction = 0;

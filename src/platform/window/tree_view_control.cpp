@@ -20,7 +20,6 @@
 #include "platform/window/tree_view_messages.h"
 #include "platform/window/tree_view_model.h"
 #include "platform/window/window_api.h"
-#include "platform/window/window_styles.h"
 
 namespace bw {
 
@@ -135,7 +134,7 @@ TreeViewItem DescribeNode(const TreeViewModel& model, TreeNodeHandle node) {
     return item;
 }
 
-class TreeViewControl final : public BuiltinControl, public QObject {
+class TreeViewControl final : public TextlessControl, public QObject {
   public:
     explicit TreeViewControl(const ControlContext& context)
         : handle(context.handle), tree(new TreeWidget(context.handle, context.parentWidget)) {
@@ -254,8 +253,6 @@ class TreeViewControl final : public BuiltinControl, public QObject {
                 return false;
         }
     }
-    void SetText(const QString&) override {}
-    QString Text() const override { return {}; }
 
   private:
     // Publishes the nodes inserted since the last time, then expands or collapses the

@@ -397,6 +397,4 @@ bool SetFocus(WindowHandle window) {
     return true;
 }
 
-WindowHandle GetFocus() { return Registry().FindByWidget(QApplication::focusWidget()); }
-
 }  // namespace bw

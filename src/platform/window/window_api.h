@@ -112,8 +112,6 @@ std::uint32_t GetWindowStyle(WindowHandle window);
 std::uint32_t GetWindowExStyle(WindowHandle window);
 
 bool SetFocus(WindowHandle window);
-// The window that has the keyboard focus, 0 when none of ours.
-WindowHandle GetFocus();
 // Screen position of the last mouse button event delivered to a window of ours.
 Point GetMessagePos();
 

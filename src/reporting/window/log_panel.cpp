@@ -42,8 +42,8 @@ bool LogPanel::CreateWindows(WindowHandle parent) {
                          logView.Create(panelWindow.window) && MakeReadOnlyForUser(logView.window);
     if (!created) {
         (void)panelWindow.Destroy();  // with whatever was created inside it
-        titleLabel.window = 0;
-        logView.window = 0;
+        titleLabel.Forget();
+        logView.Forget();
         return false;
     }
     SendMessage(logView.window, EM_EXLIMITTEXT, 0, static_cast<LParam>(VIEW_TEXT_LIMIT));

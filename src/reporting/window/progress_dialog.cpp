@@ -61,10 +61,8 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     }
     OpenDialogs().erase(dialog.window);
     DestroyWindow(dialog.window);  // and its controls with it
-    dialog.window = 0;
-    for (ControlDesc& control : controls) {
-        control.window = 0;
-    }
+    dialog.Forget();
+    for (ControlDesc& control : controls) control.Forget();
 }
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {

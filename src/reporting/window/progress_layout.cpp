@@ -74,11 +74,6 @@ const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
     {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, 350, 280, 100, 30},
 }};
 
-bool ControlLayout::FillInto(ControlDesc& descriptor, InstanceHandle instance,
-                             FontHandle font) const {
-    return descriptor.Fill(x, y, width, height, className, exStyle, style, font, text, instance);
-}
-
 std::size_t ControlIndexOf(ProgressCell cell) { return CELL_INDEXES[static_cast<int>(cell)]; }
 
 std::size_t ControlIndexOf(ProgressBar bar) { return bar == ProgressBar::SITE ? 1 : 6; }

@@ -5,24 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/window/control_layout.h"
 #include "platform/window/window_styles.h"
 
 namespace bw {
 
-struct PanelControlRow {
-    const char16_t* className;
-    const char16_t* text;
-    std::uint32_t style;
-    std::uint32_t exStyle;
-    std::uint16_t x, y, width, height;
-};
-
 inline constexpr std::uint32_t PANEL_CHILD = WS_CHILD | WS_VISIBLE;
 
-inline constexpr PanelControlRow PANEL_WINDOW = {
+inline constexpr ControlLayout PANEL_WINDOW = {
     u"ExTreeSiteMapDlg", u"", PANEL_CHILD, 0, 10, 125, 950, 360};
 
-inline constexpr std::array<PanelControlRow, 25> PANEL_CONTROLS = {{
+inline constexpr std::array<ControlLayout, 25> PANEL_CONTROLS = {{
     {u"Static", u"", PANEL_CHILD, 0, 0, 0, 740, 20},
     {u"Static", u" URL:", PANEL_CHILD, 0, 0, 20, 50, 20},
     {u"Static", u"", PANEL_CHILD, WS_EX_STATICEDGE, 50, 20, 690, 20},

@@ -46,8 +46,8 @@ void SiteMapPanel::ForgetWindows() {
     Panels().erase(panel_.window);
     tree_.SetMirror(nullptr);
     view_.Attach(0);
-    panel_.window = 0;
-    for (ControlDesc& control : controls_) control.window = 0;
+    panel_.Forget();
+    for (ControlDesc& control : controls_) control.Forget();
 }
 
 void SiteMapPanel::DestroyWindows() {
@@ -59,13 +59,11 @@ void SiteMapPanel::DestroyWindows() {
 }
 
 bool SiteMapPanel::Layout(InstanceHandle instance, FontHandle font, const char16_t* title) {
-    (void)panel_.Fill(PANEL_WINDOW.x, PANEL_WINDOW.y, PANEL_WINDOW.width, PANEL_WINDOW.height,
-                      PANEL_WINDOW.className, PANEL_WINDOW.exStyle, PANEL_WINDOW.style, 0,
-                      PANEL_WINDOW.text, instance);
+    (void)PANEL_WINDOW.FillInto(panel_, instance, 0);
     for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
-        const PanelControlRow& row = PANEL_CONTROLS.at(i);
-        (void)controls_[i].Fill(row.x, row.y, row.width, row.height, row.className, row.exStyle,
-                                row.style, font, i == TITLE ? title : row.text, instance);
+        ControlLayout row = PANEL_CONTROLS.at(i);
+        if (i == TITLE) row.text = title;
+        (void)row.FillInto(controls_[i], instance, font);
     }
     return view_.CreateImageList();
 }
