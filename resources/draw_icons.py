@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the program icons (48 x 48 and 32 x 32, 24-bit colour, no alpha): a site map,
-three pages hanging from a blue root box, on a light rounded tile. Writes icons/107.png and
-icons/108.png. Run from this folder; needs only the standard library."""
+three pages hanging from a blue root box, on a light rounded tile. Writes 107.png and 108.png
+into the folder named by its argument (the build runs it). Needs only the standard library."""
 
+import os
 import struct
+import sys
 import zlib
 
 
@@ -67,5 +69,6 @@ def draw(size):
     return px
 
 
-for size, name in ((48, "icons/107.png"), (32, "icons/108.png")):
-    png(name, size, size, draw(size))
+folder = sys.argv[1]
+for size, name in ((48, "107.png"), (32, "108.png")):
+    png(os.path.join(folder, name), size, size, draw(size))

@@ -2,10 +2,12 @@
 """Draws the five 16 x 16 pictures of the site-map tree, in ItemImage order: the site (a
 cyan box with a yellow star at its top left corner), a branch (a yellow folder), a reached
 page (a plain white page with a folded corner), an unreached page (the page with a red
-no-entry sign) and a listed page (the page with a red cross). Writes icons/130.png to
-icons/134.png. Run from this folder; needs only the standard library."""
+no-entry sign) and a listed page (the page with a red cross). Writes 130.png to 134.png
+into the folder named by its argument (the build runs it). Needs only the standard library."""
 
+import os
 import struct
+import sys
 import zlib
 
 COLOURS = {
@@ -116,4 +118,4 @@ def png(path, picture):
 if __name__ == "__main__":
     pictures = [SITE, BRANCH, PAGE, overlay(PAGE, NO_ENTRY, 6), overlay(PAGE, CROSS, 6)]
     for number, picture in enumerate(pictures, start=130):
-        png(f"icons/{number}.png", picture)
+        png(os.path.join(sys.argv[1], f"{number}.png"), picture)

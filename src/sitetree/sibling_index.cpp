@@ -153,12 +153,11 @@ bool SiblingIndex::RefreshFrom(std::uint32_t b) {
 void SiblingIndex::InsertEntry(std::uint32_t parent, std::uint32_t b, std::uint32_t pos,
                                std::uint32_t item, std::uint32_t child, std::uint8_t flags) {
     Block& block = B(b);
-    const std::uint32_t tail = block.count - pos;
     std::copy_backward(block.flags + pos, block.flags + block.count, block.flags + block.count + 1);
     std::copy_backward(block.item + pos, block.item + block.count, block.item + block.count + 1);
     std::copy_backward(block.key + pos, block.key + block.count, block.key + block.count + 1);
     if (!block.leaf)
-        std::copy_backward(block.child + pos, block.child + pos + tail,
+        std::copy_backward(block.child + pos, block.child + block.count,
                            block.child + block.count + 1);
     block.flags[pos] = flags;
     block.item[pos] = item;
