@@ -62,6 +62,9 @@ struct PanelOnScreen {
     WindowHandle host = bench::MakeHostWindow(980, 520);
     SiteMapPanel panel{[] { return SourceKind::HTTP; }};
     bool ready = panel.Layout(0, 0, u"Web Site Map") && panel.AddTreeIcons(0) && panel.Create(host);
+    // The window system shows the window once its events are handled: until then nothing
+    // would paint, and the repaints measured would cost nothing.
+    bool shown = (QCoreApplication::processEvents(), ready);
     ~PanelOnScreen() {
         (void)panel.tree().Reset();
         DestroyWindow(host);
@@ -93,13 +96,14 @@ void Insertion(benchmark::State& state, bool mirrored, Order order) {
         PanelOnScreen screen;
         SiteTree& tree = screen.panel.tree();
         if (!mirrored) tree.SetMirror(nullptr);
-        if (!screen.ready || !tree.CreateSite(u"www.example.test", mirrored)) {
+        if (!screen.shown || !tree.CreateSite(u"www.example.test", mirrored)) {
             state.SkipWithError("the panel could not be made");
             return;
         }
         auto start = std::chrono::steady_clock::now();
         bool filed = FileAll(tree, addresses);
-        screen.panel.RepaintTree();  // the last nodes on screen too
+        screen.panel.RepaintTree();
+        QCoreApplication::processEvents();  // the last nodes on screen too
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!filed) {
             state.SkipWithError("an address was refused or the counts disagreed");
@@ -121,7 +125,7 @@ void Rebuild(benchmark::State& state) {
         SiteTree& tree = screen.panel.tree();
         // Filled unshown, as a listing crawl does, then shown at once.
         tree.SetMirror(nullptr);
-        if (!screen.ready || !tree.CreateSite(u"www.example.test", false) ||
+        if (!screen.shown || !tree.CreateSite(u"www.example.test", false) ||
             !FileAll(tree, addresses)) {
             state.SkipWithError("the tree could not be made");
             return;
@@ -129,7 +133,8 @@ void Rebuild(benchmark::State& state) {
         tree.SetMirror(&screen.panel.view());
         auto start = std::chrono::steady_clock::now();
         bool rebuilt = screen.panel.Rebuild();
-        screen.panel.RepaintTree();  // the whole tree laid out and painted
+        screen.panel.RepaintTree();
+        QCoreApplication::processEvents();  // the whole tree laid out and painted
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!rebuilt) {
             state.SkipWithError("Rebuild failed");

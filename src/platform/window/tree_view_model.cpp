@@ -138,7 +138,7 @@ bool TreeViewModel::Publish() {
     std::vector<Node*> changed;
     changed.swap(changedParents);
     emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
+    const QModelIndexList persistent = persistentIndexList();
     for (Node* parent : changed) {
         parent->shownChildren.clear();
         std::size_t row = 0;
@@ -149,12 +149,17 @@ bool TreeViewModel::Publish() {
         }
         parent->childrenChanged = false;
     }
+    // Only the nodes that moved among their siblings need their indexes changed: nodes
+    // added last leave every other row where it was.
+    QModelIndexList before;
     QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& index : before) {
-        after.push_back(IndexOfNode(static_cast<const Node*>(index.internalPointer())));
+    for (const QModelIndex& index : persistent) {
+        QModelIndex now = IndexOfNode(static_cast<const Node*>(index.internalPointer()));
+        if (now.row() == index.row()) continue;
+        before.push_back(index);
+        after.push_back(now);
     }
-    changePersistentIndexList(before, after);
+    if (!before.isEmpty()) changePersistentIndexList(before, after);
     emit layoutChanged();
     return true;
 }
@@ -290,6 +295,8 @@ int TreeViewModel::rowCount(const QModelIndex& parent) const {
         parent.isValid() ? static_cast<const Node*>(parent.internalPointer()) : &root;
     return static_cast<int>(node->shownChildren.size());
 }
+
+bool TreeViewModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
 int TreeViewModel::columnCount(const QModelIndex&) const { return 1; }
 
