@@ -81,14 +81,36 @@ bool FileAccess::MapOpened(bool opened, std::uint64_t fileSize) {
         errorCode = errno;
         return false;
     }
-    if (fileSize == 0 || !mapping.Map(file.Get(), static_cast<std::size_t>(fileSize))) {
+    const bool read = fileSize <= READ_WHOLE_LIMIT;
+    // A file that shrinks while it is read gives what it still holds.
+    if (read && fileSize > 0 && !ReadWhole(fileSize)) {
+        errorCode = errno;
+        file.Reset();
+        return false;
+    }
+    if (fileSize == 0 || (!read && !mapping.Map(file.Get(), static_cast<std::size_t>(fileSize)))) {
         errorCode = fileSize == 0 ? 0 : errno;
         file.Reset();
         return false;
     }
     size = fileSize;
-    readCursor = mapping.Data();
+    content = read ? readBuffer.get() : mapping.Data();
+    readCursor = content;
     openMode = FILE_MAPPED;
+    return true;
+}
+
+bool FileAccess::ReadWhole(std::uint64_t& fileSize) {
+    const auto wanted = static_cast<std::size_t>(fileSize);
+    if (readBufferSize < wanted) {
+        readBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(wanted);
+        readBufferSize = wanted;
+    }
+    std::size_t done = 0;
+    if (!ReadAllAt(file.Get(), readBuffer.get(), wanted, 0, done)) {
+        return false;
+    }
+    fileSize = done;
     return true;
 }
 
@@ -128,6 +150,7 @@ bool FileAccess::Close() {
     }
     if (openMode == FILE_MAPPED) {
         mapping.Reset();
+        content = nullptr;
         readCursor = nullptr;
     } else if (openMode == FILE_OPEN) {
         // Cuts off whatever lies past the largest end written.
@@ -140,7 +163,7 @@ bool FileAccess::Close() {
 
 bool FileAccess::AdvanceCursor(std::uint64_t count) {
     if (openMode != FILE_MAPPED ||
-        count > size - static_cast<std::uint64_t>(readCursor - mapping.Data())) {
+        count > size - static_cast<std::uint64_t>(readCursor - content)) {
         return false;
     }
     readCursor += count;

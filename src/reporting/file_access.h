@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ namespace bw {
 class FileAccess {
   public:
     enum OpenMode : std::uint8_t { FILE_CLOSED = 0, FILE_OPEN = 1, FILE_MAPPED = 10 };
+
+    static constexpr std::uint64_t READ_WHOLE_LIMIT = 256 * 1024;
 
     // Directory plus file name may hold at most this many bytes of UTF-8: room for the
     // separator between them within the platform's path limit.
@@ -38,8 +41,10 @@ class FileAccess {
                                          std::u16string_view fileName);
 
     // Opens an existing, non-empty regular file read-only (never through a symbolic link)
-    // and maps it whole. Success: FILE_MAPPED, View() and ReadCursor() at its first byte,
-    // Size() its length. Failure (missing, empty, a link, held exclusively): false, FILE_CLOSED.
+    // and maps it whole; a file of at most READ_WHOLE_LIMIT bytes is read whole into memory
+    // instead, which costs less than mapping it and is the same to the reader. Success:
+    // FILE_MAPPED, View() and ReadCursor() at its first byte, Size() its length. Failure (missing,
+    // empty, a link, held exclusively): false, FILE_CLOSED.
     [[nodiscard]] bool OpenMapped(std::u16string_view directory, std::u16string_view fileName);
 
     // As OpenMapped, for the file at relativePath ('/'-separated) beneath the open folder
@@ -69,15 +74,18 @@ class FileAccess {
     const std::string& FullPath() const { return fullPath; }
 
     // The mapped content (FILE_MAPPED only; null otherwise) and the reader's cursor in it.
-    const std::uint8_t* View() const { return mapping.Data(); }
+    const std::uint8_t* View() const { return content; }
     const std::uint8_t* ReadCursor() const { return readCursor; }
     // Moves the cursor count bytes on. Failure (past the end, not mapped): false, unmoved.
     [[nodiscard]] bool AdvanceCursor(std::uint64_t count);
 
   private:
     [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName);
-    // Maps the file that the open just tried (opened: its answer) and fills the state.
+    // Maps or reads the file that the open just tried (opened: its answer) and fills the state.
     [[nodiscard]] bool MapOpened(bool opened, std::uint64_t fileSize);
+    // Reads the open file of fileSize bytes into readBuffer; fileSize becomes the count
+    // read (less if the file shrank). Failure: false, errno set.
+    [[nodiscard]] bool ReadWhole(std::uint64_t& fileSize);
     [[nodiscard]] bool OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
                                     bool mustBeNew);
 
@@ -86,6 +94,9 @@ class FileAccess {
     std::uint64_t size = 0;
     std::string fullPath;
     ReadOnlyMapping mapping;
+    std::unique_ptr<std::uint8_t[]> readBuffer;  // a small file's content, kept for reuse
+    std::size_t readBufferSize = 0;
+    const std::uint8_t* content = nullptr;  // the mapping or readBuffer while FILE_MAPPED
     const std::uint8_t* readCursor = nullptr;
     std::uint32_t lastWriteCount = 0;
     int errorCode = 0;

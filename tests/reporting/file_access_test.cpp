@@ -182,6 +182,29 @@ TEST(FileAccessMappedTest, MapsTheWholeFile) {
     EXPECT_EQ(ReadFileBytes(scratch.File("page.html")), "hello");
 }
 
+// Small files are read and large ones mapped: the reader gets the whole content either way,
+// and one FileAccess opened again gives the new file's bytes alone.
+TEST(FileAccessMappedTest, EverySizeGivesTheWholeContent) {
+    ScratchFolder scratch;
+    constexpr std::uint64_t LIMIT = FileAccess::READ_WHOLE_LIMIT;
+    FileAccess file;
+    for (const std::uint64_t size : {LIMIT + 1, LIMIT, std::uint64_t{1}, 3 * LIMIT, LIMIT - 1}) {
+        SCOPED_TRACE(size);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+        bytes.back() = '!';
+        WriteFileBytes(scratch.File("page.html"), bytes);
+        ASSERT_TRUE(file.OpenMapped(Wide(scratch.Path()), u"page.html"));
+        EXPECT_EQ(file.Mode(), FileAccess::FILE_MAPPED);
+        ASSERT_EQ(file.Size(), size);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), bytes.size()), bytes);
+        EXPECT_TRUE(file.AdvanceCursor(size));
+        EXPECT_FALSE(file.AdvanceCursor(1));
+        EXPECT_TRUE(file.Close());
+        EXPECT_EQ(file.View(), nullptr);
+    }
+}
+
 TEST(FileAccessMappedTest, MissingAndEmptyFilesAreNotMapped) {
     ScratchFolder scratch;
     WriteFileBytes(scratch.File("empty.html"), "");

@@ -137,6 +137,26 @@ bool WriteAllAt(int fd, const void* bytes, std::size_t count, std::uint64_t offs
     return true;
 }
 
+bool ReadAllAt(int fd, void* bytes, std::size_t count, std::uint64_t offset, std::size_t& done) {
+    auto* next = static_cast<std::uint8_t*>(bytes);
+    done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, next + done, count - done, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
 bool TruncateAt(int fd, std::uint64_t size) {
     int result;
     do {

@@ -39,6 +39,11 @@ inline constexpr std::size_t MAX_PATH_BYTES = PATH_MAX - 1;
 // Writes all `count` bytes at `offset`, retrying short writes. Failure: false.
 [[nodiscard]] bool WriteAllAt(int fd, const void* bytes, std::size_t count, std::uint64_t offset);
 
+// Reads up to `count` bytes from `offset`, retrying short reads, until count or the end of
+// the file; `done` is the number read. Failure (a read error): false.
+[[nodiscard]] bool ReadAllAt(int fd, void* bytes, std::size_t count, std::uint64_t offset,
+                             std::size_t& done);
+
 // Makes `size` the end of the file. Failure: false.
 [[nodiscard]] bool TruncateAt(int fd, std::uint64_t size);
 

@@ -4,6 +4,13 @@
 // them makes the view read-only while selection, copying and scrolling keep working.
 // The text limit counts the characters the view holds, a CR LF pair being one line break;
 // EM_REPLACESEL with an empty text deletes the selection.
+// A log appends an entry at a time, and each insertion into the document lays out and
+// repaints part of the view. So texts appended at the end, and the selection and scrolling
+// asked for after them, are queued and reach the document in one insertion before the view
+// paints, takes input, is read or gets any other message: what it shows is the same.
+
+#include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -42,9 +49,14 @@ class RichEditControl final : public BuiltinControl, public QObject {
         view->viewport()->installEventFilter(this);
     }
     QWidget* Widget() override { return view; }
+    void PaintNow() override {
+        Flush();
+        view->repaint();
+    }
 
     bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {
         result = 0;
+        if (message != EM_SETSEL && message != EM_REPLACESEL && message != EM_SCROLL) Flush();
         switch (message) {
             case EM_EXLIMITTEXT:
                 textLimit = lParam <= 0 ? DEFAULT_TEXT_LIMIT : static_cast<qsizetype>(lParam);
@@ -56,7 +68,12 @@ class RichEditControl final : public BuiltinControl, public QObject {
                 SetBackground(wParam != 0, static_cast<std::uint32_t>(lParam));
                 return true;
             case EM_SCROLL:
-                ScrollTo(wParam);
+                if (queue.text.isEmpty()) {
+                    ScrollTo(wParam);
+                } else {
+                    queue.scroll = wParam;
+                    queue.scrollLast = true;
+                }
                 result = 1;
                 return true;
             case EM_SETSEL:
@@ -64,7 +81,7 @@ class RichEditControl final : public BuiltinControl, public QObject {
                 return true;
             case EM_REPLACESEL:
                 if (lParam != 0)
-                    Insert(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
+                    ReplaceSelection(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
                 return true;
             case EM_GETLINECOUNT:
                 result = view->document()->blockCount();
@@ -100,11 +117,13 @@ class RichEditControl final : public BuiltinControl, public QObject {
     }
 
     void SetText(const QString& text) override {
+        queue = {};
         QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         view->setPlainText(shown.left(textLimit));
     }
     QString Text() const override {
+        const_cast<RichEditControl*>(this)->Flush();
         QString text = view->toPlainText();
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         return text;
@@ -112,6 +131,7 @@ class RichEditControl final : public BuiltinControl, public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (ShowsOrUsesText(event->type())) Flush();
         if (event->type() == QEvent::KeyPress) return RouteKey(*static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::ContextMenu) {
             ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -121,6 +141,76 @@ class RichEditControl final : public BuiltinControl, public QObject {
     }
 
   private:
+    // Text appended at the end, and the selection and scroll asked for after it.
+    struct Queue {
+        QString text;                                              // with '\n' line breaks
+        std::optional<std::pair<qsizetype, qsizetype>> selection;  // anchor, position
+        std::optional<WParam> scroll;
+        bool scrollLast = false;  // the scroll was asked for after the selection
+    };
+
+    static bool ShowsOrUsesText(QEvent::Type type) {
+        switch (type) {
+            case QEvent::Paint:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+            case QEvent::InputMethodQuery:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::FocusIn:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Characters in the document and the queue.
+    qsizetype Length() const { return view->document()->characterCount() - 1 + queue.text.size(); }
+
+    // The queued text goes into the document, then the selection and scroll follow.
+    void Flush() {
+        if (queue.text.isEmpty()) return;
+        Queue flushed = std::exchange(queue, {});  // events sent from here find it empty
+        QTextCursor cursor(view->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(flushed.text);
+        const qsizetype inserted = cursor.position();
+        const auto [anchor, position] = flushed.selection.value_or(std::pair(inserted, inserted));
+        if (flushed.scroll && !flushed.scrollLast) ScrollTo(*flushed.scroll);
+        ApplySelection(anchor, position);
+        if (flushed.scroll && flushed.scrollLast) ScrollTo(*flushed.scroll);
+    }
+
+    // An insertion at the end of the text with nothing selected is queued.
+    void ReplaceSelection(QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const qsizetype end = Length();
+        bool atEnd = false;
+        if (queue.text.isEmpty()) {
+            QTextCursor cursor = view->textCursor();
+            atEnd = cursor.selectionStart() == end && cursor.selectionEnd() == end;
+        } else {
+            atEnd = !queue.selection ||
+                    (queue.selection->first == end && queue.selection->second == end);
+        }
+        if (text.isEmpty() || !atEnd) {
+            Flush();
+            Insert(text);
+            return;
+        }
+        // The first queued text marks the view for painting, which brings the queue in.
+        if (queue.text.isEmpty()) view->viewport()->update();
+        queue.text += text.left(std::max<qsizetype>(0, textLimit - end));
+        queue.selection.reset();  // the caret follows the insertion
+        queue.scrollLast = false;
+    }
+
     // Editing keys become messages to the window's procedure; the rest go to the widget.
     bool RouteKey(const QKeyEvent& key) {
         Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
@@ -186,13 +276,22 @@ class RichEditControl final : public BuiltinControl, public QObject {
     }
 
     void Select(std::intptr_t start, std::intptr_t end) {
-        QTextCursor cursor(view->document());
-        qsizetype last = view->document()->characterCount() - 1;
+        qsizetype last = Length();
         auto clampPosition = [last](std::intptr_t position) {
             return position < 0 || position > last ? last : static_cast<qsizetype>(position);
         };
-        cursor.setPosition(static_cast<int>(clampPosition(start)));
-        cursor.setPosition(static_cast<int>(clampPosition(end)), QTextCursor::KeepAnchor);
+        if (queue.text.isEmpty()) {
+            ApplySelection(clampPosition(start), clampPosition(end));
+        } else {
+            queue.selection = {clampPosition(start), clampPosition(end)};
+            queue.scrollLast = false;
+        }
+    }
+
+    void ApplySelection(qsizetype anchor, qsizetype position) {
+        QTextCursor cursor(view->document());
+        cursor.setPosition(static_cast<int>(anchor));
+        cursor.setPosition(static_cast<int>(position), QTextCursor::KeepAnchor);
         view->setTextCursor(cursor);
     }
 
@@ -214,6 +313,7 @@ class RichEditControl final : public BuiltinControl, public QObject {
     WindowHandle handle;
     QPlainTextEdit* view;
     qsizetype textLimit = DEFAULT_TEXT_LIMIT;
+    Queue queue;
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 // "Static": a text label. SS_CENTER and SS_RIGHT align it; SS_EDITCONTROL wraps words.
+// A crawl sets some labels once per link; QLabel::setText lays out, schedules a paint and
+// tells accessibility each time, so a new text is only kept until the label is painted.
 
 #include <QLabel>
 
@@ -10,10 +12,46 @@ namespace bw {
 
 namespace {
 
+// Shows the text it was last given from its next paint on; reads give that text at once.
+class LazyLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+    void SetPendingText(const QString& text) {
+        pendingText = text;
+        if (!pending) {
+            pending = true;
+            update();
+        }
+    }
+    QString CurrentText() const { return pending ? pendingText : text(); }
+    QSize sizeHint() const override {
+        const_cast<LazyLabel*>(this)->ApplyPendingText();
+        return QLabel::sizeHint();
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        ApplyPendingText();
+        return QLabel::event(event);
+    }
+
+  private:
+    void ApplyPendingText() {
+        if (!pending) return;
+        pending = false;
+        setText(pendingText);
+        pendingText.clear();
+    }
+
+    QString pendingText;
+    bool pending = false;
+};
+
 class StaticControl final : public BuiltinControl {
   public:
     explicit StaticControl(const ControlContext& context)
-        : label(new QLabel(context.parentWidget)) {
+        : label(new LazyLabel(context.parentWidget)) {
         label->setTextFormat(Qt::PlainText);
         bool wraps = (context.style & SS_EDITCONTROL) != 0;
         label->setWordWrap(wraps);
@@ -26,11 +64,12 @@ class StaticControl final : public BuiltinControl {
     }
     QWidget* Widget() override { return label; }
     bool Handle(MessageId, WParam, LParam, LResult&) override { return false; }
-    void SetText(const QString& text) override { label->setText(text); }
-    QString Text() const override { return label->text(); }
+    void SetText(const QString& text) override { label->SetPendingText(text); }
+    void SetInitialText(const QString& text) override { label->setText(text); }
+    QString Text() const override { return label->CurrentText(); }
 
   private:
-    QLabel* label;
+    LazyLabel* label;
 };
 
 }  // namespace

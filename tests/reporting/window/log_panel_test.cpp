@@ -12,6 +12,9 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "host_windows.h"
 #include "platform/window/window_api.h"
@@ -42,6 +45,13 @@ class LogPanelTest : public ::testing::Test {
     std::u16string ViewText() const { return GetWindowTextString(panel.ViewWindow()); }
     QPlainTextEdit* Editor() const {
         return qobject_cast<QPlainTextEdit*>(WidgetOf(panel.ViewWindow()));
+    }
+    // A scroll bar of the view as the user sees it: the view is painted first, so entries
+    // waiting for the next paint are in.
+    QScrollBar* PaintedScrollBar(Qt::Orientation orientation) const {
+        (void)UpdateWindow(panel.ViewWindow());
+        return orientation == Qt::Vertical ? Editor()->verticalScrollBar()
+                                           : Editor()->horizontalScrollBar();
     }
 
     test::HostWindows host;
@@ -158,26 +168,60 @@ TEST_F(LogPanelTest, ANulInsideAnEntryDoesNotCutTheRestOff) {
 }
 
 TEST_F(LogPanelTest, ScrolledToTheLastLineAfterEveryEntry) {
-    QScrollBar* bar = Editor()->verticalScrollBar();
+    QScrollBar* bar = nullptr;
     for (std::size_t number = 0; number < 60; ++number) {
         log.AppendLine(u"OK Getting HTTP Page www.example.test/page-" + Digits(number) + u".html");
+        bar = PaintedScrollBar(Qt::Vertical);
         ASSERT_EQ(bar->value(), bar->maximum()) << "after entry " << number;
     }
     EXPECT_GT(bar->maximum(), 0);
     log.ScrollToTop();
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(PaintedScrollBar(Qt::Vertical)->value(), 0);
     log.AppendLine(u"one more");
+    bar = PaintedScrollBar(Qt::Vertical);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(LogPanelTest, LongEntriesKeepTheStartsOfTheLinesInView) {
-    QScrollBar* bar = Editor()->horizontalScrollBar();
     log.AppendLine(u"Failed Getting HTTP Page www.example.test/a.html " +
                    std::u16string(400, u'r'));
+    QScrollBar* bar = PaintedScrollBar(Qt::Horizontal);
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0);
     log.AppendLine(u"short");
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(PaintedScrollBar(Qt::Horizontal)->value(), 0);
+}
+
+// Entries appended between two paints reach the view together: what it then shows, where
+// it is scrolled to and where the caret stands are as if each had been shown at once, and
+// reading the text, the line count or the selection first brings them in.
+TEST_F(LogPanelTest, EntriesBetweenPaintsArriveTogetherAsIfShownOneByOne) {
+    const WindowHandle view = panel.ViewWindow();
+    log.AppendLine(u"first");
+    (void)UpdateWindow(view);
+    for (std::size_t number = 0; number < 40; ++number) {
+        log.AppendLine(u"OK Getting HTTP Page www.example.test/page-" + Digits(number) + u".html");
+    }
+    EXPECT_EQ(SendMessage(view, EM_GETLINECOUNT, 0, 0), 41);
+    const QTextCursor caret = Editor()->textCursor();
+    EXPECT_FALSE(caret.hasSelection());
+    EXPECT_EQ(caret.position(), caret.block().position()) << "the caret starts the last line";
+    EXPECT_EQ(caret.blockNumber(), 40);
+    QScrollBar* bar = Editor()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Once the event loop runs, the view is painted with what it was given.
+    log.AppendLine(u"shown by the event loop");
+    QApplication::processEvents();
+    EXPECT_EQ(Editor()->document()->lastBlock().text(), QStringLiteral("shown by the event loop"));
+
+    log.AppendLine(u"last");
+    EXPECT_TRUE(ViewText().ends_with(u"page-39.html\r\nshown by the event loop\r\nlast"));
+    log.AppendLine(u"copied");
+    SendMessage(view, EM_SETSEL, 0, -1);
+    SendMessage(view, WM_COPY, 0, 0);
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("last\ncopied")));
 }
 
 TEST_F(LogPanelTest, TypingCuttingPastingAndClearingChangeNothingWhileCopyingWorks) {
