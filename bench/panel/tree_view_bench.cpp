@@ -2,7 +2,10 @@
 // platform): mirrored insertion as an HTTP crawl files addresses (count check and repaint
 // per item; the same filing without the view shows the model's share), and Rebuild after a
 // listing crawl, for flat and deep trees of 10,000 and 100,000 items. The time per item
-// must not grow with the tree.
+// must not grow with the tree. Addresses are filed in random order, the hardest case, and
+// for mirrored insertion also in page order: link extraction files a page's links as they
+// stand on the page, so a site whose pages list their directory's pages and the next
+// directory files each directory's pages together, level after level.
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -21,10 +24,11 @@ namespace bw {
 namespace {
 
 enum Shape : int { FLAT = 0, DEEP = 1 };
+enum class Order { RANDOM, PAGE };
 
 // Page addresses for about `items` items. Flat: pages under the site. Deep: groups of a
 // 20-level chain of directories with 4 pages in each directory.
-std::vector<std::u16string> Addresses(Shape shape, std::size_t items) {
+std::vector<std::u16string> Addresses(Shape shape, std::size_t items, Order order) {
     std::vector<std::u16string> addresses;
     const std::u16string site = u"http://www.example.test";
     if (shape == FLAT) {
@@ -43,20 +47,24 @@ std::vector<std::u16string> Addresses(Shape shape, std::size_t items) {
             }
         }
     }
-    // A crawl finds pages in no particular order.
-    std::shuffle(addresses.begin(), addresses.end(), std::mt19937(42));
+    if (order == Order::RANDOM) std::shuffle(addresses.begin(), addresses.end(), std::mt19937(42));
     return addresses;
 }
 
 // The addresses of the shape and size that the benchmark's arguments name.
-std::vector<std::u16string> AddressesOf(const benchmark::State& state) {
-    return Addresses(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+std::vector<std::u16string> AddressesOf(const benchmark::State& state,
+                                        Order order = Order::RANDOM) {
+    return Addresses(static_cast<Shape>(state.range(0)), static_cast<std::size_t>(state.range(1)),
+                     order);
 }
 
 struct PanelOnScreen {
     WindowHandle host = bench::MakeHostWindow(980, 520);
     SiteMapPanel panel{[] { return SourceKind::HTTP; }};
     bool ready = panel.Layout(0, 0, u"Web Site Map") && panel.AddTreeIcons(0) && panel.Create(host);
+    // The window system shows the window once its events are handled: until then nothing
+    // would paint, and the repaints measured would cost nothing.
+    bool shown = (QCoreApplication::processEvents(), ready);
     ~PanelOnScreen() {
         (void)panel.tree().Reset();
         DestroyWindow(host);
@@ -82,19 +90,20 @@ void Report(benchmark::State& state, double seconds, std::uint32_t items) {
 
 // Files the addresses with the panel's view attached (mirrored) or not (the model's own
 // share of the time, for comparison).
-void Insertion(benchmark::State& state, bool mirrored) {
-    const std::vector<std::u16string> addresses = AddressesOf(state);
+void Insertion(benchmark::State& state, bool mirrored, Order order) {
+    const std::vector<std::u16string> addresses = AddressesOf(state, order);
     for (auto _ : state) {
         PanelOnScreen screen;
         SiteTree& tree = screen.panel.tree();
         if (!mirrored) tree.SetMirror(nullptr);
-        if (!screen.ready || !tree.CreateSite(u"www.example.test", mirrored)) {
+        if (!screen.shown || !tree.CreateSite(u"www.example.test", mirrored)) {
             state.SkipWithError("the panel could not be made");
             return;
         }
         auto start = std::chrono::steady_clock::now();
         bool filed = FileAll(tree, addresses);
-        screen.panel.RepaintTree();  // the last nodes on screen too
+        screen.panel.RepaintTree();
+        QCoreApplication::processEvents();  // the last nodes on screen too
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!filed) {
             state.SkipWithError("an address was refused or the counts disagreed");
@@ -104,8 +113,10 @@ void Insertion(benchmark::State& state, bool mirrored) {
     }
 }
 
-void MirroredInsertion(benchmark::State& state) { Insertion(state, true); }
-void FilingWithoutView(benchmark::State& state) { Insertion(state, false); }
+void MirroredInsertion(benchmark::State& state) { Insertion(state, true, Order::RANDOM); }
+void FilingWithoutView(benchmark::State& state) { Insertion(state, false, Order::RANDOM); }
+void MirroredInsertionInPageOrder(benchmark::State& state) { Insertion(state, true, Order::PAGE); }
+void FilingWithoutViewInPageOrder(benchmark::State& state) { Insertion(state, false, Order::PAGE); }
 
 void Rebuild(benchmark::State& state) {
     const std::vector<std::u16string> addresses = AddressesOf(state);
@@ -114,7 +125,7 @@ void Rebuild(benchmark::State& state) {
         SiteTree& tree = screen.panel.tree();
         // Filled unshown, as a listing crawl does, then shown at once.
         tree.SetMirror(nullptr);
-        if (!screen.ready || !tree.CreateSite(u"www.example.test", false) ||
+        if (!screen.shown || !tree.CreateSite(u"www.example.test", false) ||
             !FileAll(tree, addresses)) {
             state.SkipWithError("the tree could not be made");
             return;
@@ -122,7 +133,8 @@ void Rebuild(benchmark::State& state) {
         tree.SetMirror(&screen.panel.view());
         auto start = std::chrono::steady_clock::now();
         bool rebuilt = screen.panel.Rebuild();
-        screen.panel.RepaintTree();  // the whole tree laid out and painted
+        screen.panel.RepaintTree();
+        QCoreApplication::processEvents();  // the whole tree laid out and painted
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!rebuilt) {
             state.SkipWithError("Rebuild failed");
@@ -144,6 +156,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(FilingWithoutView)->Apply(Sizes);
 BENCHMARK(MirroredInsertion)->Apply(Sizes);
+BENCHMARK(FilingWithoutViewInPageOrder)->Apply(Sizes);
+BENCHMARK(MirroredInsertionInPageOrder)->Apply(Sizes);
 BENCHMARK(Rebuild)->Apply(Sizes);
 
 }  // namespace

@@ -7,7 +7,6 @@
 // before it paints, takes input or is asked about a node's place.
 
 #include <algorithm>
-#include <unordered_map>
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -80,7 +79,9 @@ class TreeWidget final : public QTreeView {
     // the tree grows.
     void PaintNow() {
         if (sinceRepaint.isValid() && sinceRepaint.elapsed() < repaintSpacing) {
-            viewport()->update();
+            // One asked-for update of the whole view is enough until it has painted.
+            if (!updateAsked) viewport()->update();
+            updateAsked = true;
             return;
         }
         QElapsedTimer cost;
@@ -101,6 +102,11 @@ class TreeWidget final : public QTreeView {
     }
 
   protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Paint) updateAsked = false;
+        return QTreeView::viewportEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
             RecordMousePosition(event->globalPosition().toPoint());
@@ -120,6 +126,7 @@ class TreeWidget final : public QTreeView {
 
     WindowHandle handle;
     bool widthStale = false;
+    bool updateAsked = false;  // a whole-view update is posted and not painted yet
     QElapsedTimer sinceRepaint;
     qint64 repaintSpacing = MINIMUM_REPAINT_SPACING_MS;
 };
@@ -198,11 +205,7 @@ class TreeViewControl final : public TextlessControl, public QObject {
                 }
                 return true;
             case TVM_DELETEITEM:
-                if (static_cast<TreeNodeHandle>(lParam) == TVI_ROOT || lParam == 0) {
-                    pendingExpansions.clear();
-                } else {
-                    PublishNodes();
-                }
+                if (static_cast<TreeNodeHandle>(lParam) != TVI_ROOT && lParam != 0) PublishNodes();
                 result = model.Delete(static_cast<TreeNodeHandle>(lParam)) ? 1 : 0;
                 return true;
             case TVM_EXPAND:
@@ -259,19 +262,17 @@ class TreeViewControl final : public TextlessControl, public QObject {
     // nodes that were asked for meanwhile.
     void PublishNodes() {
         if (!model.Publish()) return;
-        for (const auto& [node, action] : pendingExpansions) ApplyExpansion(action, node);
-        pendingExpansions.clear();
+        for (const auto& [node, action] : model.TakeDeferredExpansions()) {
+            ApplyExpansion(action, node);
+        }
     }
 
     // Waits for the next publication while nodes are unpublished, so that an expanded node
     // has its children in the view.
     bool Expand(WParam action, TreeNodeHandle node) {
+        if (model.HasUnpublished()) return model.DeferExpansion(node, action);
         if (!model.Contains(node)) return false;
-        if (model.HasUnpublished()) {
-            pendingExpansions[node] = action;
-        } else {
-            ApplyExpansion(action, node);
-        }
+        ApplyExpansion(action, node);
         return true;
     }
 
@@ -334,7 +335,6 @@ class TreeViewControl final : public TextlessControl, public QObject {
     WindowHandle handle;
     TreeViewModel model;
     TreeWidget* tree;
-    std::unordered_map<TreeNodeHandle, WParam> pendingExpansions;  // the last action per node
 };
 
 }  // namespace

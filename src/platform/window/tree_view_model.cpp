@@ -8,14 +8,30 @@
 
 namespace bw {
 
+namespace {
+
+constexpr unsigned ROLE_DISPLAY = 1;
+constexpr unsigned ROLE_DECORATION = 2;
+constexpr unsigned ROLE_CHECK_STATE = 4;
+
+QList<int> RolesOf(unsigned roles) {
+    QList<int> list;
+    if ((roles & ROLE_DISPLAY) != 0) list.append(Qt::DisplayRole);
+    if ((roles & ROLE_DECORATION) != 0) list.append(Qt::DecorationRole);
+    if ((roles & ROLE_CHECK_STATE) != 0) list.append(Qt::CheckStateRole);
+    return list;
+}
+
+}  // namespace
+
 TreeViewModel::TreeViewModel() {
     root.handle = TVI_ROOT;
     root.shown = true;
 }
 
 TreeViewModel::Node* TreeViewModel::Find(TreeNodeHandle node) const {
-    auto found = nodes.find(node);
-    return found == nodes.end() ? nullptr : found->second.get();
+    if (node < firstHandle || node - firstHandle >= nodes.size()) return nullptr;
+    return nodes[node - firstHandle].get();
 }
 
 TreeViewModel::Node* TreeViewModel::FindParent(TreeNodeHandle node) const {
@@ -40,25 +56,25 @@ LParam TreeViewModel::ParamOf(TreeNodeHandle node) const {
     return found == nullptr ? 0 : found->param;
 }
 
-QList<int> TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
-    QList<int> changed;
+unsigned TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
+    unsigned changed = 0;
     if ((item.mask & TVIF_TEXT) != 0) {
         QString text = item.text == nullptr ? QString() : QString::fromUtf16(item.text);
-        if (text != node.text) changed.append(Qt::DisplayRole);
+        if (text != node.text) changed |= ROLE_DISPLAY;
         node.text = std::move(text);
     }
     const int image = (item.mask & TVIF_IMAGE) != 0 ? item.image : node.image;
     const int selectedImage =
         (item.mask & TVIF_SELECTEDIMAGE) != 0 ? item.selectedImage : node.selectedImage;
     if (image != node.image || selectedImage != node.selectedImage) {
-        changed.append(Qt::DecorationRole);
+        changed |= ROLE_DECORATION;
     }
     node.image = image;
     node.selectedImage = selectedImage;
     if ((item.mask & TVIF_PARAM) != 0) node.param = item.param;
     if ((item.mask & TVIF_STATE) != 0 && (item.stateMask & TVIS_STATEIMAGEMASK) != 0) {
         const std::uint32_t stateImage = StateImageIndex(item.state);
-        if (stateImage != node.stateImage) changed.append(Qt::CheckStateRole);
+        if (stateImage != node.stateImage) changed |= ROLE_CHECK_STATE;
         node.stateImage = stateImage;
     }
     return changed;
@@ -82,7 +98,7 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     }
     auto owned = std::make_unique<Node>();
     Node* node = owned.get();
-    node->handle = nextHandle++;
+    node->handle = firstHandle + nodes.size();
     node->parent = parent;
     (void)Apply(*node, insert.item);
     Node* following = after == nullptr ? parent->firstChild : after->next;
@@ -91,8 +107,30 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     (after == nullptr ? parent->firstChild : after->next) = node;
     (following == nullptr ? parent->lastChild : following->previous) = node;
     MarkChanged(parent);
-    nodes.emplace(node->handle, std::move(owned));
+    nodes.push_back(std::move(owned));
+    ++count;
     return node->handle;
+}
+
+bool TreeViewModel::DeferExpansion(TreeNodeHandle handle, WParam action) {
+    Node* node = Find(handle);
+    if (node == nullptr) return false;
+    if (node->deferredExpansion == 0) deferredExpansions.push_back(handle);
+    node->deferredExpansion = action;
+    return true;
+}
+
+std::vector<std::pair<TreeNodeHandle, WParam>> TreeViewModel::TakeDeferredExpansions() {
+    std::vector<std::pair<TreeNodeHandle, WParam>> actions;
+    actions.reserve(deferredExpansions.size());
+    for (TreeNodeHandle handle : deferredExpansions) {
+        Node* node = Find(handle);  // removed meanwhile: nothing to do
+        if (node == nullptr) continue;
+        actions.emplace_back(handle, node->deferredExpansion);
+        node->deferredExpansion = 0;
+    }
+    deferredExpansions.clear();
+    return actions;
 }
 
 bool TreeViewModel::Publish() {
@@ -100,7 +138,7 @@ bool TreeViewModel::Publish() {
     std::vector<Node*> changed;
     changed.swap(changedParents);
     emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
+    const QModelIndexList persistent = persistentIndexList();
     for (Node* parent : changed) {
         parent->shownChildren.clear();
         std::size_t row = 0;
@@ -111,12 +149,17 @@ bool TreeViewModel::Publish() {
         }
         parent->childrenChanged = false;
     }
+    // Only the nodes that moved among their siblings need their indexes changed: nodes
+    // added last leave every other row where it was.
+    QModelIndexList before;
     QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& index : before) {
-        after.push_back(IndexOfNode(static_cast<const Node*>(index.internalPointer())));
+    for (const QModelIndex& index : persistent) {
+        QModelIndex now = IndexOfNode(static_cast<const Node*>(index.internalPointer()));
+        if (now.row() == index.row()) continue;
+        before.push_back(index);
+        after.push_back(now);
     }
-    changePersistentIndexList(before, after);
+    if (!before.isEmpty()) changePersistentIndexList(before, after);
     emit layoutChanged();
     return true;
 }
@@ -133,14 +176,18 @@ void TreeViewModel::Forget(Node* node) {
         Forget(child);
         child = next;
     }
-    nodes.erase(node->handle);
+    --count;
+    nodes[node->handle - firstHandle].reset();
 }
 
 bool TreeViewModel::Delete(TreeNodeHandle handle) {
     if (handle == TVI_ROOT || handle == 0) {
         beginResetModel();
+        firstHandle += nodes.size();
         nodes.clear();
+        count = 0;
         changedParents.clear();
+        deferredExpansions.clear();
         root.firstChild = root.lastChild = nullptr;
         root.shownChildren.clear();
         root.childrenChanged = false;
@@ -169,10 +216,10 @@ bool TreeViewModel::Set(const TreeViewItem& item) {
     if (node == nullptr) return false;
     // A crawl sets the same check mark again and again: the view hears of real changes only,
     // with their roles, so that a changed check box does not make it measure the rows again.
-    const QList<int> roles = Apply(*node, item);
-    if (node->shown && !roles.isEmpty()) {
+    const unsigned roles = Apply(*node, item);
+    if (node->shown && roles != 0) {
         QModelIndex index = IndexOfNode(node);
-        emit dataChanged(index, index, roles);
+        emit dataChanged(index, index, RolesOf(roles));
     }
     return true;
 }
@@ -248,6 +295,8 @@ int TreeViewModel::rowCount(const QModelIndex& parent) const {
         parent.isValid() ? static_cast<const Node*>(parent.internalPointer()) : &root;
     return static_cast<int>(node->shownChildren.size());
 }
+
+bool TreeViewModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
 int TreeViewModel::columnCount(const QModelIndex&) const { return 1; }
 

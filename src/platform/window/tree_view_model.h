@@ -7,11 +7,12 @@
 // (Publish, before the view paints or takes input) with one layout change that carries the
 // view's expanded and current nodes over, so that a node inserted among many siblings, or
 // into a tree with many expanded branches, costs no scan of either. Removing nodes
-// publishes first and is reported at once.
+// publishes first and is reported at once. Handles are never reused: a handle is a place
+// in a table of the current nodes, so finding a node costs no hashing.
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemModel>
@@ -35,8 +36,8 @@ class TreeViewModel final : public QAbstractItemModel {
     bool Get(TreeViewItem& item) const;
     // State image bits of the node (0 when there is no such node).
     std::uint32_t StateImageBits(TreeNodeHandle node) const;
-    std::size_t Count() const { return nodes.size(); }
-    bool Contains(TreeNodeHandle node) const { return nodes.count(node) != 0; }
+    std::size_t Count() const { return count; }
+    bool Contains(TreeNodeHandle node) const { return Find(node) != nullptr; }
 
     TreeNodeHandle Parent(TreeNodeHandle node) const;
     TreeNodeHandle FirstChild(TreeNodeHandle node) const;  // TVI_ROOT or 0: the first root
@@ -46,6 +47,11 @@ class TreeViewModel final : public QAbstractItemModel {
     // Shows the view every node inserted since the last call; false when there were none.
     bool Publish();
     bool HasUnpublished() const { return !changedParents.empty(); }
+    // Remembers an expand or collapse of the node to apply once the view has its children
+    // (the last action asked for a node counts); false when there is no such node.
+    bool DeferExpansion(TreeNodeHandle node, WParam action);
+    // The deferred actions, each node once, and forgets them.
+    std::vector<std::pair<TreeNodeHandle, WParam>> TakeDeferredExpansions();
     // The node's index in the view; invalid for a node not published yet.
     QModelIndex IndexOf(TreeNodeHandle node) const;
     TreeNodeHandle HandleOf(const QModelIndex& index) const;
@@ -62,6 +68,7 @@ class TreeViewModel final : public QAbstractItemModel {
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent) const override;
     int columnCount(const QModelIndex& parent) const override;
+    bool hasChildren(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -85,21 +92,26 @@ class TreeViewModel final : public QAbstractItemModel {
         int selectedImage = 0;
         LParam param = 0;
         std::uint32_t stateImage = 0;  // 0 none, 1 unchecked, 2 checked
+        WParam deferredExpansion = 0;  // 0 none, else TVE_EXPAND or TVE_COLLAPSE
     };
 
     Node* Find(TreeNodeHandle node) const;
     Node* FindParent(TreeNodeHandle node) const;  // TVI_ROOT and 0 are the invisible root
     QModelIndex IndexOfNode(const Node* node) const;
-    // Stores the fields item names; answers the roles whose data changed.
-    QList<int> Apply(Node& node, const TreeViewItem& item);
+    // Stores the fields item names; answers the roles whose data changed as ROLE_ bits.
+    unsigned Apply(Node& node, const TreeViewItem& item);
     void MarkChanged(Node* parent);
     void Unlink(Node* node);
     void Forget(Node* node);
 
     Node root;
-    std::unordered_map<TreeNodeHandle, std::unique_ptr<Node>> nodes;
+    // nodes[handle - firstHandle]; empty for removed nodes. Removing every node starts a new
+    // table at the next handle, so a handle of a removed node stays unknown.
+    std::vector<std::unique_ptr<Node>> nodes;
+    TreeNodeHandle firstHandle = 1;
+    std::size_t count = 0;
     std::vector<Node*> changedParents;
-    TreeNodeHandle nextHandle = 1;
+    std::vector<TreeNodeHandle> deferredExpansions;  // in the order first asked for
     ImageListHandle imageList = 0;
     CheckChanging checkChanging;
 };

@@ -100,6 +100,55 @@ TEST_F(TreeViewTest, NodesKeepSiblingOrderWhereverTheyAreInserted) {
     EXPECT_NE(again, site) << "node handles are not reused";
 }
 
+// Nodes reach the view in batches: the expanded and current nodes must stay with their
+// nodes when siblings are inserted before them, and expansions asked for before a batch
+// is shown apply to the nodes they name.
+TEST_F(TreeViewTest, ExpansionAndSelectionStayWithTheirNodesAsSiblingsArrive) {
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto caret = [this] {
+        return static_cast<TreeNodeHandle>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    };
+    auto expanded = [this](TreeNodeHandle node) {
+        return SendMessage(tree, TVM_GETITEMSTATE, node, TVIS_EXPANDED) != 0;
+    };
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
+    TreeNodeHandle b = Insert(site, TVI_FIRST, u"b", 3);
+    TreeNodeHandle b1 = Insert(b, TVI_FIRST, u"b1", 4);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(b));
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, static_cast<LParam>(b1));
+    ASSERT_EQ(caret(), b1);
+
+    TreeNodeHandle a = Insert(site, TVI_FIRST, u"a", 2);
+    Insert(a, TVI_FIRST, u"a1", 5);
+    Insert(b, TVI_FIRST, u"b0", 6);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(a));
+    SendMessage(tree, TVM_EXPAND, TVE_COLLAPSE, static_cast<LParam>(a));  // the last one counts
+    TreeNodeHandle gone = Insert(b, TVI_LAST, u"gone", 7);
+    Insert(gone, TVI_FIRST, u"gone1", 8);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(gone));
+    EXPECT_EQ(SendMessage(tree, TVM_DELETEITEM, 0, static_cast<LParam>(gone)), 1);
+    test::ProcessEvents();
+
+    EXPECT_EQ(caret(), b1);
+    EXPECT_TRUE(view->selectionModel()->isSelected(view->currentIndex()));
+    EXPECT_EQ(view->currentIndex().row(), 1) << "b1 follows the new b0";
+    EXPECT_TRUE(expanded(site));
+    EXPECT_TRUE(expanded(b));
+    EXPECT_FALSE(expanded(a));
+    EXPECT_EQ(ChildParams(b), (std::vector<LParam>{6, 4}));
+
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(a));
+    SendMessage(tree, TVM_DELETEITEM, 0, static_cast<LParam>(TVI_ROOT));
+    TreeViewItem item;
+    item.mask = TVIF_PARAM;
+    item.node = b1;
+    EXPECT_EQ(SendMessage(tree, TVM_GETITEMW, 0, reinterpret_cast<LParam>(&item)), 0)
+        << "a removed node's handle is unknown";
+    EXPECT_EQ(SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(a)), 0);
+}
+
 TEST_F(TreeViewTest, StateImagesAreCheckBoxesAndExpansionIsReported) {
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);
