@@ -175,12 +175,15 @@ LResult DefWindowProc(WindowHandle window, MessageId message, WParam wParam, LPa
             return 0;
         case WM_SETTEXT: {
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
-            std::u16string value = text == nullptr ? std::u16string() : std::u16string(text);
-            record->text = value;
+            if (text == nullptr) {
+                record->text.clear();
+            } else {
+                record->text.assign(text);
+            }
             if (record->control != nullptr) {
-                record->control->SetText(ToQString(value));
+                record->control->SetText(ToQString(record->text));
             } else if (!record->isChild && record->widget != nullptr) {
-                record->widget->setWindowTitle(ToQString(value));
+                record->widget->setWindowTitle(ToQString(record->text));
             }
             return 1;
         }

@@ -12,8 +12,12 @@ WindowRegistry& WindowRegistry::Instance() {
 }
 
 WindowRecord* WindowRegistry::Find(WindowHandle handle) {
+    if (handle == lastHandle && lastRecord != nullptr) return lastRecord;
     auto found = records.find(handle);
-    return found == records.end() ? nullptr : found->second.get();
+    if (found == records.end()) return nullptr;
+    lastHandle = handle;
+    lastRecord = found->second.get();
+    return lastRecord;
 }
 
 WindowRecord& WindowRegistry::Add(std::unique_ptr<WindowRecord> record) {
@@ -23,7 +27,11 @@ WindowRecord& WindowRegistry::Add(std::unique_ptr<WindowRecord> record) {
     return added;
 }
 
-void WindowRegistry::Remove(WindowHandle handle) { records.erase(handle); }
+void WindowRegistry::Remove(WindowHandle handle) {
+    lastRecord = nullptr;
+    records.erase(handle);
+    lastRecord = nullptr;  // the record's end may have looked it up again
+}
 
 WindowHandle WindowRegistry::FindByWidget(const QWidget* widget) const {
     for (; widget != nullptr; widget = widget->parentWidget()) {

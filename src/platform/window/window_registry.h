@@ -52,6 +52,9 @@ class WindowRegistry {
   private:
     WindowHandle nextHandle = 1;
     std::unordered_map<WindowHandle, std::unique_ptr<WindowRecord>> records;
+    // The record found last: one message passes through several lookups of its window.
+    WindowHandle lastHandle = 0;
+    WindowRecord* lastRecord = nullptr;
     std::unordered_map<std::u16string, WindowClass> classes;  // by lower-case name
 };
 
