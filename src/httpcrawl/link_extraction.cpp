@@ -37,6 +37,23 @@ bool LowerEquals(std::u16string_view token, std::u16string_view word) {
     return true;
 }
 
+// The characters that Handle treats apart; any other is collected, or skipped in VALUE_REST.
+bool IsMarkup(char16_t ch) {
+    switch (ch) {
+        case u'<':
+        case u' ':
+        case u'=':
+        case u'"':
+        case u'>':
+        case u'?':
+        case u',':
+        case u'%':
+            return true;
+        default:
+            return false;
+    }
+}
+
 class LinkScanner {
   public:
     LinkScanner(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
@@ -59,11 +76,22 @@ class LinkScanner {
                 targets.progress.SetPagePosition(position);
                 threshold += step;
             }
+            // Runs that change no state are passed over whole, but never past the next
+            // position to report.
+            const std::uint32_t limit = std::min<std::uint64_t>(length, threshold + 1ull);
             if (state == ScanState::OUTSIDE_TAG) {
-                // Only '<' matters here: skip to it, but not past the next position to report.
-                const std::uint32_t limit = std::min<std::uint64_t>(length, threshold + 1ull);
+                // Only '<' matters here.
                 while (position < limit && text[position] != u'<') ++position;
                 if (position == limit) continue;
+            } else {
+                const std::uint32_t start = position;
+                while (position < limit && !IsMarkup(text[position])) ++position;
+                if (position > start) {
+                    if (state != ScanState::VALUE_REST) {
+                        Collect(text.substr(start, position - start));
+                    }
+                    continue;
+                }
             }
             Handle(text[position]);
             ++position;
@@ -114,6 +142,9 @@ class LinkScanner {
 
     void Collect(char16_t ch) {
         if (token.size() < MAX_LINK_TOKEN_LENGTH) token += ch;
+    }
+    void Collect(std::u16string_view run) {
+        token.append(run.substr(0, MAX_LINK_TOKEN_LENGTH - token.size()));
     }
 
     // The attribute is done: the scanner waits in the tag for the next one.

@@ -27,11 +27,15 @@ class LazyProgressBar final : public QProgressBar {
         if (total == shownTotal && done == shownDone) return;
         shownTotal = total;
         shownDone = done;
-        update();
+        if (!paintAsked) {
+            paintAsked = true;
+            update();
+        }
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
+        paintAsked = false;
         QStylePainter painter(this);
         QStyleOptionProgressBar option;
         initStyleOption(&option);
@@ -44,6 +48,7 @@ class LazyProgressBar final : public QProgressBar {
   private:
     int shownTotal = 100;
     int shownDone = 0;
+    bool paintAsked = false;  // update() was called and no paint has come since
 };
 
 class ProgressBarControl final : public TextlessControl {

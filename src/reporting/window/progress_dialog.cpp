@@ -44,6 +44,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
     if (!dialog.Create(owner)) {
         return false;
     }
+    ForgetShownValues();
     OpenDialogs()[dialog.window] = this;
     for (ControlDesc& control : controls) {
         if (!control.Create(dialog.window)) {
@@ -65,18 +66,43 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     for (ControlDesc& control : controls) control.Forget();
 }
 
+void ExSiteMapProgrsrDlg::ForgetShownValues() {
+    shownTexts.fill(std::nullopt);
+    shownRanges.fill(std::nullopt);
+    shownPositions.fill(std::nullopt);
+}
+
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
-    SetWindowText(CellWindow(cell), text);
+    std::optional<std::u16string>& shown = shownTexts[ControlIndexOf(cell)];
+    if (shown == text) {
+        repaint.Unchanged(dialog.window);
+        return;
+    }
+    if (SetWindowText(CellWindow(cell), text)) {
+        shown = text;
+    }
     repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
-    SendMessage(Control(ControlIndexOf(bar)), PBM_SETRANGE32, 0, static_cast<LParam>(total));
+    const std::size_t index = ControlIndexOf(bar);
+    if (shownRanges[index] == total) {
+        repaint.Unchanged(dialog.window);
+        return;
+    }
+    SendMessage(Control(index), PBM_SETRANGE32, 0, static_cast<LParam>(total));
+    shownRanges[index] = total;
     repaint.Changed(dialog.window);
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
-    SendMessage(Control(ControlIndexOf(bar)), PBM_SETPOS, position, 0);
+    const std::size_t index = ControlIndexOf(bar);
+    if (shownPositions[index] == position) {
+        repaint.Unchanged(dialog.window);
+        return;
+    }
+    SendMessage(Control(index), PBM_SETPOS, position, 0);
+    shownPositions[index] = position;
     repaint.Changed(dialog.window);
 }
 

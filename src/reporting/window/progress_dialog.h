@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/window/control_desc.h"
@@ -56,10 +58,18 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
 
+    // Forgets what the controls were last given, so that the next values all reach them.
+    void ForgetShownValues();
+
     ProgressFigures figures;
     WindowHandle owner = 0;
     ControlDesc dialog;
     std::array<ControlDesc, PROGRESS_CONTROL_COUNT> controls{};
+    // What each control was last given: a crawl repeats many values, and only a new one
+    // needs to reach the control.
+    std::array<std::optional<std::u16string>, PROGRESS_CONTROL_COUNT> shownTexts{};
+    std::array<std::optional<std::uint32_t>, PROGRESS_CONTROL_COUNT> shownRanges{};
+    std::array<std::optional<std::uint32_t>, PROGRESS_CONTROL_COUNT> shownPositions{};
     RepaintThrottle repaint;
 };
 

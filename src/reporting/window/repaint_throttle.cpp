@@ -6,6 +6,7 @@
 namespace bw {
 
 void RepaintThrottle::Changed(WindowHandle window) {
+    unpainted = true;
     if (!lastPaint || ClockMilliseconds() - *lastPaint >= INTERVAL_MS) {
         PaintNow(window);
     }
@@ -13,6 +14,7 @@ void RepaintThrottle::Changed(WindowHandle window) {
 
 void RepaintThrottle::PaintNow(WindowHandle window) {
     if (UpdateWindow(window)) {
+        unpainted = false;
         lastPaint = ClockMilliseconds();
     }
 }

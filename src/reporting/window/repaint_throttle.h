@@ -16,11 +16,17 @@ class RepaintThrottle {
 
     // Paints window now unless it was painted less than INTERVAL_MS ago.
     void Changed(WindowHandle window);
+    // A value arrived that the window shows already: as Changed while an earlier change is
+    // still unpainted, nothing otherwise.
+    void Unchanged(WindowHandle window) {
+        if (unpainted) Changed(window);
+    }
     // Paints window now.
     void PaintNow(WindowHandle window);
 
   private:
     std::optional<std::uint64_t> lastPaint;
+    bool unpainted = false;  // a change came after the last paint
 };
 
 }  // namespace bw

@@ -133,6 +133,24 @@ TEST_F(ProgressDialogTest, SiteFiguresAndBars) {
     EXPECT_EQ(BarPosition(ProgressBar::PAGE), 150);
 }
 
+// A dialog opened again starts from its layout's texts: figures equal to those the last
+// one showed reach it too.
+TEST_F(ProgressDialogTest, AReopenedDialogShowsFiguresEqualToTheLastOnes) {
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(progress.Show());
+        progress.SetSiteTotal(57);
+        progress.SetSitePosition(3);
+        progress.ShowAddress(u"www.example.test/a.html");
+        progress.ShowAddress(u"www.example.test/a.html");
+        EXPECT_EQ(Cell(ProgressCell::SITE_COUNT), u"3 / 57");
+        EXPECT_EQ(Cell(ProgressCell::ADDRESS), u"www.example.test/a.html");
+        EXPECT_EQ(BarMaximum(ProgressBar::SITE), 57);
+        EXPECT_EQ(BarPosition(ProgressBar::SITE), 3);
+        progress.Close();
+    }
+}
+
 TEST_F(ProgressDialogTest, PercentageFollowsThePageBarUpward) {
     progress.ResetFigures();
     ASSERT_TRUE(progress.Show());

@@ -53,5 +53,32 @@ TEST(RepaintThrottle, PaintsAtOnceThenAtMostOncePerInterval) {
     EXPECT_EQ(counter.paints, 3);
 }
 
+// A value that is shown already paints only to bring in an earlier change still waiting.
+TEST(RepaintThrottle, UnchangedValuesPaintOnlyWhatIsStillWaiting) {
+    test::FakeTime time;
+    test::HostWindows host;
+    const WindowHandle label = CreateWindowEx(0, u"Static", u"0 / 0", WS_CHILD | WS_VISIBLE, 10, 10,
+                                              120, 20, host.SourcePanel(), 0);
+    test::ProcessEvents();
+    PaintCounter counter(WidgetOf(label));
+    RepaintThrottle throttle;
+
+    throttle.Changed(label);
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    throttle.Unchanged(label);
+    EXPECT_EQ(counter.paints, 1) << "nothing waits after the first paint";
+    throttle.Changed(label);  // painted: the interval has passed
+    time.Advance(1);
+    throttle.Changed(label);  // waits
+    throttle.Unchanged(label);
+    EXPECT_EQ(counter.paints, 2);
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    throttle.Unchanged(label);
+    EXPECT_EQ(counter.paints, 3) << "the waiting change is painted";
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    throttle.Unchanged(label);
+    EXPECT_EQ(counter.paints, 3);
+}
+
 }  // namespace
 }  // namespace bw
