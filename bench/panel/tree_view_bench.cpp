@@ -58,13 +58,19 @@ std::vector<std::u16string> AddressesOf(const benchmark::State& state,
                      order);
 }
 
+// Handles the window system's pending events (showing a window among them); true.
+bool HandleWindowEvents() {
+    QCoreApplication::processEvents();
+    return true;
+}
+
 struct PanelOnScreen {
     WindowHandle host = bench::MakeHostWindow(980, 520);
     SiteMapPanel panel{[] { return SourceKind::HTTP; }};
     bool ready = panel.Layout(0, 0, u"Web Site Map") && panel.AddTreeIcons(0) && panel.Create(host);
     // The window system shows the window once its events are handled: until then nothing
     // would paint, and the repaints measured would cost nothing.
-    bool shown = (QCoreApplication::processEvents(), ready);
+    bool shown = ready && HandleWindowEvents();
     ~PanelOnScreen() {
         (void)panel.tree().Reset();
         DestroyWindow(host);

@@ -7,45 +7,13 @@
 
 #include "ftplocal/local_crawl.h"
 #include "httpcrawl/crawl_environment.h"
+#include "httpcrawl/crawl_recorders.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "reporting/recording_progress_view.h"
 #include "sitetree/site_tree.h"
 
 namespace bw::test {
-
-// The source panel's inputs as a test sets them, and every page counter shown.
-class RecordingSourcePanel : public SourcePanel {
-  public:
-    std::u16string AddressText() const override { return {}; }
-    std::u16string DomainText() const override { return domain; }
-    std::u16string LocalPathText() const override { return localPath; }
-    void ShowPageCounter(std::uint32_t processed, std::uint32_t total) override {
-        counters.emplace_back(processed, total);
-    }
-    void Repaint() override { ++repaints; }
-
-    std::u16string domain;
-    std::u16string localPath;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> counters;
-    int repaints = 0;
-};
-
-// The site-map panel's calls; Rebuild answers what the test sets.
-class RecordingSiteMapDisplay : public SiteMapDisplay {
-  public:
-    void ResetDisplay() override { ++resets; }
-    bool Rebuild() override {
-        ++rebuilds;
-        return rebuildAnswer;
-    }
-    void RepaintTree() override { ++treeRepaints; }
-
-    bool rebuildAnswer = true;
-    int resets = 0;
-    int rebuilds = 0;
-    int treeRepaints = 0;
-};
 
 // A local crawl's whole environment: the real tree, log and progress figures with recorders
 // for the windows.
@@ -75,7 +43,7 @@ struct LocalCrawlHarness {
     ProgressFigures progress;
     CrawlContext context;
     RecordingSourcePanel panel;
-    RecordingSiteMapDisplay siteMap;
+    RecordingSiteMap siteMap;
     CrawlEnvironment env{tree, log, progress, context, panel, siteMap};
     int finishedReports = 0;
 };

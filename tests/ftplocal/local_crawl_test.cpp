@@ -63,11 +63,11 @@ TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
     EXPECT_EQ(crawl.progressView.Cell(ProgressCell::ADDRESS),
               u"http://www.example.test/index.html");
     EXPECT_EQ(crawl.progressView.Cell(ProgressCell::INNER_SITE), u"1");
-    EXPECT_THAT(crawl.panel.counters, ElementsAre(Pair(0u, 0u), Pair(0u, 1u)));
-    EXPECT_EQ(crawl.siteMap.resets, 1);
-    EXPECT_EQ(crawl.siteMap.rebuilds, 2);
-    EXPECT_EQ(crawl.siteMap.treeRepaints, 1);
-    EXPECT_EQ(crawl.panel.repaints, 1);
+    EXPECT_THAT(crawl.panel.pageCounter, ElementsAre(Pair(0u, 0u), Pair(0u, 1u)));
+    EXPECT_EQ(crawl.siteMap.resetCount, 1);
+    EXPECT_EQ(crawl.siteMap.rebuildCount, 2);
+    EXPECT_EQ(crawl.siteMap.repaintCount, 1);
+    EXPECT_EQ(crawl.panel.repaintCount, 1);
     EXPECT_EQ(crawl.context.sourceKind, SourceKind::LOCAL);
 }
 
@@ -260,7 +260,7 @@ TEST(LocalCrawlTest, EarlyEndReportsTheEndAtOnce) {
 
         EXPECT_EQ(crawl.finishedReports, 1);
         EXPECT_FALSE(crawl.progressView.exists);
-        EXPECT_EQ(crawl.siteMap.resets, c.resets);
+        EXPECT_EQ(crawl.siteMap.resetCount, c.resets);
         EXPECT_EQ(crawl.tree.processedCount(), 0u);
     }
 }

@@ -27,16 +27,18 @@ class RecordingSourcePanel : public SourcePanel {
     int repaintCount = 0;
 };
 
-// The site-map panel of a crawl: how often it was reset, rebuilt and repainted.
+// The site-map panel of a crawl: how often it was reset, rebuilt and repainted; Rebuild
+// answers what the test sets.
 class RecordingSiteMap : public SiteMapDisplay {
   public:
     void ResetDisplay() override { ++resetCount; }
     bool Rebuild() override {
         ++rebuildCount;
-        return true;
+        return rebuildAnswer;
     }
     void RepaintTree() override { ++repaintCount; }
 
+    bool rebuildAnswer = true;
     int resetCount = 0;
     int rebuildCount = 0;
     int repaintCount = 0;
