@@ -14,11 +14,11 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "crawl_counters.h"
 #include "generated_image.h"
 #include "httpcrawl/utf8_text.h"
 #include "platform/window/window_api.h"
@@ -98,14 +98,7 @@ void BM_LocalCrawlBesideCat(benchmark::State& state) {
         bw::theApplication = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto average = benchmark::Counter::kAvgIterations;
-    state.counters["cat_s"] = benchmark::Counter(catSeconds, average);
-    state.counters["crawl_s"] = benchmark::Counter(crawlSeconds, average);
-    state.counters["crawl_per_cat"] = catSeconds > 0 ? crawlSeconds / catSeconds : 0;
-    state.counters["tree_bytes_per_page"] = benchmark::Counter(treeBytes, average);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    bw::bench::ReportCrawlBesideCat(state, catSeconds, crawlSeconds, treeBytes);
 }
 BENCHMARK(BM_LocalCrawlBesideCat)
     ->Arg(10'000)

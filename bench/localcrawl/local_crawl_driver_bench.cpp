@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
+#include "crawl_counters.h"
 #include "ftplocal/local_crawl.h"
 #include "generated_image.h"
 #include "httpcrawl/crawl_environment.h"
@@ -84,14 +84,7 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         (void)tree.Reset();
         treeBytes += static_cast<double>(before - mallinfo2().uordblks) / image.PageCount();
     }
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto average = benchmark::Counter::kAvgIterations;
-    state.counters["cat_s"] = benchmark::Counter(catSeconds, average);
-    state.counters["crawl_s"] = benchmark::Counter(crawlSeconds, average);
-    state.counters["crawl_per_cat"] = catSeconds > 0 ? crawlSeconds / catSeconds : 0;
-    state.counters["tree_bytes_per_page"] = benchmark::Counter(treeBytes, average);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    bw::bench::ReportCrawlBesideCat(state, catSeconds, crawlSeconds, treeBytes);
 }
 BENCHMARK(BM_LocalCrawlDriverBesideCat)
     ->Arg(10'000)
