@@ -12,6 +12,7 @@
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/site_tree.h"
+#include "wget_spider_bench.h"
 
 namespace bw {
 namespace {
@@ -31,16 +32,6 @@ class QuietSiteMap final : public SiteMapDisplay {
     bool Rebuild() override { return true; }
     void RepaintTree() override {}
 };
-
-void BM_WgetSpider(benchmark::State& state) {
-    bench::BenchSite& site = bench::BenchSite::Instance();
-    if (!site.Ready()) return state.SkipWithError(site.Error().c_str());
-    for (auto _ : state) {
-        std::string error;
-        if (!bench::RunWgetSpider(site, error)) return state.SkipWithError(error.c_str());
-    }
-    state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
-}
 
 void BM_CrawlHttpSiteCore(benchmark::State& state) {
     bench::BenchSite& site = bench::BenchSite::Instance();
@@ -63,7 +54,7 @@ void BM_CrawlHttpSiteCore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
 }
 
-BENCHMARK(BM_WgetSpider)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(bench::BM_WgetSpider)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CrawlHttpSiteCore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -19,19 +19,10 @@
 #include "shell/application.h"
 #include "ui_support/ui_actions.h"
 #include "ui_support/ui_environment.h"
+#include "wget_spider_bench.h"
 
 namespace bw {
 namespace {
-
-void BM_WgetSpider(benchmark::State& state) {
-    bench::BenchSite& site = bench::BenchSite::Instance();
-    if (!site.Ready()) return state.SkipWithError(site.Error().c_str());
-    for (auto _ : state) {
-        std::string error;
-        if (!bench::RunWgetSpider(site, error)) return state.SkipWithError(error.c_str());
-    }
-    state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
-}
 
 // One crawl by the program; the program runs once per process.
 void BM_DesktopCrawl(benchmark::State& state) {
@@ -66,7 +57,7 @@ void BM_DesktopCrawl(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
 }
 
-BENCHMARK(BM_WgetSpider)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(bench::BM_WgetSpider)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DesktopCrawl)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
