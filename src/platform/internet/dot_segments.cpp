@@ -15,44 +15,53 @@ bool HasDotSegment(std::u16string_view path) {
     return false;
 }
 
-// Drops the last segment of output and the '/' before it.
-void RemoveLastSegment(std::u16string& output) {
-    const std::size_t slash = output.rfind(u'/');
-    output.erase(slash == std::u16string::npos ? 0 : slash);
-}
-
 }  // namespace
 
 std::u16string RemoveDotSegments(std::u16string_view input) {
-    // Most paths have no dot segment: copied as they are.
-    if (!HasDotSegment(input)) return std::u16string(input);
-    std::u16string output;
-    output.reserve(input.size());
-    while (!input.empty()) {
+    std::u16string output(input);
+    RemoveDotSegmentsAt(output, 0);
+    return output;
+}
+
+void RemoveDotSegmentsAt(std::u16string& text, std::size_t start) {
+    // Most paths have no dot segment: left as they are.
+    if (!HasDotSegment(std::u16string_view(text).substr(start))) return;
+    // The output grows at `written` and never passes `read`, where the input goes on; the
+    // output is text[start, written).
+    std::size_t read = start;
+    std::size_t written = start;
+    const auto dropLastSegment = [&] {
+        const std::size_t slash = std::u16string_view(text).substr(0, written).rfind(u'/');
+        written = slash == std::u16string_view::npos || slash < start ? start : slash;
+    };
+    while (read < text.size()) {
+        const std::u16string_view input = std::u16string_view(text).substr(read);
         if (input.starts_with(u"../")) {
-            input.remove_prefix(3);
-        } else if (input.starts_with(u"./")) {
-            input.remove_prefix(2);
-        } else if (input.starts_with(u"/./")) {
-            input.remove_prefix(2);
+            read += 3;
+        } else if (input.starts_with(u"./") || input.starts_with(u"/./")) {
+            read += 2;
         } else if (input == u"/.") {
-            input = u"/";
+            text[++read] = u'/';  // the input becomes "/"
         } else if (input.starts_with(u"/../")) {
-            input.remove_prefix(3);
-            RemoveLastSegment(output);
+            read += 3;
+            dropLastSegment();
         } else if (input == u"/..") {
-            input = u"/";
-            RemoveLastSegment(output);
+            read += 2;
+            text[read] = u'/';
+            dropLastSegment();
         } else if (input == u"." || input == u"..") {
-            input = {};
+            read = text.size();
         } else {
             const std::size_t end = input.find(u'/', 1);
             const std::size_t length = end == std::u16string_view::npos ? input.size() : end;
-            output.append(input.substr(0, length));
-            input.remove_prefix(length);
+            if (written != read) {
+                std::char_traits<char16_t>::move(text.data() + written, text.data() + read, length);
+            }
+            written += length;
+            read += length;
         }
     }
-    return output;
+    text.resize(written);
 }
 
 }  // namespace bw
