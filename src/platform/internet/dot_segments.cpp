@@ -3,16 +3,16 @@
 namespace bw {
 namespace {
 
-// True when a segment of path is "." or "..".
-bool HasDotSegment(std::u16string_view path) {
+// The position of the first "." or ".." segment of path, or npos when it has none.
+std::size_t FirstDotSegment(std::u16string_view path) {
     for (std::size_t i = path.find(u'.'); i != std::u16string_view::npos;
          i = path.find(u'.', i + 1)) {
         const bool startsSegment = i == 0 || path[i - 1] == u'/';
         std::size_t end = i + 1;
         if (end < path.size() && path[end] == u'.') ++end;
-        if (startsSegment && (end == path.size() || path[end] == u'/')) return true;
+        if (startsSegment && (end == path.size() || path[end] == u'/')) return i;
     }
-    return false;
+    return std::u16string_view::npos;
 }
 
 }  // namespace
@@ -24,12 +24,14 @@ std::u16string RemoveDotSegments(std::u16string_view input) {
 }
 
 void RemoveDotSegmentsAt(std::u16string& text, std::size_t start) {
-    // Most paths have no dot segment: left as they are.
-    if (!HasDotSegment(std::u16string_view(text).substr(start))) return;
+    // Most paths have no dot segment: left as they are. The segments before the first one
+    // would be moved to the output unchanged, so the work starts at the '/' before it.
+    const std::size_t first = FirstDotSegment(std::u16string_view(text).substr(start));
+    if (first == std::u16string_view::npos) return;
     // The output grows at `written` and never passes `read`, where the input goes on; the
     // output is text[start, written).
-    std::size_t read = start;
-    std::size_t written = start;
+    std::size_t read = first == 0 ? start : start + first - 1;
+    std::size_t written = read;
     const auto dropLastSegment = [&] {
         const std::size_t slash = std::u16string_view(text).substr(0, written).rfind(u'/');
         written = slash == std::u16string_view::npos || slash < start ? start : slash;
