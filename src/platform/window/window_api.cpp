@@ -174,15 +174,15 @@ LResult DefWindowProc(WindowHandle window, MessageId message, WParam wParam, LPa
             DestroyWindow(window);
             return 0;
         case WM_SETTEXT: {
-            const auto* text = reinterpret_cast<const char16_t*>(lParam);
-            if (text == nullptr) {
-                record->text.clear();
-            } else {
-                record->text.assign(text);
-            }
+            const auto* units = reinterpret_cast<const char16_t*>(lParam);
+            const std::u16string_view text = units == nullptr ? u"" : units;
             if (record->control != nullptr) {
-                record->control->SetText(ToQString(record->text));
-            } else if (!record->isChild && record->widget != nullptr) {
+                // A control keeps its text in its widget.
+                record->control->SetTextUnits(text);
+                return 1;
+            }
+            record->text.assign(text);
+            if (!record->isChild && record->widget != nullptr) {
                 record->widget->setWindowTitle(ToQString(record->text));
             }
             return 1;
@@ -349,6 +349,14 @@ bool MoveWindow(WindowHandle window, int x, int y, int width, int height) {
 }
 
 bool SetWindowText(WindowHandle window, std::u16string_view text) {
+    WindowRecord* record = Registry().Find(window);
+    if (record != nullptr && record->control != nullptr &&
+        record->procedure == BuiltinControlProc) {
+        // Nobody listens in between: hand the text to the control as WM_SETTEXT would, cut
+        // at a NUL as the message's terminated text is. A crawl sets labels this way per link.
+        record->control->SetTextUnits(text.substr(0, text.find(u'\0')));
+        return true;
+    }
     std::u16string value(text);
     return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(value.c_str())) != 0;
 }
