@@ -77,7 +77,12 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     index_.Append(count_);
     index = ++count_;
     TreeItem& added = Item(index);
-    added.name = names_.Store(name);
+    // A short name lives with the index entry; a longer one in the pool.
+    added.name = index_.KeepShortName(index, name);
+    if (added.name.empty()) {
+        added.name = names_.Store(name);
+        index_.SetName(index, added.name);
+    }
     added.index = index;
     added.parent = parent;
     added.image = image;
@@ -85,7 +90,6 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     added.inMap = inMap != 0 ? 1 : 0;
     added.page.kind_ = kind;
     added.page.state_ = state;
-    index_.SetName(index, added.name);
     index_.StoreOwn(index, OwnFlags(index));
     if (parent == 0) {
         root_ = index;
