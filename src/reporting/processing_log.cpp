@@ -1,6 +1,7 @@
 #include "reporting/processing_log.h"
 
 #include "platform/codepage/utf8.h"
+#include "platform/services/clock.h"
 #include "reporting/log_view.h"
 
 namespace bw {
@@ -13,6 +14,7 @@ constexpr std::u16string_view FILE_ENTRY_END = u"\r\n\r\n";
 
 ProcessingLog::~ProcessingLog() {
     if (logFileOpen) {
+        (void)WriteFileBlock();
         logFile.Close();
         logFileOpen = false;
     }
@@ -34,6 +36,9 @@ bool ProcessingLog::OpenLogFile(std::u16string_view directory) {
     AppendUtf16AsUtf8(directory, directoryBytes);
     if (directoryBytes.size() > MAX_START_DIRECTORY_BYTES) {
         return false;
+    }
+    if (logFileOpen) {
+        (void)WriteFileBlock();  // the entries that belong to the file open so far
     }
     if (logFile.CreateForWrite(directory, LOG_FILE_NAME)) {
         logFileOffset = 0;
@@ -65,33 +70,58 @@ bool ProcessingLog::WriteLogFile(std::u16string_view line) {
     if (line.empty() || line.size() > MAX_FILE_ENTRY_LENGTH) {
         return false;
     }
-    fileEntry.clear();
-    AppendUtf16AsUtf8(line, fileEntry);
-    AppendUtf16AsUtf8(FILE_ENTRY_END, fileEntry);
-    if (!logFile.WriteAt(fileEntry.data(), static_cast<std::uint32_t>(fileEntry.size()),
-                         logFileOffset)) {
-        return false;
+    if (fileWriteHolds > 0 && fileBlock.empty()) {
+        fileBlockStart = CoarseClockMilliseconds();
     }
-    logFileOffset += fileEntry.size();
+    AppendUtf16AsUtf8(line, fileBlock);
+    AppendUtf16AsUtf8(FILE_ENTRY_END, fileBlock);
+    if (fileWriteHolds == 0 || fileBlock.size() >= FILE_BLOCK_BYTES ||
+        CoarseClockMilliseconds() - fileBlockStart >= FILE_BLOCK_MS) {
+        return WriteFileBlock();
+    }
     return true;
+}
+
+bool ProcessingLog::WriteFileBlock() {
+    if (fileBlock.empty()) {
+        return true;
+    }
+    // At most FILE_BLOCK_BYTES plus one entry of MAX_FILE_ENTRY_LENGTH units.
+    const bool written = logFile.WriteAt(
+        fileBlock.data(), static_cast<std::uint32_t>(fileBlock.size()), logFileOffset);
+    if (written) {
+        logFileOffset += fileBlock.size();
+    }
+    fileBlock.clear();
+    return written;
+}
+
+void ProcessingLog::ReleaseFileWrites() {
+    if (fileWriteHolds > 0 && --fileWriteHolds == 0 && logFileOpen) {
+        (void)WriteFileBlock();
+    }
+}
+
+void ProcessingLog::AppendParts(std::initializer_list<std::u16string_view> parts) {
+    for (std::u16string_view part : parts) {
+        if (part.empty()) {
+            continue;
+        }
+        if (!entry.empty()) {
+            entry += u' ';
+        }
+        entry += part;
+    }
 }
 
 bool ProcessingLog::JoinParts(std::u16string_view first, std::u16string_view second,
                               std::u16string_view third, std::u16string_view fourth) {
-    std::u16string joined;
-    for (std::u16string_view part : {first, second, third, fourth}) {
-        if (part.empty()) {
-            continue;
-        }
-        if (!joined.empty()) {
-            joined += u' ';
-        }
-        joined += part;
-    }
-    if (joined.empty()) {
+    entry.clear();
+    AppendParts({first, second, third, fourth});
+    if (entry.empty()) {
         return false;
     }
-    AppendLine(joined);
+    AppendLine(entry);
     return true;
 }
 
@@ -101,15 +131,20 @@ bool ProcessingLog::LogStage(std::u16string_view stage, LogResult result,
     if (stage.empty()) {
         return false;
     }
-    std::u16string first;
+    entry.clear();
     if (result == LOG_OK) {
-        first = u"OK ";
-        first += stage;
+        entry = u"OK ";
+        entry += stage;
     } else if (result == LOG_FAILED) {
-        first = u"Failed ";
-        first += stage;
+        entry = u"Failed ";
+        entry += stage;
     }
-    return JoinParts(first, detail1, detail2, detail3);
+    AppendParts({detail1, detail2, detail3});
+    if (entry.empty()) {
+        return false;
+    }
+    AppendLine(entry);
+    return true;
 }
 
 bool ProcessingLog::LogStage(LogResult result, std::u16string_view detail1,

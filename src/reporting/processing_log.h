@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,14 @@ class ProcessingLog {
     // The longest start-up directory (UTF-8 bytes) that gets a log file.
     static constexpr std::size_t MAX_START_DIRECTORY_BYTES =
         FileAccess::MAX_DIRECTORY_AND_NAME_BYTES - 12;
+    // While file writes are held, entries wait in memory until this many bytes have
+    // collected or the oldest has waited FILE_BLOCK_MS.
+    static constexpr std::size_t FILE_BLOCK_BYTES = 64 * 1024;
+    static constexpr std::uint64_t FILE_BLOCK_MS = 200;
 
     ProcessingLog() = default;
-    // Closes "LOG.txt", cut at the bytes written. The view is not touched.
+    // Writes the entries still held, closes "LOG.txt", cut at the bytes written. The view is
+    // not touched.
     ~ProcessingLog();
     ProcessingLog(const ProcessingLog&) = delete;
     ProcessingLog& operator=(const ProcessingLog&) = delete;
@@ -44,8 +50,8 @@ class ProcessingLog {
     // works on the panel alone.
     [[nodiscard]] bool OpenLogFile(std::u16string_view directory);
 
-    // Appends one entry to the panel (scrolled to its end) and to "LOG.txt". An empty line
-    // is dropped: false.
+    // Appends one entry to the panel (scrolled to its end) and to "LOG.txt" (at once unless
+    // file writes are held). An empty line is dropped: false.
     bool AppendLine(std::u16string_view line);
     // Appends the non-empty parts joined by single spaces. All empty: false.
     bool JoinParts(std::u16string_view first, std::u16string_view second = {},
@@ -65,6 +71,13 @@ class ProcessingLog {
     // The text of the stage selected last; empty when none.
     std::u16string_view StageText() const { return stageText; }
 
+    // A crawl logs an entry per page: while it runs, its entries go to "LOG.txt" in blocks
+    // (see FILE_BLOCK_BYTES) rather than one write each. Holds nest; the release of the
+    // outermost writes every entry still waiting, so the file is complete whenever the
+    // program waits for the user. A crash in between may lose the last FILE_BLOCK_MS of entries.
+    void HoldFileWrites() { ++fileWriteHolds; }
+    void ReleaseFileWrites();
+
     // Empties the panel text; "LOG.txt" is not touched.
     void ClearLog();
     // Scrolls the view to its first line. Always true.
@@ -73,11 +86,15 @@ class ProcessingLog {
     // The panel text: every entry since the last ClearLog, joined by CR LF.
     const std::u16string& Text() const { return logText; }
     bool IsLogFileOpen() const { return logFileOpen; }
-    // Bytes written to "LOG.txt" so far.
+    // Bytes written to "LOG.txt" so far (not counting entries held back in memory).
     std::uint64_t LogFileOffset() const { return logFileOffset; }
 
   private:
     bool WriteLogFile(std::u16string_view line);
+    // Writes the waiting entries at the end of "LOG.txt"; they are dropped either way.
+    bool WriteFileBlock();
+    // Appends each non-empty part to entry, separated by single spaces.
+    void AppendParts(std::initializer_list<std::u16string_view> parts);
 
     std::u16string logText;
     std::u16string_view stageText;
@@ -85,7 +102,22 @@ class ProcessingLog {
     std::uint64_t logFileOffset = 0;
     bool logFileOpen = false;
     LogView* view = nullptr;
-    std::string fileEntry;  // reused buffer for the UTF-8 form of one file entry
+    std::string fileBlock;             // UTF-8 of the entries not yet written to the file
+    std::uint64_t fileBlockStart = 0;  // CoarseClockMilliseconds when the oldest one came
+    unsigned fileWriteHolds = 0;
+    std::u16string entry;  // reused room for building one entry
+};
+
+// Holds the file writes of a log for its own lifetime.
+class HeldLogFileWrites {
+  public:
+    explicit HeldLogFileWrites(ProcessingLog& log) : log(log) { log.HoldFileWrites(); }
+    ~HeldLogFileWrites() { log.ReleaseFileWrites(); }
+    HeldLogFileWrites(const HeldLogFileWrites&) = delete;
+    HeldLogFileWrites& operator=(const HeldLogFileWrites&) = delete;
+
+  private:
+    ProcessingLog& log;
 };
 
 }  // namespace bw

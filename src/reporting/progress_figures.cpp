@@ -12,17 +12,40 @@ namespace {
 
 // The low 32 bits of a non-negative value truncated toward zero, for any magnitude.
 std::uint32_t Low32Bits(double value) {
+    if (value < 4294967296.0) {
+        return static_cast<std::uint32_t>(value);  // the common case, without the division
+    }
     return static_cast<std::uint32_t>(std::fmod(std::trunc(value), 4294967296.0));
 }
 
-std::u16string Decimal(std::uint64_t value) {
-    std::u16string text;
-    do {
-        text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
-        value /= 10;
-    } while (value > 0);
-    return text;
-}
+// A short text built in place: the figures format a few numbers per link, and a heap
+// string for each would cost more than the rest of the update.
+class CellText {
+  public:
+    CellText& Number(std::uint64_t value) {
+        char16_t reversed[20];
+        std::size_t count = 0;
+        do {
+            reversed[count++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        while (count > 0) {
+            text[length++] = reversed[--count];
+        }
+        return *this;
+    }
+    CellText& Literal(std::u16string_view part) {
+        for (char16_t unit : part) {
+            text[length++] = unit;
+        }
+        return *this;
+    }
+    std::u16string_view View() const { return {text, length}; }
+
+  private:
+    char16_t text[48];  // two 20-digit numbers and " / "
+    std::size_t length = 0;
+};
 
 // The cells that show "0" from the moment the dialog opens.
 constexpr ProgressCell ZERO_AT_START[] = {
@@ -94,7 +117,11 @@ void ProgressFigures::SetSitePosition(std::uint32_t position) {
 }
 
 void ProgressFigures::UpdateSiteText() {
-    SetText(ProgressCell::SITE_COUNT, Decimal(sitePosition) + u" / " + Decimal(siteTotal));
+    if (ShownView() == nullptr) {
+        return;
+    }
+    SetText(ProgressCell::SITE_COUNT,
+            CellText().Number(sitePosition).Literal(u" / ").Number(siteTotal).View());
 }
 
 void ProgressFigures::ShowAddress(std::u16string_view text) {
@@ -117,8 +144,8 @@ void ProgressFigures::SetPagePosition(std::uint32_t position) {
     const auto percent = static_cast<std::uint8_t>(Low32Bits(share) & 0xFF);
     const std::uint8_t previous = lastPercent;
     lastPercent = percent;
-    if (percent > previous) {
-        SetText(ProgressCell::PAGE_PERCENT, Decimal(percent) + u" %");
+    if (percent > previous && ShownView() != nullptr) {
+        SetText(ProgressCell::PAGE_PERCENT, CellText().Number(percent).Literal(u" %").View());
     }
 }
 
@@ -205,7 +232,10 @@ void ProgressFigures::SetText(ProgressCell cell, std::u16string_view text) {
 }
 
 void ProgressFigures::SetNumber(ProgressCell cell, std::uint64_t value) {
-    SetText(cell, Decimal(value));
+    if (ShownView() == nullptr) {
+        return;
+    }
+    SetText(cell, CellText().Number(value).View());
 }
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include "ftplocal/local_crawl.h"
 #include "httpcrawl/http_crawl.h"
 #include "reporting/crawl_progress.h"
+#include "reporting/processing_log.h"
 #include "shell/application.h"
 #include "shell/choose_folder.h"
 #include "sitemap/site_map_writer.h"
@@ -34,8 +35,16 @@ void GenerateMap(Application& application) {
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
-    entries.crawlHttp = [](CrawlEnvironment& environment) { (void)CrawlHttpSite(environment); };
-    entries.crawlLocal = [](CrawlEnvironment& environment) { (void)CrawlLocalSite(environment); };
+    // A crawl logs an entry per page; LOG.txt gets them in blocks, and all of them by the
+    // time the crawl hands control back to the user.
+    entries.crawlHttp = [](CrawlEnvironment& environment) {
+        HeldLogFileWrites held(environment.log);
+        (void)CrawlHttpSite(environment);
+    };
+    entries.crawlLocal = [](CrawlEnvironment& environment) {
+        HeldLogFileWrites held(environment.log);
+        (void)CrawlLocalSite(environment);
+    };
     entries.crawlFtp = [](CrawlEnvironment& environment, const FtpCredentials&) {
         EndEarly(environment);
     };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/files/scratch_folder.h"
+#include "platform/services/fake_time.h"
 #include "recording_log_view.h"
 
 namespace bw {
@@ -150,6 +151,43 @@ TEST_F(ProcessingLogTest, ExitClosesTheFileAtTheWrittenLength) {
     ASSERT_TRUE(next.OpenLogFile(Wide(scratch.Path())));
     EXPECT_TRUE(next.IsLogFileOpen());
     EXPECT_EQ(LogFileBytes(), "");
+}
+
+// While a crawl holds the file writes, entries reach the file in blocks: after a while,
+// after enough bytes, and all of them at the release or when the log is closed.
+TEST_F(ProcessingLogTest, HeldWritesReachTheFileInBlocksAndAllByTheRelease) {
+    test::FakeTime time;
+    {
+        HeldLogFileWrites crawl(*log);
+        log->AppendLine(u"e1");
+        log->HoldFileWrites();  // holds nest
+        log->AppendLine(u"e2");
+        EXPECT_EQ(LogFileBytes(), "");
+        EXPECT_EQ(log->LogFileOffset(), 0u);
+        time.Advance(ProcessingLog::FILE_BLOCK_MS);
+        log->AppendLine(u"e3");
+        EXPECT_EQ(LogFileBytes(), "e1\r\n\r\ne2\r\n\r\ne3\r\n\r\n")
+            << "the oldest waited long enough";
+        log->AppendLine(u"e4");
+        log->ReleaseFileWrites();
+        EXPECT_EQ(LogFileBytes(), "e1\r\n\r\ne2\r\n\r\ne3\r\n\r\n") << "still held once";
+
+        const std::u16string big(ProcessingLog::FILE_BLOCK_BYTES / 2, u'b');
+        log->AppendLine(big);
+        log->AppendLine(big);
+        EXPECT_EQ(LogFileBytes().size(), 18 + 6 + 2 * (big.size() + 4))
+            << "a full block is written";
+        log->AppendLine(u"e5");
+    }
+    const std::string all = LogFileBytes();
+    EXPECT_TRUE(all.ends_with("\r\n\r\ne5\r\n\r\n"));
+    EXPECT_EQ(log->LogFileOffset(), all.size());
+
+    // Entries still held when the program ends are written before the file is closed.
+    log->HoldFileWrites();
+    log->AppendLine(u"last");
+    log.reset();
+    EXPECT_EQ(LogFileBytes(), all + "last\r\n\r\n");
 }
 
 TEST(ProcessingLogFileTest, StartDirectoryLimit) {

@@ -7,9 +7,9 @@
 namespace bw {
 namespace {
 
-std::uint64_t SystemMonotonicMilliseconds() {
+std::uint64_t SystemMilliseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
            static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
 }
@@ -23,7 +23,12 @@ ClockFunction& ActiveClock() {
 
 std::uint64_t ClockMilliseconds() {
     const ClockFunction& clock = ActiveClock();
-    return clock ? clock() : SystemMonotonicMilliseconds();
+    return clock ? clock() : SystemMilliseconds(CLOCK_MONOTONIC);
+}
+
+std::uint64_t CoarseClockMilliseconds() {
+    const ClockFunction& clock = ActiveClock();
+    return clock ? clock() : SystemMilliseconds(CLOCK_MONOTONIC_COARSE);
 }
 
 ScopedClockOverride::ScopedClockOverride(ClockFunction clock)

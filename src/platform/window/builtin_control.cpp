@@ -89,6 +89,8 @@ void NotifyHorizontalScroll(WindowHandle control, std::uint16_t code, int positi
                 HandleToLParam(control));
 }
 
+void BuiltinControl::SetTextUnits(std::u16string_view text) { SetText(ToQString(text)); }
+
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -28,6 +28,9 @@ class BuiltinControl {
     // A control message; true with result when this control handles it.
     virtual bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) = 0;
     virtual void SetText(const QString& text) = 0;
+    // WM_SETTEXT: as SetText; a control whose text changes often may keep the units as
+    // they come and convert them only when shown or read.
+    virtual void SetTextUnits(std::u16string_view text);
     // The text given at creation; reports nothing.
     virtual void SetInitialText(const QString& text) { SetText(text); }
     virtual QString Text() const = 0;

@@ -86,9 +86,13 @@ class ProgressBarControl final : public TextlessControl {
   private:
     void Apply() {
         std::int64_t span = std::max<std::int64_t>(maximum - minimum, 1);
-        std::int64_t scale = span > INT_MAX ? span / INT_MAX + 1 : 1;
         std::int64_t shown = std::clamp(position, minimum, minimum + span) - minimum;
-        bar->Show(static_cast<int>(span / scale), static_cast<int>(shown / scale));
+        if (span > INT_MAX) {
+            std::int64_t scale = span / INT_MAX + 1;
+            span /= scale;
+            shown /= scale;
+        }
+        bar->Show(static_cast<int>(span), static_cast<int>(shown));
     }
 
     LazyProgressBar* bar;

@@ -2,8 +2,12 @@
 // A crawl sets some labels once per link; QLabel::setText lays out, schedules a paint and
 // tells accessibility each time, so a new text is only kept until the label is painted.
 
+#include <string>
+#include <string_view>
+
 #include <QLabel>
 
+#include "platform/window/builtin_control.h"
 #include "platform/window/control_factories.h"
 #include "platform/window/window_edge.h"
 #include "platform/window/window_styles.h"
@@ -13,18 +17,19 @@ namespace bw {
 namespace {
 
 // Shows the text it was last given from its next paint on; reads give that text at once.
+// The text is kept as it came and converted once, when it is shown or read.
 class LazyLabel final : public QLabel {
   public:
     using QLabel::QLabel;
 
-    void SetPendingText(const QString& text) {
-        pendingText = text;
+    void SetPendingText(std::u16string_view text) {
+        pendingText.assign(text);
         if (!pending) {
             pending = true;
             update();
         }
     }
-    QString CurrentText() const { return pending ? pendingText : text(); }
+    QString CurrentText() const { return pending ? ToQString(pendingText) : text(); }
     QSize sizeHint() const override {
         const_cast<LazyLabel*>(this)->ApplyPendingText();
         return QLabel::sizeHint();
@@ -40,11 +45,10 @@ class LazyLabel final : public QLabel {
     void ApplyPendingText() {
         if (!pending) return;
         pending = false;
-        setText(pendingText);
-        pendingText.clear();
+        setText(ToQString(pendingText));
     }
 
-    QString pendingText;
+    std::u16string pendingText;  // keeps its room: a crawl sets the same labels again and again
     bool pending = false;
 };
 
@@ -64,7 +68,8 @@ class StaticControl final : public BuiltinControl {
     }
     QWidget* Widget() override { return label; }
     bool Handle(MessageId, WParam, LParam, LResult&) override { return false; }
-    void SetText(const QString& text) override { label->SetPendingText(text); }
+    void SetText(const QString& text) override { label->SetPendingText(ToU16(text)); }
+    void SetTextUnits(std::u16string_view text) override { label->SetPendingText(text); }
     void SetInitialText(const QString& text) override { label->setText(text); }
     QString Text() const override { return label->CurrentText(); }
 

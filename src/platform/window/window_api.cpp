@@ -174,15 +174,15 @@ LResult DefWindowProc(WindowHandle window, MessageId message, WParam wParam, LPa
             DestroyWindow(window);
             return 0;
         case WM_SETTEXT: {
-            const auto* text = reinterpret_cast<const char16_t*>(lParam);
-            if (text == nullptr) {
-                record->text.clear();
-            } else {
-                record->text.assign(text);
-            }
+            const auto* units = reinterpret_cast<const char16_t*>(lParam);
+            const std::u16string_view text = units == nullptr ? u"" : units;
             if (record->control != nullptr) {
-                record->control->SetText(ToQString(record->text));
-            } else if (!record->isChild && record->widget != nullptr) {
+                // A control keeps its text in its widget.
+                record->control->SetTextUnits(text);
+                return 1;
+            }
+            record->text.assign(text);
+            if (!record->isChild && record->widget != nullptr) {
                 record->widget->setWindowTitle(ToQString(record->text));
             }
             return 1;

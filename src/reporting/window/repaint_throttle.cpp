@@ -7,7 +7,7 @@ namespace bw {
 
 void RepaintThrottle::Changed(WindowHandle window) {
     unpainted = true;
-    if (!lastPaint || ClockMilliseconds() - *lastPaint >= INTERVAL_MS) {
+    if (!lastPaint || CoarseClockMilliseconds() - *lastPaint >= INTERVAL_MS) {
         PaintNow(window);
     }
 }
@@ -15,7 +15,7 @@ void RepaintThrottle::Changed(WindowHandle window) {
 void RepaintThrottle::PaintNow(WindowHandle window) {
     if (UpdateWindow(window)) {
         unpainted = false;
-        lastPaint = ClockMilliseconds();
+        lastPaint = CoarseClockMilliseconds();
     }
 }
 

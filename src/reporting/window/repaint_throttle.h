@@ -9,7 +9,8 @@ namespace bw {
 
 // A crawl keeps the event loop waiting, so the windows it changes are painted from the
 // calls that change them; this paints a window at most once per INTERVAL_MS so that a burst
-// of changes costs one paint. Times come from ClockMilliseconds.
+// of changes costs one paint. A crawl reports hundreds of changes per page, so times come
+// from CoarseClockMilliseconds.
 class RepaintThrottle {
   public:
     static constexpr std::uint64_t INTERVAL_MS = 40;

@@ -13,14 +13,25 @@ TEST(ClockTest, SystemClockIsMonotonic) {
     EXPECT_LE(first, second);
 }
 
+// The coarse reading is the same clock, at most a system tick behind the precise one.
+TEST(ClockTest, CoarseClockTrailsThePreciseOneByATickAtMost) {
+    const std::uint64_t coarse = CoarseClockMilliseconds();
+    const std::uint64_t precise = ClockMilliseconds();
+    EXPECT_LE(coarse, precise);
+    EXPECT_LE(precise - coarse, 100u);
+    EXPECT_LE(coarse, CoarseClockMilliseconds());
+}
+
 TEST(ClockTest, OverridesNestAndRestore) {
     const std::uint64_t before = ClockMilliseconds();
     {
         ScopedClockOverride outer([] { return std::uint64_t{5}; });
         EXPECT_EQ(ClockMilliseconds(), 5u);
+        EXPECT_EQ(CoarseClockMilliseconds(), 5u);
         {
             ScopedClockOverride inner([] { return std::uint64_t{7}; });
             EXPECT_EQ(ClockMilliseconds(), 7u);
+            EXPECT_EQ(CoarseClockMilliseconds(), 7u);
         }
         EXPECT_EQ(ClockMilliseconds(), 5u);
     }
