@@ -45,6 +45,8 @@ class SiblingIndex {
     void Rebuild(std::uint32_t parent, const std::vector<std::uint32_t>& children);
 
     std::uint8_t own(std::uint32_t x) const { return Slot(x).own; }
+    // Asks for x's entry to be fetched ahead of use.
+    void Prefetch(std::uint32_t x) const { __builtin_prefetch(&Slot(x)); }
     // Names of at most SHORT_NAME_UNITS units are kept in the item's own entry, so that a
     // lookup confirming a candidate reads one cache line.
     static constexpr std::size_t SHORT_NAME_UNITS = 19;

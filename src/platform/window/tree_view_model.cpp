@@ -333,7 +333,12 @@ QModelIndex TreeViewModel::index(int row, int column, const QModelIndex& parent)
     if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= node->shownChildren.size()) {
         return {};
     }
-    return createIndex(row, 0, node->shownChildren[static_cast<std::size_t>(row)]);
+    // The view lays rows out in order and reads each node's flags: ask for the nodes ahead.
+    constexpr std::size_t AHEAD = 8;
+    const auto at = static_cast<std::size_t>(row);
+    if (at + AHEAD < node->shownChildren.size())
+        __builtin_prefetch(node->shownChildren[at + AHEAD]);
+    return createIndex(row, 0, node->shownChildren[at]);
 }
 
 QModelIndex TreeViewModel::parent(const QModelIndex& child) const {
