@@ -22,15 +22,17 @@ std::uint32_t Low32Bits(double value) {
 // string for each would cost more than the rest of the update.
 class CellText {
   public:
+    CellText() {}  // the room is written before it is read: no need to clear it
+
     CellText& Number(std::uint64_t value) {
-        char16_t reversed[20];
-        std::size_t count = 0;
-        do {
-            reversed[count++] = static_cast<char16_t>(u'0' + value % 10);
+        std::size_t digits = 1;
+        for (std::uint64_t rest = value / 10; rest > 0; rest /= 10) {
+            ++digits;
+        }
+        length += digits;
+        for (std::size_t end = length; digits > 0; --digits) {
+            text[--end] = static_cast<char16_t>(u'0' + value % 10);
             value /= 10;
-        } while (value > 0);
-        while (count > 0) {
-            text[length++] = reversed[--count];
         }
         return *this;
     }

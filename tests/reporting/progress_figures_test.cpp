@@ -53,6 +53,26 @@ TEST_F(ProgressFiguresTest, SiteTextAndBar) {
     EXPECT_EQ(view.Cell(Cell::ADDRESS), u"host/a.html");
 }
 
+TEST_F(ProgressFiguresTest, SiteTextShowsBothNumbersInFull) {
+    struct Case {
+        std::uint32_t position;
+        std::uint32_t total;
+        std::u16string_view shown;
+    };
+    const Case cases[] = {
+        {0, 0, u"0 / 0"},
+        {9, 10, u"9 / 10"},
+        {100, 1000, u"100 / 1000"},
+        {4294967295u, 4294967295u, u"4294967295 / 4294967295"},
+    };
+    ASSERT_TRUE(figures.Show());
+    for (const Case& c : cases) {
+        figures.SetSiteTotal(c.total);
+        figures.SetSitePosition(c.position);
+        EXPECT_EQ(view.Cell(Cell::SITE_COUNT), c.shown);
+    }
+}
+
 TEST_F(ProgressFiguresTest, PercentageFollowsTheBarUpward) {
     struct Step {
         std::uint32_t range;  // 0: keep the range

@@ -349,6 +349,14 @@ bool MoveWindow(WindowHandle window, int x, int y, int width, int height) {
 }
 
 bool SetWindowText(WindowHandle window, std::u16string_view text) {
+    WindowRecord* record = Registry().Find(window);
+    if (record != nullptr && record->control != nullptr &&
+        record->procedure == BuiltinControlProc) {
+        // Nobody listens in between: hand the text to the control as WM_SETTEXT would, cut
+        // at a NUL as the message's terminated text is. A crawl sets labels this way per link.
+        record->control->SetTextUnits(text.substr(0, text.find(u'\0')));
+        return true;
+    }
     std::u16string value(text);
     return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(value.c_str())) != 0;
 }

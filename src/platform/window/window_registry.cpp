@@ -12,12 +12,12 @@ WindowRegistry& WindowRegistry::Instance() {
 }
 
 WindowRecord* WindowRegistry::Find(WindowHandle handle) {
-    if (handle == lastHandle && lastRecord != nullptr) return lastRecord;
+    RecentRecord& slot = recent[handle % RECENT_COUNT];
+    if (slot.handle == handle && slot.record != nullptr) return slot.record;
     auto found = records.find(handle);
     if (found == records.end()) return nullptr;
-    lastHandle = handle;
-    lastRecord = found->second.get();
-    return lastRecord;
+    slot = {handle, found->second.get()};
+    return slot.record;
 }
 
 WindowRecord& WindowRegistry::Add(std::unique_ptr<WindowRecord> record) {
@@ -28,9 +28,9 @@ WindowRecord& WindowRegistry::Add(std::unique_ptr<WindowRecord> record) {
 }
 
 void WindowRegistry::Remove(WindowHandle handle) {
-    lastRecord = nullptr;
+    recent.fill({});
     records.erase(handle);
-    lastRecord = nullptr;  // the record's end may have looked it up again
+    recent.fill({});  // the record's end may have looked it up again
 }
 
 WindowHandle WindowRegistry::FindByWidget(const QWidget* widget) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the records behind window handles and the registered classes.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -52,9 +53,15 @@ class WindowRegistry {
   private:
     WindowHandle nextHandle = 1;
     std::unordered_map<WindowHandle, std::unique_ptr<WindowRecord>> records;
-    // The record found last: one message passes through several lookups of its window.
-    WindowHandle lastHandle = 0;
-    WindowRecord* lastRecord = nullptr;
+    // The records found lately, by handle modulo RECENT_COUNT: one message passes through
+    // several lookups of its window, and a crawl updates the same few controls in turn.
+    // Emptied whenever a record goes.
+    struct RecentRecord {
+        WindowHandle handle = 0;
+        WindowRecord* record = nullptr;
+    };
+    static constexpr std::size_t RECENT_COUNT = 64;
+    std::array<RecentRecord, RECENT_COUNT> recent{};
     std::unordered_map<std::u16string, WindowClass> classes;  // by lower-case name
 };
 

@@ -178,5 +178,36 @@ TEST_F(WindowApiTest, TextsGoThroughTheProcedureAndASubclassSeesThem) {
     EXPECT_EQ(std::u16string(small), u"cha");
 }
 
+// SetWindowText hands a control its text directly unless its procedure was replaced; both
+// ways must leave the same text.
+TEST_F(WindowApiTest, TextsReadTheSameWhetherTheControlIsSubclassedOrNot) {
+    const std::u16string_view texts[] = {
+        u"",
+        u"7",
+        u"99 %",
+        u"12345 / 100000",
+        std::u16string_view(u"cut\0here", 8),
+        u"www.example.test/a/rather/long/address/of/a/page/in/the/site.html",
+    };
+    for (std::u16string_view className : {u"Static", u"Edit", u"Button"}) {
+        SCOPED_TRACE(std::string(className.begin(), className.end()));
+        const WindowHandle plain =
+            CreateWindowEx(0, className, u"start", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, top, 0);
+        const WindowHandle listened =
+            CreateWindowEx(0, className, u"start", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, top, 0);
+        static WindowProc original = nullptr;
+        original = SetWindowProc(listened, [](WindowHandle w, MessageId m, WParam wp, LParam lp) {
+            return CallWindowProc(original, w, m, wp, lp);
+        });
+        ASSERT_NE(original, nullptr);
+        for (std::u16string_view text : texts) {
+            EXPECT_TRUE(SetWindowText(plain, text));
+            EXPECT_TRUE(SetWindowText(listened, text));
+            EXPECT_EQ(GetWindowTextString(plain), GetWindowTextString(listened));
+            EXPECT_EQ(GetWindowTextString(plain), text.substr(0, text.find(u'\0')));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw
