@@ -312,6 +312,7 @@ class LinkScanner {
     bool IsSiteHost(std::u16string_view host) const {
         const std::u16string_view site = targets.tree.siteName();
         if (host.size() != site.size()) return false;
+        if (host == site) return true;  // most links name the site as it was typed
         for (std::size_t i = 0; i < host.size(); ++i) {
             if (LowerAscii(host[i]) != LowerAscii(site[i])) return false;
         }

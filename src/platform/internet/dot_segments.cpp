@@ -36,9 +36,22 @@ void RemoveDotSegmentsAt(std::u16string& text, std::size_t start) {
         const std::size_t slash = std::u16string_view(text).substr(0, written).rfind(u'/');
         written = slash == std::u16string_view::npos || slash < start ? start : slash;
     };
+    // Moves the first segment of the input, with its leading '/', to the output.
+    const auto moveSegment = [&](std::u16string_view input) {
+        const std::size_t end = input.find(u'/', 1);
+        const std::size_t length = end == std::u16string_view::npos ? input.size() : end;
+        if (written != read) {
+            std::char_traits<char16_t>::move(text.data() + written, text.data() + read, length);
+        }
+        written += length;
+        read += length;
+    };
     while (read < text.size()) {
         const std::u16string_view input = std::u16string_view(text).substr(read);
-        if (input.starts_with(u"../")) {
+        // Every rule but the plain segment's begins with "." or "/.".
+        if (input[0] != u'.' && (input.size() == 1 || input[0] != u'/' || input[1] != u'.')) {
+            moveSegment(input);
+        } else if (input.starts_with(u"../")) {
             read += 3;
         } else if (input.starts_with(u"./") || input.starts_with(u"/./")) {
             read += 2;
@@ -54,13 +67,7 @@ void RemoveDotSegmentsAt(std::u16string& text, std::size_t start) {
         } else if (input == u"." || input == u"..") {
             read = text.size();
         } else {
-            const std::size_t end = input.find(u'/', 1);
-            const std::size_t length = end == std::u16string_view::npos ? input.size() : end;
-            if (written != read) {
-                std::char_traits<char16_t>::move(text.data() + written, text.data() + read, length);
-            }
-            written += length;
-            read += length;
+            moveSegment(input);
         }
     }
     text.resize(written);
