@@ -8,6 +8,7 @@
 // directory files each directory's pages together, level after level.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,10 +89,28 @@ bool FileAll(SiteTree& tree, const std::vector<std::u16string>& addresses) {
     return true;
 }
 
-void Report(benchmark::State& state, double seconds, std::uint32_t items) {
-    state.SetIterationTime(seconds);
+// The main thread's processor time in seconds: on a busy machine it leaves out the time
+// the thread waited for a processor, which the wall-clock figure includes.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock and processor time of one measured stretch.
+struct Stopwatch {
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    double threadStart = ThreadSeconds();
+};
+
+void Report(benchmark::State& state, const Stopwatch& watch, std::uint32_t items) {
+    const std::chrono::duration<double> elapsed =
+        std::chrono::steady_clock::now() - watch.wallStart;
+    const double threadSeconds = ThreadSeconds() - watch.threadStart;
+    state.SetIterationTime(elapsed.count());
     state.counters["items"] = items;
-    state.counters["us_per_item"] = seconds * 1e6 / items;
+    state.counters["us_per_item"] = elapsed.count() * 1e6 / items;
+    state.counters["cpu_us_per_item"] = threadSeconds * 1e6 / items;
 }
 
 // Files the addresses with the panel's view attached (mirrored) or not (the model's own
@@ -106,16 +125,15 @@ void Insertion(benchmark::State& state, bool mirrored, Order order) {
             state.SkipWithError("the panel could not be made");
             return;
         }
-        auto start = std::chrono::steady_clock::now();
+        const Stopwatch watch;
         bool filed = FileAll(tree, addresses);
         screen.panel.RepaintTree();
         QCoreApplication::processEvents();  // the last nodes on screen too
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!filed) {
             state.SkipWithError("an address was refused or the counts disagreed");
             return;
         }
-        Report(state, elapsed.count(), tree.count());
+        Report(state, watch, tree.count());
     }
 }
 
@@ -137,16 +155,15 @@ void Rebuild(benchmark::State& state) {
             return;
         }
         tree.SetMirror(&screen.panel.view());
-        auto start = std::chrono::steady_clock::now();
+        const Stopwatch watch;
         bool rebuilt = screen.panel.Rebuild();
         screen.panel.RepaintTree();
         QCoreApplication::processEvents();  // the whole tree laid out and painted
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         if (!rebuilt) {
             state.SkipWithError("Rebuild failed");
             return;
         }
-        Report(state, elapsed.count(), tree.count());
+        Report(state, watch, tree.count());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,21 @@ class SiblingIndex {
     void Rebuild(std::uint32_t parent, const std::vector<std::uint32_t>& children);
 
     std::uint8_t own(std::uint32_t x) const { return Slot(x).own; }
+    // Asks for x's entry to be fetched ahead of use.
+    void Prefetch(std::uint32_t x) const { __builtin_prefetch(&Slot(x)); }
+    // Names of at most SHORT_NAME_UNITS units are kept in the item's own entry, so that a
+    // lookup confirming a candidate reads one cache line.
+    static constexpr std::size_t SHORT_NAME_UNITS = 19;
+    // Copies a short name into x's entry and answers the copy, which stays valid until
+    // Clear; answers an empty view for a longer name, which goes to SetName instead.
+    std::u16string_view KeepShortName(std::uint32_t x, std::u16string_view name) {
+        if (name.size() > SHORT_NAME_UNITS) return {};
+        ItemSlot& slot = Slot(x);
+        std::copy(name.begin(), name.end(), slot.shortName);
+        slot.nameData = slot.shortName;
+        slot.nameLength = static_cast<std::uint32_t>(name.size());
+        return {slot.shortName, name.size()};
+    }
     // The item's name view (stored by the tree), read by searches and block keys.
     void SetName(std::uint32_t x, std::u16string_view name) {
         Slot(x).nameData = name.data();
@@ -91,16 +107,18 @@ class SiblingIndex {
     static constexpr std::uint32_t FANOUT = 32;        // a full block splits in two
     static constexpr std::uint32_t REBUILD_FILL = 24;  // entries per block after Rebuild
 
-    // What a name lookup confirms comes first, so that it reads one line per candidate.
-    struct ItemSlot {
-        const char16_t* nameData = nullptr;
+    // One cache line: what a name lookup confirms, with the name itself when it is short.
+    struct alignas(64) ItemSlot {
+        const char16_t* nameData = nullptr;  // shortName, or the tree's copy of a longer name
         std::uint32_t nameLength = 0;
-        std::uint32_t parent = 0;  // as in the item, once linked
-        std::uint8_t own = 0;
-        std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
+        std::uint32_t parent = 0;    // as in the item, once linked
         std::uint32_t block = 0;     // the leaf block holding this item; 0 for the SITE item
         std::uint32_t children = 0;  // top block of this item's children; 0 when none
+        std::uint8_t own = 0;
+        std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
+        char16_t shortName[SHORT_NAME_UNITS];
     };
+    static_assert(sizeof(ItemSlot) == 64);
 
     // A run of entries in sibling order. A leaf holds items; an inner block holds blocks,
     // each entry naming the first item below it. The names of a block's items share their

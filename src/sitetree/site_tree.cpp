@@ -61,6 +61,8 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) const {
     return lookup_.Find(hash, [&](std::uint32_t x) {
+        // A match is read next by the caller: fetch the item while its entry is checked.
+        __builtin_prefetch(&item(x));
         return index_.parent(x) == parent && IsPage(x) == isPage &&
                CompareNames(index_.name(x), name) == 0;
     });
@@ -70,6 +72,12 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
                         ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
                         ItemKind kind, PageState state, std::uint32_t hash, bool placed,
                         std::uint32_t& index) {
+    // Linking reads the item before the new one and its index entry: fetch them while the
+    // new item is filled in.
+    if (after != 0) {
+        __builtin_prefetch(&item(after));
+        index_.Prefetch(after);
+    }
     if (parent != 0 && !placed && !index_.duplicates(parent) &&
         FindChild(parent, kind == ItemKind::PAGE, name, hash) != 0)
         index_.SetDuplicates(parent);
@@ -77,7 +85,12 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     index_.Append(count_);
     index = ++count_;
     TreeItem& added = Item(index);
-    added.name = names_.Store(name);
+    // A short name lives with the index entry; a longer one in the pool.
+    added.name = index_.KeepShortName(index, name);
+    if (added.name.empty()) {
+        added.name = names_.Store(name);
+        index_.SetName(index, added.name);
+    }
     added.index = index;
     added.parent = parent;
     added.image = image;
@@ -85,7 +98,6 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     added.inMap = inMap != 0 ? 1 : 0;
     added.page.kind_ = kind;
     added.page.state_ = state;
-    index_.SetName(index, added.name);
     index_.StoreOwn(index, OwnFlags(index));
     if (parent == 0) {
         root_ = index;

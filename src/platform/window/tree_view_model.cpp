@@ -31,7 +31,7 @@ TreeViewModel::TreeViewModel() {
 
 TreeViewModel::Node* TreeViewModel::Find(TreeNodeHandle node) const {
     if (node < firstHandle || node - firstHandle >= nodes.size()) return nullptr;
-    return nodes[node - firstHandle].get();
+    return nodes[node - firstHandle];
 }
 
 TreeViewModel::Node* TreeViewModel::FindParent(TreeNodeHandle node) const {
@@ -73,17 +73,11 @@ unsigned TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
     node.selectedImage = selectedImage;
     if ((item.mask & TVIF_PARAM) != 0) node.param = item.param;
     if ((item.mask & TVIF_STATE) != 0 && (item.stateMask & TVIS_STATEIMAGEMASK) != 0) {
-        const std::uint32_t stateImage = StateImageIndex(item.state);
+        const auto stateImage = static_cast<std::uint8_t>(StateImageIndex(item.state));
         if (stateImage != node.stateImage) changed |= ROLE_CHECK_STATE;
         node.stateImage = stateImage;
     }
     return changed;
-}
-
-void TreeViewModel::MarkChanged(Node* parent) {
-    if (parent->childrenChanged) return;
-    parent->childrenChanged = true;
-    changedParents.push_back(parent);
 }
 
 TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
@@ -96,8 +90,7 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
         after = Find(insert.insertAfter);
         if (after == nullptr || after->parent != parent) return 0;
     }
-    auto owned = std::make_unique<Node>();
-    Node* node = owned.get();
+    Node* node = NewNode();
     node->handle = firstHandle + nodes.size();
     node->parent = parent;
     (void)Apply(*node, insert.item);
@@ -106,8 +99,8 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     node->next = following;
     (after == nullptr ? parent->firstChild : after->next) = node;
     (following == nullptr ? parent->lastChild : following->previous) = node;
-    MarkChanged(parent);
-    nodes.push_back(std::move(owned));
+    unpublished.push_back(node);
+    nodes.push_back(node);
     ++count;
     return node->handle;
 }
@@ -116,7 +109,7 @@ bool TreeViewModel::DeferExpansion(TreeNodeHandle handle, WParam action) {
     Node* node = Find(handle);
     if (node == nullptr) return false;
     if (node->deferredExpansion == 0) deferredExpansions.push_back(handle);
-    node->deferredExpansion = action;
+    node->deferredExpansion = static_cast<std::uint8_t>(action);
     return true;
 }
 
@@ -133,27 +126,79 @@ std::vector<std::pair<TreeNodeHandle, WParam>> TreeViewModel::TakeDeferredExpans
     return actions;
 }
 
+void TreeViewModel::ShowAdded(const std::vector<Node*>& added) {
+    // A run is a stretch of new siblings: it follows an old sibling (its anchor) or starts
+    // the list, and ends before an old sibling or at the end.
+    struct Run {
+        Node* parent;
+        std::size_t anchorRow;  // the anchor's row + 1; 0 when the run starts the list
+        std::size_t begin;      // in `ordered`
+        std::size_t size;
+    };
+    std::vector<Node*> ordered;
+    std::vector<Run> runs;
+    ordered.reserve(added.size());
+    for (Node* node : added) {
+        if (node->shown) continue;  // placed with an earlier node of its run
+        Node* first = node;
+        while (first->previous != nullptr && !first->previous->shown) first = first->previous;
+        const std::size_t begin = ordered.size();
+        for (Node* x = first; x != nullptr && !x->shown; x = x->next) {
+            x->shown = true;
+            ordered.push_back(x);
+        }
+        const std::size_t anchorRow = first->previous == nullptr ? 0 : first->previous->row + 1;
+        runs.push_back({node->parent, anchorRow, begin, ordered.size() - begin});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.parent != b.parent ? std::less<Node*>()(a.parent, b.parent)
+                                    : a.anchorRow < b.anchorRow;
+    });
+    for (std::size_t r = 0; r < runs.size();) {
+        Node* parent = runs[r].parent;
+        const std::vector<Node*>& old = parent->shownChildren;
+        const std::size_t firstChanged = runs[r].anchorRow;
+        std::size_t end = r;
+        std::size_t addedHere = 0;
+        for (; end < runs.size() && runs[end].parent == parent; ++end) addedHere += runs[end].size;
+        std::vector<Node*> merged;
+        merged.reserve(old.size() + addedHere);
+        std::size_t taken = 0;
+        for (; r < end; ++r) {
+            const Run& run = runs[r];
+            merged.insert(merged.end(), old.begin() + taken, old.begin() + run.anchorRow);
+            taken = run.anchorRow;
+            merged.insert(merged.end(), ordered.begin() + run.begin,
+                          ordered.begin() + run.begin + run.size);
+        }
+        merged.insert(merged.end(), old.begin() + taken, old.end());
+        // The nodes lie anywhere in memory: ask for them ahead of writing their rows.
+        constexpr std::size_t AHEAD = 16;
+        for (std::size_t i = firstChanged; i < merged.size(); ++i) {
+            if (i + AHEAD < merged.size()) __builtin_prefetch(merged[i + AHEAD], 1);
+            merged[i]->row = static_cast<std::uint32_t>(i);
+        }
+        parent->shownChildren.swap(merged);
+    }
+}
+
 bool TreeViewModel::Publish() {
-    if (changedParents.empty()) return false;
-    std::vector<Node*> changed;
-    changed.swap(changedParents);
+    if (unpublished.empty()) return false;
+    std::vector<Node*> added;
+    added.swap(unpublished);
     emit layoutAboutToBeChanged();
     const QModelIndexList persistent = persistentIndexList();
-    for (Node* parent : changed) {
-        parent->shownChildren.clear();
-        std::size_t row = 0;
-        for (Node* child = parent->firstChild; child != nullptr; child = child->next) {
-            child->row = row++;
-            child->shown = true;
-            parent->shownChildren.push_back(child);
-        }
-        parent->childrenChanged = false;
-    }
+    ShowAdded(added);
     // Only the nodes that moved among their siblings need their indexes changed: nodes
     // added last leave every other row where it was.
     QModelIndexList before;
     QModelIndexList after;
-    for (const QModelIndex& index : persistent) {
+    constexpr qsizetype AHEAD = 16;
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        if (i + AHEAD < persistent.size()) {
+            __builtin_prefetch(persistent[i + AHEAD].internalPointer());
+        }
+        const QModelIndex& index = persistent[i];
         QModelIndex now = IndexOfNode(static_cast<const Node*>(index.internalPointer()));
         if (now.row() == index.row()) continue;
         before.push_back(index);
@@ -162,6 +207,12 @@ bool TreeViewModel::Publish() {
     if (!before.isEmpty()) changePersistentIndexList(before, after);
     emit layoutChanged();
     return true;
+}
+
+TreeViewModel::Node* TreeViewModel::NewNode() {
+    const std::size_t slot = nodes.size() % NODES_PER_BLOCK;
+    if (slot == 0) nodeBlocks.push_back(std::make_unique<Node[]>(NODES_PER_BLOCK));
+    return &nodeBlocks.back()[slot];
 }
 
 void TreeViewModel::Unlink(Node* node) {
@@ -177,7 +228,8 @@ void TreeViewModel::Forget(Node* node) {
         child = next;
     }
     --count;
-    nodes[node->handle - firstHandle].reset();
+    nodes[node->handle - firstHandle] = nullptr;
+    *node = Node();
 }
 
 bool TreeViewModel::Delete(TreeNodeHandle handle) {
@@ -185,12 +237,12 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
         beginResetModel();
         firstHandle += nodes.size();
         nodes.clear();
+        nodeBlocks.clear();
         count = 0;
-        changedParents.clear();
+        unpublished.clear();
         deferredExpansions.clear();
         root.firstChild = root.lastChild = nullptr;
         root.shownChildren.clear();
-        root.childrenChanged = false;
         endResetModel();
         return true;
     }
@@ -203,7 +255,7 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
     parent->shownChildren.erase(parent->shownChildren.begin() + row);
     for (std::size_t later = static_cast<std::size_t>(row); later < parent->shownChildren.size();
          ++later) {
-        parent->shownChildren[later]->row = later;
+        parent->shownChildren[later]->row = static_cast<std::uint32_t>(later);
     }
     Unlink(node);
     Forget(node);
@@ -281,7 +333,12 @@ QModelIndex TreeViewModel::index(int row, int column, const QModelIndex& parent)
     if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= node->shownChildren.size()) {
         return {};
     }
-    return createIndex(row, 0, node->shownChildren[static_cast<std::size_t>(row)]);
+    // The view lays rows out in order and reads each node's flags: ask for the nodes ahead.
+    constexpr std::size_t AHEAD = 8;
+    const auto at = static_cast<std::size_t>(row);
+    if (at + AHEAD < node->shownChildren.size())
+        __builtin_prefetch(node->shownChildren[at + AHEAD]);
+    return createIndex(row, 0, node->shownChildren[at]);
 }
 
 QModelIndex TreeViewModel::parent(const QModelIndex& child) const {
@@ -326,7 +383,7 @@ bool TreeViewModel::setData(const QModelIndex& index, const QVariant& value, int
     if (checkChanging) {
         checkChanging(node->handle, static_cast<int>(node->stateImage), static_cast<int>(image));
     }
-    node->stateImage = image;
+    node->stateImage = static_cast<std::uint8_t>(image);
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

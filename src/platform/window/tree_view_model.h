@@ -46,7 +46,7 @@ class TreeViewModel final : public QAbstractItemModel {
 
     // Shows the view every node inserted since the last call; false when there were none.
     bool Publish();
-    bool HasUnpublished() const { return !changedParents.empty(); }
+    bool HasUnpublished() const { return !unpublished.empty(); }
     // Remembers an expand or collapse of the node to apply once the view has its children
     // (the last action asked for a node counts); false when there is no such node.
     bool DeferExpansion(TreeNodeHandle node, WParam action);
@@ -74,25 +74,26 @@ class TreeViewModel final : public QAbstractItemModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    struct Node {
-        TreeNodeHandle handle = 0;
-        Node* parent = nullptr;
+    // The first cache line holds what a publication, the view's layout and an insertion
+    // among siblings read of a node, so that each touches a node once.
+    struct alignas(64) Node {
         // The sibling lists of the messages.
-        Node* firstChild = nullptr;
-        Node* lastChild = nullptr;
         Node* previous = nullptr;
         Node* next = nullptr;
+        Node* parent = nullptr;
         // What the view sees: the children as last published, and this node's row there.
         std::vector<Node*> shownChildren;
-        std::size_t row = 0;
+        std::uint32_t row = 0;
+        std::uint8_t stateImage = 0;         // 0 none, 1 unchecked, 2 checked
+        std::uint8_t deferredExpansion = 0;  // 0 none, else TVE_EXPAND or TVE_COLLAPSE
         bool shown = false;
-        bool childrenChanged = false;  // shownChildren lags behind the sibling list
+        Node* firstChild = nullptr;
+        Node* lastChild = nullptr;
+        TreeNodeHandle handle = 0;
         QString text;
         int image = 0;
         int selectedImage = 0;
         LParam param = 0;
-        std::uint32_t stateImage = 0;  // 0 none, 1 unchecked, 2 checked
-        WParam deferredExpansion = 0;  // 0 none, else TVE_EXPAND or TVE_COLLAPSE
     };
 
     Node* Find(TreeNodeHandle node) const;
@@ -100,17 +101,26 @@ class TreeViewModel final : public QAbstractItemModel {
     QModelIndex IndexOfNode(const Node* node) const;
     // Stores the fields item names; answers the roles whose data changed as ROLE_ bits.
     unsigned Apply(Node& node, const TreeViewItem& item);
-    void MarkChanged(Node* parent);
+    // Merges the nodes added since the last publication into their parents' shown children
+    // and renumbers the rows behind them; touches no sibling that stayed in its place before
+    // the first new one.
+    void ShowAdded(const std::vector<Node*>& added);
+    // Storage for the next node, in blocks that never move.
+    Node* NewNode();
     void Unlink(Node* node);
     void Forget(Node* node);
 
     Node root;
-    // nodes[handle - firstHandle]; empty for removed nodes. Removing every node starts a new
+    // nodes[handle - firstHandle]; null for removed nodes. Removing every node starts a new
     // table at the next handle, so a handle of a removed node stays unknown.
-    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<Node*> nodes;
+    static constexpr std::size_t NODES_PER_BLOCK = 256;
+    // The nodes of the table, in handle order; a removed node's slot is emptied, and every
+    // slot is freed with the table.
+    std::vector<std::unique_ptr<Node[]>> nodeBlocks;
     TreeNodeHandle firstHandle = 1;
     std::size_t count = 0;
-    std::vector<Node*> changedParents;
+    std::vector<Node*> unpublished;                  // nodes inserted since the last publication
     std::vector<TreeNodeHandle> deferredExpansions;  // in the order first asked for
     ImageListHandle imageList = 0;
     CheckChanging checkChanging;

@@ -1,6 +1,11 @@
 // The tree control: nodes in sibling order, check-box states, selection notifications,
 // hit tests and the click that precedes a check-box toggle.
 
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -147,6 +152,56 @@ TEST_F(TreeViewTest, ExpansionAndSelectionStayWithTheirNodesAsSiblingsArrive) {
     EXPECT_EQ(SendMessage(tree, TVM_GETITEMW, 0, reinterpret_cast<LParam>(&item)), 0)
         << "a removed node's handle is unknown";
     EXPECT_EQ(SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(a)), 0);
+}
+
+// The view's rows must follow the sibling lists however a batch of new nodes falls among
+// the shown ones: runs at the front, between old siblings, at the end, under new parents.
+TEST_F(TreeViewTest, PublishedRowsFollowTheSiblingListsAfterEachBatch) {
+    QAbstractItemModelTester tester(view->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModel* model = view->model();
+    std::vector<TreeNodeHandle> parents{Insert(TVI_ROOT, TVI_FIRST, u"0", 0, 0)};
+    std::vector<std::vector<TreeNodeHandle>> children(1);
+    std::vector<std::u16string> texts;
+    std::mt19937 random(7);
+    LParam next = 1;
+    // Compares the rows under `shown` with the sibling list under `node`, all the way down.
+    std::function<void(const QModelIndex&, TreeNodeHandle)> compare = [&](const QModelIndex& shown,
+                                                                          TreeNodeHandle node) {
+        const std::vector<LParam> siblings = ChildParams(node);
+        std::vector<LParam> rows;
+        for (int row = 0; row < model->rowCount(shown); ++row)
+            rows.push_back(model->data(model->index(row, 0, shown)).toString().toLongLong());
+        ASSERT_EQ(rows, siblings);
+        auto child = static_cast<TreeNodeHandle>(
+            SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, static_cast<LParam>(node)));
+        for (int row = 0; child != 0; ++row) {
+            compare(model->index(row, 0, shown), child);
+            child = static_cast<TreeNodeHandle>(
+                SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, static_cast<LParam>(child)));
+        }
+    };
+    for (int batch = 0; batch < 40; ++batch) {
+        const int size = 1 + static_cast<int>(random() % 12);
+        for (int k = 0; k < size; ++k) {
+            const std::size_t p = random() % parents.size();
+            std::vector<TreeNodeHandle>& list = children[p];
+            const std::size_t at = random() % (list.size() + 1);  // 0: first
+            const TreeNodeHandle after = at == 0 ? TVI_FIRST : list[at - 1];
+            texts.push_back(QString::number(next).toStdU16String());
+            const TreeNodeHandle node = Insert(parents[p], after, texts.back().c_str(), next++);
+            ASSERT_NE(node, 0u);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), node);
+            if (random() % 4 == 0) {
+                parents.push_back(node);
+                children.emplace_back();
+            }
+        }
+        // Asking where a node is shows the view every node inserted so far.
+        SendMessage(tree, TVM_ENSUREVISIBLE, 0, static_cast<LParam>(parents.front()));
+        compare({}, TVI_ROOT);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(TreeViewTest, StateImagesAreCheckBoxesAndExpansionIsReported) {
