@@ -78,7 +78,10 @@ bool CrawlLocalSite(CrawlEnvironment& env) {
     env.sourcePanel.Repaint();
 
     std::uint32_t page = 0;
-    while (env.tree.NextUnvisitedPage(page)) ReadLocalPage(env, site, page, systemErrorText);
+    PageReadingBuffers buffers;
+    while (env.tree.NextUnvisitedPage(page)) {
+        ReadLocalPage(env, site, page, buffers, systemErrorText);
+    }
 
     env.progress.EnableOk();
     env.siteMap.RepaintTree();

@@ -53,18 +53,18 @@ bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std:
 }  // namespace
 
 void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
-                   std::u16string& systemErrorText) {
+                   PageReadingBuffers& buffers, std::u16string& systemErrorText) {
     std::u16string address;
     if (!env.tree.BuildUrl(page, address)) address.clear();
     env.progress.ShowAddress(address);
 
-    FileAccess file;
+    FileAccess& file = buffers.file;
     if (OpenLoggedPageFile(env, site, page, file, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         StoreDate(info, info.fileTime);
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));
-        std::u16string text;
+        std::u16string& text = buffers.text;
         if (DecodePageText(bytes, {}, text)) {
             (void)ExtractLinks(env.Links(), page, address, text, LinkMode::COUNT_LINKS);
             info.changeFrequency = ChangeFrequency::WEEKLY;

@@ -132,7 +132,14 @@ bool ResolveLinkAddress(const UrlParts& base, std::u16string_view reference,
     address.assign(resolved.scheme);
     address += u"://";
     address.append(resolved.authority);
-    AppendDecodedPath(resolved.path, address);
+    const std::size_t pathStart = address.size();
+    AppendResolvedPath(resolved, address);
+    // Decoding needs the whole path first; most paths have nothing to decode.
+    if (address.find(u'%', pathStart) != std::u16string::npos) {
+        const std::u16string path = address.substr(pathStart);
+        address.resize(pathStart);
+        AppendDecodedPath(path, address);
+    }
     return true;
 }
 

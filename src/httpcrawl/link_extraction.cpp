@@ -6,6 +6,7 @@
 
 #include "httpcrawl/host_of_address.h"
 #include "httpcrawl/link_address.h"
+#include "httpcrawl/markup_scan.h"
 #include "httpcrawl/url_reference.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
@@ -37,23 +38,6 @@ bool LowerEquals(std::u16string_view token, std::u16string_view word) {
     return true;
 }
 
-// The characters that Handle treats apart; any other is collected, or skipped in VALUE_REST.
-bool IsMarkup(char16_t ch) {
-    switch (ch) {
-        case u'<':
-        case u' ':
-        case u'=':
-        case u'"':
-        case u'>':
-        case u'?':
-        case u',':
-        case u'%':
-            return true;
-        default:
-            return false;
-    }
-}
-
 class LinkScanner {
   public:
     LinkScanner(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
@@ -81,11 +65,12 @@ class LinkScanner {
             const std::uint32_t limit = std::min<std::uint64_t>(length, threshold + 1ull);
             if (state == ScanState::OUTSIDE_TAG) {
                 // Only '<' matters here.
-                while (position < limit && text[position] != u'<') ++position;
+                position = static_cast<std::uint32_t>(FindTagStart(text, position, limit));
                 if (position == limit) continue;
             } else {
+                // Any character that Handle treats apart ends the run.
                 const std::uint32_t start = position;
-                while (position < limit && !IsMarkup(text[position])) ++position;
+                position = static_cast<std::uint32_t>(FindMarkup(text, position, limit));
                 if (position > start) {
                     if (state != ScanState::VALUE_REST) {
                         Collect(text.substr(start, position - start));

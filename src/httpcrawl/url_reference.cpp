@@ -11,17 +11,13 @@ bool IsSchemeCharacter(char16_t c) {
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
 
-// RFC 3986 section 5.2.3.
-std::u16string MergePaths(const UrlParts& base, std::u16string_view referencePath) {
-    std::u16string merged;
-    if (base.hasAuthority && base.path.empty()) {
-        merged = u"/";
-    } else {
-        const std::size_t slash = base.path.rfind(u'/');
-        if (slash != std::u16string_view::npos) merged = base.path.substr(0, slash + 1);
-    }
-    merged.append(referencePath);
-    return merged;
+// The part of the base path that a relative reference path follows (RFC 3986 section
+// 5.2.3): up to and with its last '/'.
+std::u16string_view MergedHead(const UrlParts& base) {
+    if (base.hasAuthority && base.path.empty()) return u"/";
+    const std::size_t slash = base.path.rfind(u'/');
+    return slash == std::u16string_view::npos ? std::u16string_view()
+                                              : base.path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -61,11 +57,12 @@ bool ResolveUrlParts(const UrlParts& base, const UrlParts& reference, ResolvedUr
     if (!reference.hasScheme && !base.hasScheme) return false;
     // RFC 3986 section 5.2.2.
     ResolvedUrl result;
+    result.removeDotSegments = true;
     if (reference.hasScheme) {
         result.scheme = reference.scheme;
         result.authority = reference.authority;
         result.hasAuthority = reference.hasAuthority;
-        result.path = RemoveDotSegments(reference.path);
+        result.pathTail = reference.path;
         result.query = reference.query;
         result.hasQuery = reference.hasQuery;
     } else {
@@ -73,27 +70,34 @@ bool ResolveUrlParts(const UrlParts& base, const UrlParts& reference, ResolvedUr
         if (reference.hasAuthority) {
             result.authority = reference.authority;
             result.hasAuthority = true;
-            result.path = RemoveDotSegments(reference.path);
+            result.pathTail = reference.path;
             result.query = reference.query;
             result.hasQuery = reference.hasQuery;
         } else {
             result.authority = base.authority;
             result.hasAuthority = base.hasAuthority;
             if (reference.path.empty()) {
-                result.path = base.path;
+                result.pathTail = base.path;
+                result.removeDotSegments = false;
                 result.query = reference.hasQuery ? reference.query : base.query;
                 result.hasQuery = reference.hasQuery || base.hasQuery;
             } else {
-                result.path = reference.path.starts_with(u'/')
-                                  ? RemoveDotSegments(reference.path)
-                                  : RemoveDotSegments(MergePaths(base, reference.path));
+                if (!reference.path.starts_with(u'/')) result.pathHead = MergedHead(base);
+                result.pathTail = reference.path;
                 result.query = reference.query;
                 result.hasQuery = reference.hasQuery;
             }
         }
     }
-    target = std::move(result);
+    target = result;
     return true;
+}
+
+void AppendResolvedPath(const ResolvedUrl& url, std::u16string& out) {
+    const std::size_t start = out.size();
+    out.append(url.pathHead);
+    out.append(url.pathTail);
+    if (url.removeDotSegments) RemoveDotSegmentsAt(out, start);
 }
 
 bool ResolveReference(std::u16string_view baseText, std::u16string_view referenceText,
@@ -106,7 +110,7 @@ bool ResolveReference(std::u16string_view baseText, std::u16string_view referenc
         target += u"//";
         target.append(result.authority);
     }
-    target += result.path;
+    AppendResolvedPath(result, target);
     if (result.hasQuery) {
         target += u'?';
         target.append(result.query);

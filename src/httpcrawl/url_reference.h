@@ -22,15 +22,22 @@ struct UrlParts {
 [[nodiscard]] UrlParts SplitUrl(std::u16string_view text);
 
 // An absolute address resolved from a reference; the views point into the texts of the
-// base and the reference it was resolved from, which must outlive it.
+// base and the reference it was resolved from, which must outlive it. Its path is pathHead
+// followed by pathTail, with the dot segments still in when removeDotSegments is set:
+// AppendResolvedPath writes it out.
 struct ResolvedUrl {
     std::u16string_view scheme;
     std::u16string_view authority;
-    std::u16string path;
+    std::u16string_view pathHead;
+    std::u16string_view pathTail;
     std::u16string_view query;
     bool hasAuthority = false;
     bool hasQuery = false;
+    bool removeDotSegments = false;
 };
+
+// Appends the path of url, its dot segments removed.
+void AppendResolvedPath(const ResolvedUrl& url, std::u16string& out);
 
 // ResolveReference on split texts. False, target untouched, when neither has a scheme.
 [[nodiscard]] bool ResolveUrlParts(const UrlParts& base, const UrlParts& reference,

@@ -38,17 +38,19 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     if (!EqualIgnoringCase(parts.host, siteName_)) return false;
 
     std::uint32_t current = root_;
-    for (const std::u16string_view directory : parts.directories)
-        if (!FileDirectory(directory, current)) return false;
+    if (!ForEachFolder(parts.folders, [&](std::u16string_view directory) {
+            return FileDirectory(directory, current);
+        }))
+        return false;
 
     if (parts.end == End::SEGMENT) {
         if (!parts.last.empty()) {
-            text = parts.path;
+            AppendWithoutEmptySegments(parts.accepted, text);
             result = AddressResult::NO_EXTENSION;
         } else if (current == root_) {
             result = AddressResult::NOTHING_TO_ADD;
         } else {
-            text = parts.path;
+            AppendWithoutEmptySegments(parts.accepted, text);
             result = AddressResult::DIRECTORY;
         }
         return true;
@@ -59,7 +61,7 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     if (current == root_) {
         result = AddressResult::NOTHING_TO_ADD;
     } else {
-        text = parts.path.substr(0, parts.path.rfind(u'/') + 1);
+        AppendWithoutEmptySegments(parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1), text);
         result = AddressResult::DIRECTORY;
     }
     return true;

@@ -1,0 +1,72 @@
+#include "httpcrawl/markup_scan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace bw {
+namespace {
+
+constexpr char16_t MARKUP_CHARACTERS[] = {u'<', u' ', u'=', u'"', u'>', u'?', u',', u'%'};
+
+bool IsMarkup(char16_t ch) {
+    for (const char16_t markup : MARKUP_CHARACTERS) {
+        if (ch == markup) return true;
+    }
+    return false;
+}
+
+#if defined(__SSE2__)
+// Blocks of eight units are compared at once; what is left is read one unit at a time.
+constexpr std::size_t BLOCK_UNITS = 8;
+
+__m128i LoadBlock(std::u16string_view text, std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+}
+
+__m128i EqualUnits(__m128i block, char16_t ch) {
+    return _mm_cmpeq_epi16(block, _mm_set1_epi16(static_cast<short>(ch)));
+}
+
+// The position in the block of the first unit that hits marks, or BLOCK_UNITS.
+std::size_t FirstHit(__m128i hits) {
+    const int mask = _mm_movemask_epi8(hits);  // two bits a unit
+    return mask == 0 ? BLOCK_UNITS : static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+}
+
+__m128i MarkupUnits(__m128i block) {
+    __m128i hits = _mm_setzero_si128();
+    for (const char16_t markup : MARKUP_CHARACTERS) {
+        hits = _mm_or_si128(hits, EqualUnits(block, markup));
+    }
+    return hits;
+}
+#endif
+
+}  // namespace
+
+std::size_t FindTagStart(std::u16string_view text, std::size_t from, std::size_t to) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    for (; at + BLOCK_UNITS <= to; at += BLOCK_UNITS) {
+        const std::size_t hit = FirstHit(EqualUnits(LoadBlock(text, at), u'<'));
+        if (hit < BLOCK_UNITS) return at + hit;
+    }
+#endif
+    while (at < to && text[at] != u'<') ++at;
+    return at;
+}
+
+std::size_t FindMarkup(std::u16string_view text, std::size_t from, std::size_t to) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    for (; at + BLOCK_UNITS <= to; at += BLOCK_UNITS) {
+        const std::size_t hit = FirstHit(MarkupUnits(LoadBlock(text, at)));
+        if (hit < BLOCK_UNITS) return at + hit;
+    }
+#endif
+    while (at < to && !IsMarkup(text[at])) ++at;
+    return at;
+}
+
+}  // namespace bw
