@@ -71,10 +71,12 @@ class ProcessingLog {
     // The text of the stage selected last; empty when none.
     std::u16string_view StageText() const { return stageText; }
 
-    // A crawl logs an entry per page: while it runs, its entries go to "LOG.txt" in blocks
-    // (see FILE_BLOCK_BYTES) rather than one write each. Holds nest; the release of the
-    // outermost writes every entry still waiting, so the file is complete whenever the
-    // program waits for the user. A crash in between may lose the last FILE_BLOCK_MS of entries.
+    // A crawl that logs entries fast (one per local page) holds the file writes while it
+    // runs: its entries then go to "LOG.txt" in blocks (see FILE_BLOCK_BYTES) rather than
+    // one write each. Holds nest; the release of the outermost writes every entry still
+    // waiting, so the file is complete whenever the program waits for the user. A crash in
+    // between loses the entries since the last block: while entries keep coming, the last
+    // FILE_BLOCK_MS of them at most.
     void HoldFileWrites() { ++fileWriteHolds; }
     void ReleaseFileWrites();
 

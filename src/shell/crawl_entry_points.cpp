@@ -35,12 +35,11 @@ void GenerateMap(Application& application) {
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
-    // A crawl logs an entry per page; LOG.txt gets them in blocks, and all of them by the
-    // time the crawl hands control back to the user.
-    entries.crawlHttp = [](CrawlEnvironment& environment) {
-        HeldLogFileWrites held(environment.log);
-        (void)CrawlHttpSite(environment);
-    };
+    entries.crawlHttp = [](CrawlEnvironment& environment) { (void)CrawlHttpSite(environment); };
+    // A local crawl logs an entry per page, pages coming faster than the file takes single
+    // writes; LOG.txt gets them in blocks, and all of them by the time the crawl hands
+    // control back to the user. An HTTP crawl writes each entry at once: it may wait long
+    // for a page, and the entries before must not wait in memory meanwhile.
     entries.crawlLocal = [](CrawlEnvironment& environment) {
         HeldLogFileWrites held(environment.log);
         (void)CrawlLocalSite(environment);

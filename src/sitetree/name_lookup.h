@@ -17,6 +17,10 @@ class NameLookup {
 
     void Clear();
     void Insert(std::uint32_t hash, std::uint32_t index);
+    // Asks for the table line where a search for `hash` starts to be fetched ahead of use.
+    void Prefetch(std::uint32_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
     // Calls matches(index) for each item stored with `hash` until it answers true; answers
     // that index, or 0.
     template <typename Matches>

@@ -49,7 +49,7 @@ class SiblingIndex {
     void Prefetch(std::uint32_t x) const { __builtin_prefetch(&Slot(x)); }
     // Names of at most SHORT_NAME_UNITS units are kept in the item's own entry, so that a
     // lookup confirming a candidate reads one cache line.
-    static constexpr std::size_t SHORT_NAME_UNITS = 19;
+    static constexpr std::size_t SHORT_NAME_UNITS = 15;
     // Copies a short name into x's entry and answers the copy, which stays valid until
     // Clear; answers an empty view for a longer name, which goes to SetName instead.
     std::u16string_view KeepShortName(std::uint32_t x, std::u16string_view name) {
@@ -92,6 +92,16 @@ class SiblingIndex {
     // new child would come first.
     std::uint32_t InsertionPoint(std::uint32_t parent, bool isPage, std::u16string_view name) const;
 
+    // The branch child of `parent` last found or added, with its lookup hash (0 and 0
+    // when none): a filing that walks down a path meets the same branches again, and one
+    // whose hash matches is checked before the lookup's table.
+    std::uint32_t lastBranch(std::uint32_t parent) const { return Slot(parent).lastBranch; }
+    std::uint32_t lastBranchHash(std::uint32_t parent) const { return Slot(parent).lastBranchHash; }
+    void SetLastBranch(std::uint32_t parent, std::uint32_t child, std::uint32_t hash) {
+        Slot(parent).lastBranch = child;
+        Slot(parent).lastBranchHash = hash;
+    }
+
     // Whether parent's children may be out of name order (then lookups must scan).
     bool unsorted(std::uint32_t parent) const { return Slot(parent).listFlags & UNSORTED; }
     void SetUnsorted(std::uint32_t parent, bool unsorted) {
@@ -111,9 +121,11 @@ class SiblingIndex {
     struct alignas(64) ItemSlot {
         const char16_t* nameData = nullptr;  // shortName, or the tree's copy of a longer name
         std::uint32_t nameLength = 0;
-        std::uint32_t parent = 0;    // as in the item, once linked
-        std::uint32_t block = 0;     // the leaf block holding this item; 0 for the SITE item
-        std::uint32_t children = 0;  // top block of this item's children; 0 when none
+        std::uint32_t parent = 0;      // as in the item, once linked
+        std::uint32_t block = 0;       // the leaf block holding this item; 0 for the SITE item
+        std::uint32_t children = 0;    // top block of this item's children; 0 when none
+        std::uint32_t lastBranch = 0;  // the branch child last found or added; 0 when none
+        std::uint32_t lastBranchHash = 0;
         std::uint8_t own = 0;
         std::uint8_t listFlags = 0;  // UNSORTED, DUPLICATES
         char16_t shortName[SHORT_NAME_UNITS];

@@ -59,13 +59,24 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
 }
 
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
-                                  std::uint32_t hash) const {
-    return lookup_.Find(hash, [&](std::uint32_t x) {
+                                  std::uint32_t hash) {
+    const auto matches = [&](std::uint32_t x) {
         // A match is read next by the caller: fetch the item while its entry is checked.
         __builtin_prefetch(&item(x));
         return index_.parent(x) == parent && IsPage(x) == isPage &&
                CompareNames(index_.name(x), name) == 0;
-    });
+    };
+    if (isPage) return lookup_.Find(hash, matches);
+    // The branch met last under this parent, when its hash is this one, is checked before
+    // the table, whose line is fetched meanwhile in case it is another branch.
+    const std::uint32_t last = index_.lastBranch(parent);
+    if (last != 0 && index_.lastBranchHash(parent) == hash) {
+        lookup_.Prefetch(hash);
+        if (matches(last)) return last;
+    }
+    const std::uint32_t found = lookup_.Find(hash, matches);
+    if (found != 0) index_.SetLastBranch(parent, found, hash);
+    return found;
 }
 
 bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
@@ -106,6 +117,7 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
         if (!placed && !InSortedOrder(index)) index_.SetUnsorted(parent, true);
         index_.InsertAfter(parent, after, index);
         lookup_.Insert(hash, index);
+        if (kind == ItemKind::BRANCH) index_.SetLastBranch(parent, index, hash);
         Refresh(parent);
     }
     if (kind == ItemKind::PAGE) ++pageCount_;

@@ -197,9 +197,9 @@ class SiteTree {
                   ItemKind kind, PageState state, std::uint32_t hash, bool placed,
                   std::uint32_t& index);
     // The child of `parent` of that kind whose name equals `name`, through the lookup; 0
-    // when none.
+    // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
-                            std::uint32_t hash) const;
+                            std::uint32_t hash);
     // Whether the children of `parent` must be searched by walking the sibling list.
     bool MustScan(std::uint32_t parent) const {
         return index_.unsorted(parent) || index_.duplicates(parent);

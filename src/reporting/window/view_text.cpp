@@ -20,8 +20,12 @@ std::size_t ViewLength(std::u16string_view text) {
 }
 
 std::size_t LastLineLength(std::u16string_view text) {
-    const std::size_t lastBreak = text.find_last_of(u"\r\n");
-    return lastBreak == std::u16string_view::npos ? text.size() : text.size() - lastBreak - 1;
+    // A plain backward scan: the set search costs a call per unit of every entry.
+    std::size_t lineStart = text.size();
+    while (lineStart > 0 && text[lineStart - 1] != u'\r' && text[lineStart - 1] != u'\n') {
+        --lineStart;
+    }
+    return text.size() - lineStart;
 }
 
 std::u16string_view ViewTail(std::u16string_view text, std::size_t limit) {
