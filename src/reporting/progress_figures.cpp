@@ -142,8 +142,11 @@ void ProgressFigures::SetPagePosition(std::uint32_t position) {
     if (ProgressView* target = ShownView()) {
         target->SetBarPosition(ProgressBar::PAGE, position);
     }
-    const double share = pageTotal == 0 ? 0.0 : double(pagePosition) / double(pageTotal) * 100.0;
-    const auto percent = static_cast<std::uint8_t>(Low32Bits(share) & 0xFF);
+    // The whole percentage, exactly: in floating point, position / total x 100 falls just
+    // short of some whole values (29 of 100 would show 28 %). Only its low 8 bits count.
+    const std::uint64_t share =
+        pageTotal == 0 ? 0 : std::uint64_t{pagePosition} * 100 / std::uint64_t{pageTotal};
+    const auto percent = static_cast<std::uint8_t>(share & 0xFF);
     const std::uint8_t previous = lastPercent;
     lastPercent = percent;
     if (percent > previous && ShownView() != nullptr) {

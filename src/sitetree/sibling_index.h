@@ -188,7 +188,7 @@ class SiblingIndex {
     static std::uint32_t PositionOf(const std::uint32_t* entries, std::uint32_t count,
                                     std::uint32_t value);
 
-    ChunkedArray<ItemSlot, 4096> slots_;
+    ChunkedArray<ItemSlot, 1024> slots_;
     ChunkedArray<Block, 256> blocks_;
     std::uint32_t blockCount_ = 0;
     std::vector<std::uint32_t> freeBlocks_;

@@ -80,9 +80,11 @@ TEST_F(ProgressFiguresTest, PercentageFollowsTheBarUpward) {
         std::u16string_view shown;
     };
     const Step steps[] = {
-        {200, 2, u"1 %"}, {0, 4, u"2 %"}, {0, 199, u"99 %"},
-        {50, 1, u"99 %"},                                       // 2 % is below the previous 99 %
-        {0, 2, u"4 %"},   {0, 0, u"4 %"}, {100, 300, u"44 %"},  // only the low 8 bits of 300 count
+        {200, 2, u"1 %"},   {0, 4, u"2 %"},
+        {0, 199, u"99 %"},  {50, 1, u"99 %"},  // 2 % is below the previous 99 %
+        {0, 2, u"4 %"},     {0, 0, u"4 %"},
+        {100, 29, u"29 %"}, {0, 58, u"58 %"},   // exact: no floating-point shortfall to 28 or 57
+        {0, 0, u"58 %"},    {0, 300, u"44 %"},  // only the low 8 bits of 300 count
     };
     ASSERT_TRUE(figures.Show());
     for (const Step& step : steps) {
