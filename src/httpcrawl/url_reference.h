@@ -36,7 +36,7 @@ struct ResolvedUrl {
     bool removeDotSegments = false;
 };
 
-// Appends the path of url, its dot segments removed.
+// Appends the path of url, with its dot segments removed when removeDotSegments is set.
 void AppendResolvedPath(const ResolvedUrl& url, std::u16string& out);
 
 // ResolveReference on split texts. False, target untouched, when neither has a scheme.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,7 +39,7 @@ template <typename Visit>
 bool ForEachFolder(std::u16string_view folders, Visit&& visit) {
     std::size_t start = 0;
     while (start < folders.size()) {
-        const std::size_t end = folders.find(u'/', start);
+        const std::size_t end = std::min(folders.find(u'/', start), folders.size());
         if (end > start && !visit(folders.substr(start, end - start))) return false;
         start = end + 1;
     }
