@@ -1,5 +1,7 @@
 #include "httpcrawl/markup_scan.h"
 
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,12 +11,14 @@ namespace {
 
 constexpr char16_t MARKUP_CHARACTERS[] = {u'<', u' ', u'=', u'"', u'>', u'?', u',', u'%'};
 
-bool IsMarkup(char16_t ch) {
-    for (const char16_t markup : MARKUP_CHARACTERS) {
-        if (ch == markup) return true;
-    }
-    return false;
-}
+// Every markup character is below 64: one bit each.
+constexpr std::uint64_t MARKUP_BITS = [] {
+    std::uint64_t bits = 0;
+    for (const char16_t markup : MARKUP_CHARACTERS) bits |= std::uint64_t{1} << markup;
+    return bits;
+}();
+
+bool IsMarkup(char16_t ch) { return ch < 64 && ((MARKUP_BITS >> ch) & 1) != 0; }
 
 #if defined(__SSE2__)
 // Blocks of eight units are compared at once; what is left is read one unit at a time.
@@ -48,6 +52,8 @@ __m128i MarkupUnits(__m128i block) {
 std::size_t FindTagStart(std::u16string_view text, std::size_t from, std::size_t to) {
     std::size_t at = from;
 #if defined(__SSE2__)
+    // Text often ends right where it starts (a tag after a tag).
+    if (at < to && text[at] == u'<') return at;
     for (; at + BLOCK_UNITS <= to; at += BLOCK_UNITS) {
         const std::size_t hit = FirstHit(EqualUnits(LoadBlock(text, at), u'<'));
         if (hit < BLOCK_UNITS) return at + hit;
@@ -60,6 +66,8 @@ std::size_t FindTagStart(std::u16string_view text, std::size_t from, std::size_t
 std::size_t FindMarkup(std::u16string_view text, std::size_t from, std::size_t to) {
     std::size_t at = from;
 #if defined(__SSE2__)
+    // Markup often follows markup ('=' then '"').
+    if (at < to && IsMarkup(text[at])) return at;
     for (; at + BLOCK_UNITS <= to; at += BLOCK_UNITS) {
         const std::size_t hit = FirstHit(MarkupUnits(LoadBlock(text, at)));
         if (hit < BLOCK_UNITS) return at + hit;
