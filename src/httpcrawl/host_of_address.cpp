@@ -4,7 +4,7 @@
 
 namespace bw {
 
-bool HostOfAddress(std::u16string_view address, std::u16string& host) {
+bool HostOfAddress(std::u16string_view address, std::u16string_view& host) {
     constexpr std::size_t MIN_HOST_LENGTH = 4;
     std::size_t start = 0;
     std::size_t end = address.size();
@@ -20,7 +20,14 @@ bool HostOfAddress(std::u16string_view address, std::u16string& host) {
     }
     const std::size_t length = std::min(end - start, MAX_HOST_LENGTH);
     if (length < MIN_HOST_LENGTH) return false;
-    host.assign(address.substr(start, length));
+    host = address.substr(start, length);
+    return true;
+}
+
+bool HostOfAddress(std::u16string_view address, std::u16string& host) {
+    std::u16string_view found;
+    if (!HostOfAddress(address, found)) return false;
+    host.assign(found);
     return true;
 }
 

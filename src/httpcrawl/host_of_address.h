@@ -15,5 +15,7 @@ inline constexpr std::size_t MAX_HOST_LENGTH = 299;
 // before the first '/'. Success: host (at most MAX_HOST_LENGTH characters). False when
 // fewer than 4 characters are found; host is then untouched.
 [[nodiscard]] bool HostOfAddress(std::u16string_view address, std::u16string& host);
+// The same, with host a view into address.
+[[nodiscard]] bool HostOfAddress(std::u16string_view address, std::u16string_view& host);
 
 }  // namespace bw

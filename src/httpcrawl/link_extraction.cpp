@@ -300,6 +300,7 @@ class LinkScanner {
         if (!ResolveLinkAddress(baseParts, href, address)) {
             return;  // another scheme, or nothing to resolve against
         }
+        std::u16string_view host;
         if (!HostOfAddress(address, host)) return;
         if (IsSiteHost(host)) {
             FileInnerLink(address);
@@ -354,10 +355,8 @@ class LinkScanner {
     std::u16string token;
     std::u16string href;
     std::optional<std::u16string> base;
-    UrlParts baseParts;  // of base, or of pageAddress when there is none
-    // Of the link in hand; kept to reuse their storage.
-    std::u16string address;
-    std::u16string host;
+    UrlParts baseParts;      // of base, or of pageAddress when there is none
+    std::u16string address;  // of the link in hand; kept to reuse its storage
 };
 
 }  // namespace
