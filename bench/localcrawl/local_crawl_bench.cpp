@@ -8,14 +8,12 @@
 // process's peak resident memory.
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include "crawl_counters.h"
@@ -24,9 +22,8 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "shell/application.h"
-#include "shell/brindlewick_main.h"
 #include "shell/main_window.h"
-#include "ui_support/ui_environment.h"
+#include "support/program_bench_main.h"
 
 namespace {
 
@@ -110,17 +107,5 @@ BENCHMARK(BM_LocalCrawlBesideCat)
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", bw::test::OffscreenPlatform(1024, 768).c_str(), 1);
-    // LOG.txt goes into a folder of the benchmark's own.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "bw-local-crawl-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    QApplication qt(argc, argv);
-    bw::LoadProgramTexts(0);
-    if (!bw::RegisterApplicationClasses(0)) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bw::bench::RunWithProgram(argc, argv, "bw-local-crawl-bench");
 }

@@ -4,22 +4,18 @@
 // Counters split the total into those three phases.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
 
 #include "platform/window/window_widgets.h"
 #include "shell/application.h"
-#include "shell/brindlewick_main.h"
 #include "shell/main_window.h"
-#include "ui_support/ui_environment.h"
+#include "support/program_bench_main.h"
 
 namespace {
 
@@ -72,16 +68,5 @@ BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", bw::test::OffscreenPlatform(1024, 768).c_str(), 1);
-    // LOG.txt goes into a folder of the benchmark's own.
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "bw-startup-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    QApplication qt(argc, argv);
-    bw::LoadProgramTexts(0);
-    if (!bw::RegisterApplicationClasses(0)) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bw::bench::RunWithProgram(argc, argv, "bw-startup-bench");
 }
