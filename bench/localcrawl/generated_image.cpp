@@ -1,5 +1,6 @@
 #include "generated_image.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,12 +32,16 @@ GeneratedImage::GeneratedImage(std::uint32_t pageCount)
     for (const std::string& path : pagePaths) list << folder << path << '\0';
     list.close();
     // The first reading brings the files into the page cache for every measurement after it.
-    ready = list && CatAllPages();
+    double seconds = 0;
+    ready = list && CatAllPages(seconds);
 }
 
-bool GeneratedImage::CatAllPages() const {
+bool GeneratedImage::CatAllPages(double& seconds) const {
     const std::string command = "xargs -0 cat < '" + pageList + "' > /dev/null";
-    return std::system(command.c_str()) == 0;
+    const auto start = std::chrono::steady_clock::now();
+    const bool read = std::system(command.c_str()) == 0;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return read;
 }
 
 }  // namespace bw::bench

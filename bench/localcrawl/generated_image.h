@@ -19,8 +19,9 @@ class GeneratedImage {
     [[nodiscard]] const std::string& Folder() const { return folder; }
     [[nodiscard]] std::uint32_t PageCount() const { return pageCount; }
 
-    // Reads every page file once: xargs cat of all of them into /dev/null. False on failure.
-    [[nodiscard]] bool CatAllPages() const;
+    // Reads every page file once: xargs cat of all of them into /dev/null, adding the
+    // seconds it took to `seconds`. False on failure.
+    [[nodiscard]] bool CatAllPages(double& seconds) const;
 
   private:
     explicit GeneratedImage(std::uint32_t pageCount);

@@ -50,12 +50,10 @@ void BM_LocalCrawlBesideCat(benchmark::State& state) {
     double crawlSeconds = 0;
     double treeBytes = 0;
     for (auto _ : state) {
-        const Clock::time_point catStart = Clock::now();
-        if (!image.CatAllPages()) {
+        if (!image.CatAllPages(catSeconds)) {
             state.SkipWithError("cat failed");
             break;
         }
-        catSeconds += SecondsSince(catStart);
 
         auto application = std::make_unique<bw::Application>(0);
         bw::theApplication = application.get();

@@ -57,12 +57,10 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
     double crawlSeconds = 0;
     double treeBytes = 0;
     for (auto _ : state) {
-        const Clock::time_point catStart = Clock::now();
-        if (!image.CatAllPages()) {
+        if (!image.CatAllPages(catSeconds)) {
             state.SkipWithError("cat failed");
             break;
         }
-        catSeconds += SecondsSince(catStart);
 
         bw::SiteTree tree;
         bw::ProcessingLog log;
