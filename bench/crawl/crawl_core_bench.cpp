@@ -54,11 +54,6 @@ void BM_CrawlHttpSiteCore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
 }
 
-BENCHMARK(bench::BM_WgetSpider)
-    ->Name("BM_WgetSpider")
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1);
 BENCHMARK(BM_CrawlHttpSiteCore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -57,11 +57,6 @@ void BM_DesktopCrawl(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
 }
 
-BENCHMARK(bench::BM_WgetSpider)
-    ->Name("BM_WgetSpider")
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime()
-    ->Iterations(1);
 BENCHMARK(BM_DesktopCrawl)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

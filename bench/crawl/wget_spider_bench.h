@@ -20,4 +20,12 @@ inline void BM_WgetSpider(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
 }
 
+// Registered by every crawl benchmark that includes this header, before its own crawl, under
+// the name the comparison script reads.
+BENCHMARK(BM_WgetSpider)
+    ->Name("BM_WgetSpider")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 }  // namespace bw::bench
