@@ -68,6 +68,8 @@ class SiblingIndex {
     std::u16string_view name(std::uint32_t x) const {
         return {Slot(x).nameData, Slot(x).nameLength};
     }
+    // Whether any child is linked under `parent`, as the item's hasChildren says.
+    bool hasChildren(std::uint32_t parent) const { return Slot(parent).children != 0; }
     // The parent x was linked under by InsertAfter (0 before, and for the SITE item).
     std::uint32_t parent(std::uint32_t x) const { return Slot(x).parent; }
     // Sets the own flags of x and refreshes the summaries above it; answers true when the
