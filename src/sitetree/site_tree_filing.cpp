@@ -31,6 +31,8 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     index = 0;
     text.clear();
     if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return false;
+    // The text is read from start to end: ask for all of its lines at once.
+    for (std::size_t at = 0; at < address.size(); at += 32) __builtin_prefetch(&address[at]);
     ReadAddressParts parts;
     if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
         return false;
