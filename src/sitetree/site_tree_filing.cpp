@@ -89,9 +89,13 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
 
 std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,
                                       std::u16string_view name) const {
-    // Linking the child in reads the parent's item: fetch it while the place is searched.
+    // Linking the child in reads the parent's item and the siblings on either side: fetch
+    // them together.
     __builtin_prefetch(&item(parent));
-    return index_.InsertionPoint(parent, isPage, name);
+    std::uint32_t following = 0;
+    const std::uint32_t after = index_.InsertionPoint(parent, isPage, name, following);
+    if (following != 0) __builtin_prefetch(&item(following));
+    return after;
 }
 
 void SiteTree::FetchLevels(const std::uint32_t* hashes, std::size_t levels) const {
