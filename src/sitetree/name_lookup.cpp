@@ -19,9 +19,9 @@ char16_t Fold(char16_t unit) {
 
 }  // namespace
 
-std::uint32_t NameLookup::Hash(std::uint32_t parent, bool isPage, std::u16string_view name) {
+std::uint32_t NameLookup::Hash(std::uint32_t parentHash, bool isPage, std::u16string_view name) {
     std::uint64_t h =
-        0xCBF29CE484222325ULL ^ (static_cast<std::uint64_t>(parent) << 1) ^ (isPage ? 1U : 0U);
+        0xCBF29CE484222325ULL ^ (static_cast<std::uint64_t>(parentHash) << 1) ^ (isPage ? 1U : 0U);
     for (const char16_t unit : name) h = (h ^ Fold(unit)) * 0x100000001B3ULL;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ULL;
@@ -32,9 +32,12 @@ std::uint32_t NameLookup::Hash(std::uint32_t parent, bool isPage, std::u16string
 void NameLookup::Clear() {
     slots_ = std::vector<Slot>();
     used_ = 0;
+    hashes_.Clear();
 }
 
 void NameLookup::Insert(std::uint32_t hash, std::uint32_t index) {
+    hashes_.Reserve(index - 1);
+    hashes_[index - 1] = hash;
     if (2 * (used_ + 1) > slots_.size()) Grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;

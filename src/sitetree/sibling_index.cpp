@@ -358,13 +358,21 @@ std::uint32_t SiblingIndex::FirstPendingMapBeforePages(std::uint32_t parent) con
 }
 
 std::uint32_t SiblingIndex::InsertionPoint(std::uint32_t parent, bool isPage,
-                                           std::u16string_view name) const {
+                                           std::u16string_view name,
+                                           std::uint32_t& following) const {
+    following = 0;
     std::uint32_t b = Slot(parent).children;
     if (b == 0) return 0;
     while (true) {
         const Block& block = B(b);
-        for (std::uint32_t line = 64; line < sizeof(block.key) + 64; line += 64)
+        // The search reads keys anywhere in the block, then the entry it lands on: ask for
+        // all of them at once.
+        for (std::uint32_t line = 64; line < sizeof(block.key) + sizeof(block.item) + 64;
+             line += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(block.key) + line);
+        if (!block.leaf)
+            for (std::uint32_t line = 0; line < sizeof(block.child); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(block.child) + line);
         const std::uint64_t key = KeyIn(block, isPage, name);
         // Entries before the new child: a smaller key, or a tie that the names settle.
         const auto before = [&](std::uint32_t i) {
@@ -381,8 +389,14 @@ std::uint32_t SiblingIndex::InsertionPoint(std::uint32_t parent, bool isPage,
                 high = middle;
             }
         }
-        if (low == 0) return 0;
-        if (block.leaf) return block.item[low - 1];
+        if (low == 0) {
+            following = block.item[0];
+            return 0;
+        }
+        if (block.leaf) {
+            if (low < block.count) following = block.item[low];
+            return block.item[low - 1];
+        }
         b = block.child[low - 1];
     }
 }

@@ -68,6 +68,8 @@ class SiblingIndex {
     std::u16string_view name(std::uint32_t x) const {
         return {Slot(x).nameData, Slot(x).nameLength};
     }
+    // Whether any child is linked under `parent`, as the item's hasChildren says.
+    bool hasChildren(std::uint32_t parent) const { return Slot(parent).children != 0; }
     // The parent x was linked under by InsertAfter (0 before, and for the SITE item).
     std::uint32_t parent(std::uint32_t x) const { return Slot(x).parent; }
     // Sets the own flags of x and refreshes the summaries above it; answers true when the
@@ -89,8 +91,10 @@ class SiblingIndex {
     std::uint32_t FirstPendingMapBeforePages(std::uint32_t parent) const;
     // In a sorted list of distinct names, the last child that sorts before a child of the
     // given kind and name (branches first, then pages, each by CompareNames); 0 when the
-    // new child would come first.
-    std::uint32_t InsertionPoint(std::uint32_t parent, bool isPage, std::u16string_view name) const;
+    // new child would come first. `following` is the child that would come after it when
+    // the index holds it close by (else 0): linking the new child reads both.
+    std::uint32_t InsertionPoint(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                 std::uint32_t& following) const;
 
     // The branch child of `parent` last found or added, with its lookup hash (0 and 0
     // when none): a filing that walks down a path meets the same branches again, and one

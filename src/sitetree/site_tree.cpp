@@ -53,7 +53,8 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
             return false;
         if (after != 0 && (!Contains(after) || item(after).parent != parent)) return false;
     }
-    const std::uint32_t hash = NameLookup::Hash(parent, kind == ItemKind::PAGE, name);
+    const std::uint32_t parentHash = parent == 0 ? 0 : lookup_.HashOf(parent);
+    const std::uint32_t hash = NameLookup::Hash(parentHash, kind == ItemKind::PAGE, name);
     return AddChild(name, parent, after, image, selectedImage, inMap, mirrored, kind, state, hash,
                     false, index);
 }
@@ -61,8 +62,6 @@ bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) {
     const auto matches = [&](std::uint32_t x) {
-        // A match is read next by the caller: fetch the item while its entry is checked.
-        __builtin_prefetch(&item(x));
         return index_.parent(x) == parent && IsPage(x) == isPage &&
                CompareNames(index_.name(x), name) == 0;
     };
@@ -110,13 +109,13 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     added.page.kind_ = kind;
     added.page.state_ = state;
     index_.StoreOwn(index, OwnFlags(index));
+    lookup_.Insert(hash, index);
     if (parent == 0) {
         root_ = index;
     } else {
         LinkAfter(index, parent, after);
         if (!placed && !InSortedOrder(index)) index_.SetUnsorted(parent, true);
         index_.InsertAfter(parent, after, index);
-        lookup_.Insert(hash, index);
         if (kind == ItemKind::BRANCH) index_.SetLastBranch(parent, index, hash);
         Refresh(parent);
     }

@@ -185,9 +185,16 @@ class SiteTree {
     void NotifyImages(std::uint32_t index);
     void FinishMapWalk();
     void FetchAhead(std::uint32_t index) const;
-    bool FileDirectory(std::u16string_view name, std::uint32_t& current);
-    bool FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
-                  AddressResult& result, std::uint32_t& index);
+    // Most non-empty folder segments an accepted path can hold.
+    static constexpr std::size_t MAX_FOLDERS = MAX_PATH_LENGTH / 2 + 1;
+    // Fetches the lookup lines, and the entries they name, of the levels whose hashes are
+    // given, all at once: a walk down an address then waits for memory once, not at every
+    // level.
+    void FetchLevels(const std::uint32_t* hashes, std::size_t levels) const;
+    // `hash` is the lookup hash of `name` under `current`.
+    bool FileDirectory(std::u16string_view name, std::uint32_t hash, std::uint32_t& current);
+    bool FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
+                  AddressOrigin origin, AddressResult& result, std::uint32_t& index);
     bool InSortedOrder(std::uint32_t index) const;
     // AddItem for a child whose name hash is known. `placed` when the caller chose `after`
     // by name order in a sorted list holding no sibling of that kind and name, so the
@@ -200,6 +207,9 @@ class SiteTree {
     // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                             std::uint32_t hash);
+    // In the sorted children of `parent`, the child a new one of that kind and name follows
+    // (0 = first).
+    std::uint32_t PlaceNewChild(std::uint32_t parent, bool isPage, std::u16string_view name) const;
     // Whether the children of `parent` must be searched by walking the sibling list.
     bool MustScan(std::uint32_t parent) const {
         return index_.unsorted(parent) || index_.duplicates(parent);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "sitetree/address_reader.h"
 #include "sitetree/compare_names.h"
 #include "sitetree/site_tree.h"
@@ -29,6 +31,8 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     index = 0;
     text.clear();
     if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return false;
+    // The text is read from start to end: ask for all of its lines at once.
+    for (std::size_t at = 0; at < address.size(); at += 32) __builtin_prefetch(&address[at]);
     ReadAddressParts parts;
     if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
         return false;
@@ -38,9 +42,25 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     }
     if (!EqualIgnoringCase(parts.host, siteName_)) return false;
 
+    // Every level's hash follows from the text: ask for all the lines the walk will read
+    // before reading the first.
+    const bool isPage = parts.end == End::EXTENSION && IsPageExtension(parts.extension);
+    std::array<std::uint32_t, MAX_FOLDERS + 1> hashes;
+    std::size_t levels = 0;
+    std::uint32_t hash = lookup_.HashOf(root_);
+    (void)ForEachFolder(parts.folders, [&](std::u16string_view directory) {
+        hash = NameLookup::Hash(hash, false, directory);
+        hashes[levels++] = hash;
+        return true;
+    });
+    const std::size_t folders = levels;
+    if (isPage) hashes[levels++] = NameLookup::Hash(hash, true, parts.last);
+    FetchLevels(hashes.data(), levels);
+
     std::uint32_t current = root_;
+    std::size_t level = 0;
     if (!ForEachFolder(parts.folders, [&](std::u16string_view directory) {
-            return FileDirectory(directory, current);
+            return FileDirectory(directory, hashes[level++], current);
         }))
         return false;
 
@@ -56,8 +76,7 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
         }
         return true;
     }
-    if (IsPageExtension(parts.extension))
-        return FilePage(parts.last, current, origin, result, index);
+    if (isPage) return FilePage(parts.last, hashes[folders], current, origin, result, index);
     if (origin == AddressOrigin::FROM_SERVER) return false;
     if (current == root_) {
         result = AddressResult::NOTHING_TO_ADD;
@@ -68,10 +87,28 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     return true;
 }
 
+std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,
+                                      std::u16string_view name) const {
+    // Linking the child in reads the parent's item and the siblings on either side: fetch
+    // them together.
+    __builtin_prefetch(&item(parent));
+    std::uint32_t following = 0;
+    const std::uint32_t after = index_.InsertionPoint(parent, isPage, name, following);
+    if (following != 0) __builtin_prefetch(&item(following));
+    return after;
+}
+
+void SiteTree::FetchLevels(const std::uint32_t* hashes, std::size_t levels) const {
+    for (std::size_t i = 0; i < levels; ++i) lookup_.Prefetch(hashes[i]);
+    // The table lines arrive together; each one names the entry its level will confirm.
+    for (std::size_t i = 0; i < levels; ++i)
+        if (const std::uint32_t candidate = lookup_.FirstCandidate(hashes[i]); candidate != 0)
+            index_.Prefetch(candidate);
+}
+
 // Finds or makes the branch `name` under `current` and moves `current` to it.
-bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
-    const std::uint32_t hash = NameLookup::Hash(current, false, name);
-    const bool scan = item(current).hasChildren && MustScan(current);
+bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t hash, std::uint32_t& current) {
+    const bool scan = index_.hasChildren(current) && MustScan(current);
     std::uint32_t after = 0;
     if (scan) {
         // A listing not sorted yet, or equal names: walk the siblings as they are.
@@ -95,12 +132,12 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
                 break;
             }
         }
-    } else if (item(current).hasChildren) {
+    } else if (index_.hasChildren(current)) {
         if (const std::uint32_t known = FindChild(current, false, name, hash); known != 0) {
             current = known;
             return true;
         }
-        after = index_.InsertionPoint(current, false, name);
+        after = PlaceNewChild(current, false, name);
     }
     std::uint32_t added = 0;
     const bool shown =
@@ -110,10 +147,9 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t& current) {
     return shown;
 }
 
-bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, AddressOrigin origin,
-                        AddressResult& result, std::uint32_t& index) {
-    const std::uint32_t hash = NameLookup::Hash(current, true, name);
-    const bool scan = item(current).hasChildren && MustScan(current);
+bool SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
+                        AddressOrigin origin, AddressResult& result, std::uint32_t& index) {
+    const bool scan = index_.hasChildren(current) && MustScan(current);
     std::uint32_t after = 0;
     std::uint32_t known = 0;
     if (scan) {
@@ -135,9 +171,9 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t current, Address
                 break;
             }
         }
-    } else if (item(current).hasChildren) {
+    } else if (index_.hasChildren(current)) {
         known = FindChild(current, true, name, hash);
-        if (known == 0) after = index_.InsertionPoint(current, true, name);
+        if (known == 0) after = PlaceNewChild(current, true, name);
     }
     if (known != 0) {
         result = AddressResult::KNOWN_PAGE;

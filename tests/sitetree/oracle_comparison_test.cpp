@@ -168,6 +168,78 @@ TEST(OracleComparison, FilingIntoAListingMatchesTheLiteralWalk) {
     }
 }
 
+TEST(OracleComparison, AddressVariantsFindWhatTheLiteralWalkFinds) {
+    // Addresses of one page that differ only in letter case (ASCII and Latin-1, and the
+    // units CompareNames pairs like letters: [ and {, \u00D7 and \u00F7), dots, slashes and
+    // escapes, filed twice each into a filed tree and into listings holding equal names: the
+    // lookups, whose hashes the tree derives from the text, find what the walk finds.
+    const std::u16string_view variants[] = {
+        u"www.example.test/Docs/Guide/intro.html",
+        u"www.example.test/docs/guide/INTRO.HTML",
+        u"http://WWW.EXAMPLE.TEST/DOCS/GUIDE/Intro.html",
+        u"www.example.test/docs//guide///intro.html",
+        u"www.example.test//docs/guide/intro.html",
+        u"www.example.test/docs/./guide/intro.html",
+        u"www.example.test/docs/../docs/guide/intro.html",
+        u"www.example.test/./Docs/Guide/intro.html",
+        u"www.example.test/docs/guide./intro.html",
+        u"www.example.test/docs/gu%69de/intro.html",
+        u"www.example.test/%44ocs/guide/intro.html",
+        u"www.example.test/docs/guide/intro%2Ehtml",
+        u"www.example.test/docs/guide/intro.htm",
+        u"www.example.test/docs/guide/",
+        u"www.example.test/docs/Guide",
+        u"www.example.test/d\u00C4cs/x[1]/\u00D7.html",
+        u"www.example.test/D\u00E4CS/X{1}/\u00F7.html",
+        u"www.example.test/D\u00E4CS/X{1}/\u00D7.HTML",
+    };
+    enum class Start { EMPTY, LISTING, SORTED_LISTING };
+    for (const Start start : {Start::EMPTY, Start::LISTING, Start::SORTED_LISTING}) {
+        SCOPED_TRACE("start " + std::to_string(static_cast<int>(start)));
+        SiteTree tree;
+        ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
+        if (start != Start::EMPTY) {
+            // Equal names side by side, as a listing may hold them.
+            std::uint32_t docs = 0, other = 0, guide = 0, page = 0;
+            const auto branch = [&](std::u16string_view name, std::uint32_t parent,
+                                    std::uint32_t& index) {
+                return tree.AddItem(name, parent, 0, ItemImage::IMAGE_BRANCH,
+                                    ItemImage::IMAGE_BRANCH, 0, false, ItemKind::BRANCH,
+                                    PageState::NONE, index);
+            };
+            ASSERT_TRUE(branch(u"docs", tree.root(), docs));
+            ASSERT_TRUE(branch(u"DOCS", tree.root(), other));
+            ASSERT_TRUE(branch(u"guide", docs, guide));
+            ASSERT_TRUE(branch(u"Guide", other, guide));
+            ASSERT_TRUE(tree.AddItem(u"Intro.html", guide, 0, ItemImage::IMAGE_PAGE_LISTED,
+                                     ItemImage::IMAGE_PAGE_LISTED, 0, false, ItemKind::PAGE,
+                                     PageState::LISTED, page));
+            if (start == Start::SORTED_LISTING) {
+                ASSERT_TRUE(tree.Sort());
+            }
+        }
+        PlainTree plain = Snapshot(tree);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const std::u16string_view address : variants) {
+                SCOPED_TRACE(std::string(address.begin(), address.end()));
+                for (const AddressOrigin origin :
+                     {AddressOrigin::FROM_LINK, AddressOrigin::FROM_SERVER}) {
+                    AddressResult result{}, expectedResult{};
+                    std::uint32_t index = 0, expectedIndex = 0;
+                    std::u16string text, expectedText;
+                    const bool expected = LiteralAddAddress(plain, address, origin, expectedResult,
+                                                            expectedIndex, expectedText);
+                    ASSERT_EQ(tree.AddAddress(address, origin, result, index, text), expected);
+                    ASSERT_EQ(result, expectedResult);
+                    ASSERT_EQ(index, expectedIndex);
+                    ASSERT_EQ(text, expectedText);
+                }
+            }
+        }
+        ASSERT_EQ(Snapshot(tree), plain);
+    }
+}
+
 TEST(OracleComparison, SortMatchesTheLiteralPlacement) {
     for (const Scenario& s : SCENARIOS) {
         for (unsigned seed = 1; seed <= SEEDS; ++seed) {
