@@ -104,7 +104,17 @@ TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     node->place = place;
     (void)Apply(*node, insert.item);
     unpublished.push_back(node);
-    unlinked.push_back(node);
+    // A node placed right after the node inserted last, or first below it, has its
+    // neighbours at hand (a rebuild or a page's links in page order): linked at once,
+    // unless earlier insertions wait, whose order it must keep.
+    const bool besideLast = (place == Node::AFTER && insert.insertAfter == lastInserted) ||
+                            (place == Node::FIRST && insert.parent == lastInserted);
+    if (besideLast && unlinked.empty()) {
+        Link(node);
+    } else {
+        unlinked.push_back(node);
+    }
+    lastInserted = node->handle;
     nodes.push_back(node);
     parentSlots.push_back(parentSlot);
     deferredExpansions.push_back(0);
@@ -123,19 +133,22 @@ void TreeViewModel::LinkInserted() {
             const Node* ahead = unlinked[i + AHEAD];
             __builtin_prefetch(ahead->place == Node::AFTER ? ahead->previous : ahead->parent, 1);
         }
-        Node* node = unlinked[i];
-        Node* parent = node->parent;
-        Node* after = node->place == Node::FIRST  ? nullptr
-                      : node->place == Node::LAST ? parent->lastChild
-                                                  : node->previous;
-        Node* following = after == nullptr ? parent->firstChild : after->next;
-        node->previous = after;
-        node->next = following;
-        node->place = Node::LINKED;
-        (after == nullptr ? parent->firstChild : after->next) = node;
-        (following == nullptr ? parent->lastChild : following->previous) = node;
+        Link(unlinked[i]);
     }
     unlinked.clear();
+}
+
+void TreeViewModel::Link(Node* node) {
+    Node* parent = node->parent;
+    Node* after = node->place == Node::FIRST  ? nullptr
+                  : node->place == Node::LAST ? parent->lastChild
+                                              : node->previous;
+    Node* following = after == nullptr ? parent->firstChild : after->next;
+    node->previous = after;
+    node->next = following;
+    node->place = Node::LINKED;
+    (after == nullptr ? parent->firstChild : after->next) = node;
+    (following == nullptr ? parent->lastChild : following->previous) = node;
 }
 
 bool TreeViewModel::DeferExpansion(TreeNodeHandle handle, WParam action) {

@@ -5,7 +5,8 @@
 // a parent, child or sibling are O(1). An insertion checks its place in small tables by
 // handle and links the node into its siblings later, in one pass over every node inserted
 // meanwhile (before anything reads the lists), so that a crawl's insertions among many
-// siblings do not each wait for two nodes from memory.
+// siblings do not each wait for two nodes from memory; a node placed beside the node
+// inserted last, whose neighbours are at hand, is linked at once when nothing waits.
 // The view sees a published copy of those lists. New nodes are published in batches
 // (Publish, before the view paints or takes input) with one layout change that carries the
 // view's expanded and current nodes over, so that a node inserted among many siblings, or
@@ -105,6 +106,7 @@ class TreeViewModel final : public QAbstractItemModel {
     // Links the nodes inserted since the last time into their sibling lists, in the order
     // they were inserted, so that each lands where its insertion asked.
     void LinkInserted();
+    void Link(Node* node);  // where its insertion asked, among the siblings linked so far
     QModelIndex IndexOfNode(const Node* node) const;
     // Stores the fields item names; answers the roles whose data changed as ROLE_ bits.
     unsigned Apply(Node& node, const TreeViewItem& item);
@@ -132,8 +134,9 @@ class TreeViewModel final : public QAbstractItemModel {
     std::vector<std::unique_ptr<Node[]>> nodeBlocks;
     TreeNodeHandle firstHandle = 1;
     std::size_t count = 0;
-    std::vector<Node*> unpublished;              // nodes inserted since the last publication
-    std::vector<Node*> unlinked;                 // nodes inserted since the last linking, in order
+    std::vector<Node*> unpublished;  // nodes inserted since the last publication
+    std::vector<Node*> unlinked;     // nodes inserted since the last linking, in order
+    TreeNodeHandle lastInserted = 0;
     std::vector<TreeNodeHandle> expansionOrder;  // deferred expansions, in the order first asked
     ImageListHandle imageList = 0;
     CheckChanging checkChanging;

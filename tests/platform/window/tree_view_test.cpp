@@ -204,9 +204,10 @@ TEST_F(TreeViewTest, PublishedRowsFollowTheSiblingListsAfterEachBatch) {
     }
 }
 
-// Insertions are linked into their sibling lists later, in one pass: the lists read back
-// must match where each insertion asked to go, first, last or after any sibling, old or
-// inserted just before, whether they are read between insertions or only at the end.
+// Insertions are linked into their sibling lists later, in one pass, unless they go right
+// beside the node inserted last: the lists read back must match where each insertion asked
+// to go, first, last, after any sibling, old or inserted just before, or beside the last,
+// whether they are read between insertions or only at the end.
 TEST_F(TreeViewTest, SiblingListsMatchTheInsertionsAskedForBeforeAndAfterLinking) {
     auto previous = [this](TreeNodeHandle node) {
         return static_cast<TreeNodeHandle>(
@@ -215,21 +216,27 @@ TEST_F(TreeViewTest, SiblingListsMatchTheInsertionsAskedForBeforeAndAfterLinking
     std::vector<TreeNodeHandle> parents{Insert(TVI_ROOT, TVI_FIRST, u"0", 0, 0)};
     std::vector<std::vector<TreeNodeHandle>> expected(1);  // each parent's children, in order
     std::vector<std::vector<LParam>> expectedParams(1);
+    std::size_t lastParent = 0;  // where the node inserted last went: its parent, its place
+    std::size_t lastAt = 0;
+    bool lastIsParent = true;
     std::mt19937 random(11);
     LParam next = 1;
-    for (int batch = 0; batch < 60; ++batch) {
+    for (int batch = 0; batch < 80; ++batch) {
         const int size = 1 + static_cast<int>(random() % 20);
         for (int k = 0; k < size; ++k) {
-            const std::size_t p = random() % parents.size();
+            // first, last, after a sibling, after the node inserted last, first below it
+            const unsigned choice = random() % 6;
+            std::size_t p = random() % parents.size();
+            if (next > 1 && choice == 4) p = lastParent;
+            if (choice == 5 && lastIsParent) p = parents.size() - 1;
             std::vector<TreeNodeHandle>& list = expected[p];
-            const unsigned choice = random() % 4;  // first, last, or after a sibling
-            std::size_t at = choice == 0   ? 0
-                             : choice == 1 ? list.size()
-                                           : random() % (list.size() + 1);
-            TreeNodeHandle after = choice == 0   ? TVI_FIRST
-                                   : choice == 1 ? TVI_LAST
-                                   : at == 0     ? TVI_FIRST
-                                                 : list[at - 1];
+            std::size_t at = random() % (list.size() + 1);
+            if (choice == 0 || (choice == 5 && lastIsParent)) at = 0;
+            if (choice == 1) at = list.size();
+            if (next > 1 && choice == 4) at = lastAt + 1;
+            const TreeNodeHandle after = choice == 1 ? TVI_LAST
+                                         : at == 0   ? TVI_FIRST
+                                                     : list[at - 1];
             if (p + 1 < parents.size() && !expected[p + 1].empty()) {
                 ASSERT_EQ(Insert(parents[p], expected[p + 1].front(), u"x", -1), 0u)
                     << "a sibling under another parent is no place";
@@ -239,7 +246,10 @@ TEST_F(TreeViewTest, SiblingListsMatchTheInsertionsAskedForBeforeAndAfterLinking
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), node);
             expectedParams[p].insert(expectedParams[p].begin() + static_cast<std::ptrdiff_t>(at),
                                      next++);
-            if (random() % 5 == 0) {
+            lastParent = p;
+            lastAt = at;
+            lastIsParent = random() % 5 == 0;
+            if (lastIsParent) {
                 parents.push_back(node);
                 expected.emplace_back();
                 expectedParams.emplace_back();
