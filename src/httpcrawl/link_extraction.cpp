@@ -50,27 +50,34 @@ class LinkScanner {
         token.reserve(MAX_LINK_TOKEN_LENGTH);
     }
 
+    // Reports the scan's position about 100 times, at fixed positions whatever the markup:
+    // 1, then every step characters on.
     void Scan(std::u16string_view text) {
         const auto length = static_cast<std::uint32_t>(text.size());
         const std::uint32_t step = length <= 100 ? 1 : length / 100;
         std::uint32_t threshold = 0;
         std::uint32_t position = 0;
-        while (position < length) {
-            if (position > threshold) {
-                targets.progress.SetPagePosition(position);
-                threshold += step;
-            }
-            // Runs that change no state are passed over whole, but never past the next
-            // position to report.
-            const std::uint32_t limit = std::min<std::uint64_t>(length, threshold + 1ull);
+        for (;;) {
+            ScanUpTo(text, position, std::min<std::uint64_t>(length, threshold + 1ull));
+            if (position >= length) return;
+            targets.progress.SetPagePosition(position);
+            threshold += step;
+        }
+    }
+
+  private:
+    // Reads text from position up to end, where position is left.
+    void ScanUpTo(std::u16string_view text, std::uint32_t& position, std::uint32_t end) {
+        while (position < end) {
             if (state == ScanState::OUTSIDE_TAG) {
                 // Only '<' matters here.
-                position = static_cast<std::uint32_t>(FindTagStart(text, position, limit));
-                if (position == limit) continue;
+                position = static_cast<std::uint32_t>(FindTagStart(text, position, end));
+                if (position == end) return;
             } else {
-                // Any character that Handle treats apart ends the run.
+                // Runs that change no state are passed over whole: any character that Handle
+                // treats apart ends the run.
                 const std::uint32_t start = position;
-                position = static_cast<std::uint32_t>(FindMarkup(text, position, limit));
+                position = static_cast<std::uint32_t>(FindMarkup(text, position, end));
                 if (position > start) {
                     if (state != ScanState::VALUE_REST) {
                         Collect(text.substr(start, position - start));
@@ -83,7 +90,6 @@ class LinkScanner {
         }
     }
 
-  private:
     void Handle(char16_t ch) {
         switch (ch) {
             case u'<':
