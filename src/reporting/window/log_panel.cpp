@@ -24,6 +24,11 @@ constexpr LParam TO_END_L = -1;
 
 }  // namespace
 
+LogPanel::~LogPanel() {
+    HandOver();
+    (void)SetWindowRefresher(logView.window, nullptr);
+}
+
 void LogPanel::Layout(InstanceHandle instance, FontHandle font) {
     (void)panelWindow.Fill(10, 490, 740, 120, CLASS_NAME, 0, CHILD, font, u"", instance);
     (void)titleLabel.Fill(0, 0, 740, 20, u"Static", 0, CHILD, font, TITLE, instance);

@@ -29,6 +29,8 @@ class LogPanel final : public LogView {
     static constexpr std::size_t TRIM_RESERVE = 16384;
 
     LogPanel() = default;
+    // Hands what waits to the view, which may outlive the panel, and leaves it alone after.
+    ~LogPanel() override;
     LogPanel(const LogPanel&) = delete;
     LogPanel& operator=(const LogPanel&) = delete;
 
