@@ -22,9 +22,10 @@ inline constexpr std::uint64_t MARKUP_BITS = [] {
 }();
 
 inline bool IsMarkup(char16_t ch) { return ch < 64 && ((MARKUP_BITS >> ch) & 1) != 0; }
+inline bool IsTagStart(char16_t ch) { return ch == u'<'; }
 
 #if defined(__SSE2__)
-// Blocks of eight units are compared at once; what is left is read one unit at a time.
+// Blocks of eight units are compared at once.
 inline constexpr std::size_t BLOCK_UNITS = 8;
 
 inline __m128i LoadBlock(std::u16string_view text, std::size_t at) {
@@ -41,6 +42,8 @@ inline std::size_t FirstHit(__m128i hits) {
     return mask == 0 ? BLOCK_UNITS : static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
 }
 
+inline __m128i TagStartUnits(__m128i block) { return EqualUnits(block, u'<'); }
+
 inline __m128i MarkupUnits(__m128i block) {
     __m128i hits = _mm_setzero_si128();
     for (const char16_t markup : MARKUP_CHARACTERS) {
@@ -50,24 +53,38 @@ inline __m128i MarkupUnits(__m128i block) {
 }
 #endif
 
+// The first position in [at, to) of text whose unit isHit, or to. Whole blocks are read
+// (hitsOf marks their hits) as long as the text holds them, even past `to`, so that a short
+// run costs one block; hits past `to` do not count. Near the end of the text the units left
+// are read one at a time.
+template <typename IsHit, typename HitsOf>
+std::size_t FindHit(std::u16string_view text, std::size_t at, std::size_t to, IsHit isHit,
+                    [[maybe_unused]] HitsOf hitsOf) {
+#if defined(__SSE2__)
+    // Runs often end right where they start (a tag after a tag, '=' then '"').
+    if (at < to && isHit(text[at])) return at;
+    for (; at < to && at + BLOCK_UNITS <= text.size(); at += BLOCK_UNITS) {
+        const std::size_t hit = FirstHit(hitsOf(LoadBlock(text, at)));
+        if (hit < BLOCK_UNITS) return at + hit < to ? at + hit : to;
+        if (to - at <= BLOCK_UNITS) return to;
+    }
+#endif
+    while (at < to && !isHit(text[at])) ++at;
+    return at;
+}
+
 }  // namespace markup_scan_detail
 
 // The first position in [from, to) of text that holds '<'; to when there is none. Needs
 // from <= to <= text.size().
 [[nodiscard]] inline std::size_t FindTagStart(std::u16string_view text, std::size_t from,
                                               std::size_t to) {
-    std::size_t at = from;
-#if defined(__SSE2__)
     using namespace markup_scan_detail;
-    // Text often ends right where it starts (a tag after a tag).
-    if (at < to && text[at] == u'<') return at;
-    for (; at + BLOCK_UNITS <= to; at += BLOCK_UNITS) {
-        const std::size_t hit = FirstHit(EqualUnits(LoadBlock(text, at), u'<'));
-        if (hit < BLOCK_UNITS) return at + hit;
-    }
+#if defined(__SSE2__)
+    return FindHit(text, from, to, IsTagStart, TagStartUnits);
+#else
+    return FindHit(text, from, to, IsTagStart, nullptr);
 #endif
-    while (at < to && text[at] != u'<') ++at;
-    return at;
 }
 
 // The first position in [from, to) of text that holds one of the characters that link
@@ -76,17 +93,11 @@ inline __m128i MarkupUnits(__m128i block) {
 [[nodiscard]] inline std::size_t FindMarkup(std::u16string_view text, std::size_t from,
                                             std::size_t to) {
     using namespace markup_scan_detail;
-    std::size_t at = from;
 #if defined(__SSE2__)
-    // Markup often follows markup ('=' then '"').
-    if (at < to && IsMarkup(text[at])) return at;
-    for (; at + BLOCK_UNITS <= to; at += BLOCK_UNITS) {
-        const std::size_t hit = FirstHit(MarkupUnits(LoadBlock(text, at)));
-        if (hit < BLOCK_UNITS) return at + hit;
-    }
+    return FindHit(text, from, to, IsMarkup, MarkupUnits);
+#else
+    return FindHit(text, from, to, IsMarkup, nullptr);
 #endif
-    while (at < to && !IsMarkup(text[at])) ++at;
-    return at;
 }
 
 }  // namespace bw
