@@ -82,12 +82,11 @@ class LinkScanner {
                 // treats apart ends the run.
                 const std::uint32_t start = position;
                 position = static_cast<std::uint32_t>(FindMarkup(text, position, end));
-                if (position > start) {
-                    if (state != ScanState::VALUE_REST) {
-                        Collect(text.substr(start, position - start));
-                    }
-                    continue;
+                if (position > start && state != ScanState::VALUE_REST) {
+                    Collect(text.substr(start, position - start));
                 }
+                // Collecting changes no state: the markup that ended the run is next.
+                if (position == end) return;
             }
             Handle(text[position]);
             ++position;
