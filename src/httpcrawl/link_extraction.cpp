@@ -306,11 +306,9 @@ class LinkScanner {
     }
 
     void HandleLink() {
-        if (!ResolveLinkAddress(baseParts, href, address)) {
-            return;  // another scheme, or nothing to resolve against
-        }
         std::u16string_view host;
-        if (!HostOfAddress(address, host)) return;
+        // Another scheme, nothing to resolve against, or no host.
+        if (!ResolveLinkAddressAndHost(baseParts, href, address, host)) return;
         if (IsSiteHost(host)) {
             FileInnerLink(address);
         } else if (mode == LinkMode::COUNT_LINKS) {
