@@ -43,8 +43,12 @@ class FolderWalk {
     void AddEntry(const std::string& name, FileKind listedKind) {
         std::u16string itemName;
         AppendUtf8AsUtf16(name, itemName);
-        // Most files of a site are not pages, and a plain file needs no closer look.
-        if (listedKind == FileKind::REGULAR_FILE && !IsPageFileName(itemName)) return;
+        // A plain file needs no closer look: most are not pages, and a page is dated from
+        // its own file when it is read.
+        if (listedKind == FileKind::REGULAR_FILE) {
+            if (IsPageFileName(itemName)) AddPage(itemName);
+            return;
+        }
         FolderFrame& frame = frames.back();
         FileStatus status;
         if (!frame.listing.Status(name, false, status)) return;  // gone since it was listed
@@ -53,7 +57,7 @@ class FolderWalk {
         if (status.kind == FileKind::FOLDER) {
             if (!IsOnCurrentPath(status.identity)) AddFolder(name, itemName, isLink, status);
         } else if (IsPageFileName(itemName)) {
-            AddPage(itemName, status);
+            AddPage(itemName);
         }
     }
 
@@ -75,8 +79,8 @@ class FolderWalk {
     void AddFolder(const std::string& name, std::u16string_view itemName, bool isLink,
                    const FileStatus& status) {
         std::uint32_t branch = 0;
-        if (!Add(itemName, ItemImage::IMAGE_BRANCH, ItemKind::BRANCH, PageState::NONE, status,
-                 branch)) {
+        if (!Add(itemName, ItemImage::IMAGE_BRANCH, ItemKind::BRANCH, PageState::NONE,
+                 status.lastWriteTime, branch)) {
             return;
         }
         FolderListing listing;
@@ -92,20 +96,21 @@ class FolderWalk {
         frame.nameLength = searchPath.size() - pathLength;
     }
 
-    void AddPage(std::u16string_view itemName, const FileStatus& status) {
+    // Its time comes from its file when the page is read.
+    void AddPage(std::u16string_view itemName) {
         std::uint32_t page = 0;
-        (void)Add(itemName, ItemImage::IMAGE_PAGE_LISTED, ItemKind::PAGE, PageState::LISTED, status,
+        (void)Add(itemName, ItemImage::IMAGE_PAGE_LISTED, ItemKind::PAGE, PageState::LISTED, 0,
                   page);
     }
 
     bool Add(std::u16string_view itemName, ItemImage image, ItemKind kind, PageState state,
-             const FileStatus& status, std::uint32_t& index) {
+             std::uint64_t fileTime, std::uint32_t& index) {
         FolderFrame& frame = frames.back();
         if (!tree.AddItem(itemName, frame.directoryItem, frame.lastAdded, image, image, 0, false,
                           kind, state, index)) {
             return false;
         }
-        tree.page(index).fileTime = status.lastWriteTime;
+        tree.page(index).fileTime = fileTime;
         frame.lastAdded = index;
         return true;
     }

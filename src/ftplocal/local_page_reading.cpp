@@ -39,10 +39,7 @@ bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std:
         return false;
     }
     const std::u16string fullPath = JoinLocalPath(site.text + folderPart, ownName);
-    PageInfo& info = env.tree.page(page);
-    // A page met only through a link has no listing time: the file's own time is used.
-    if (!OpenPageFile(site, folderPart, ownName, file,
-                      info.fileTime == 0 ? &info.fileTime : nullptr, systemErrorText)) {
+    if (!OpenPageFile(site, folderPart, ownName, file, systemErrorText)) {
         env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
         return false;
     }
@@ -61,6 +58,8 @@ void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint
     FileAccess& file = buffers.file;
     if (OpenLoggedPageFile(env, site, page, file, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
+        // The time of the file as it was opened: the content read is the content dated.
+        info.fileTime = file.LastWriteTime();
         StoreDate(info, info.fileTime);
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));

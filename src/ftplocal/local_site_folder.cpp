@@ -119,8 +119,7 @@ std::string JoinLocalPath(std::string_view folder, std::string_view name) {
 }
 
 bool OpenPageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
-                  std::u16string_view ownName, FileAccess& file, std::uint64_t* lastWriteTime,
-                  std::u16string& detail) {
+                  std::u16string_view ownName, FileAccess& file, std::u16string& detail) {
     if (!HasOnlyPlainNames(folderPart, ownName)) {
         detail = OUTSIDE_SITE_FOLDER;
         return false;
@@ -144,17 +143,11 @@ bool OpenPageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
         relativePath = std::move(resolvedRelative);
         opened = file.OpenMappedBeneath(site.descriptor.Get(), relativePath);
     }
-    if (opened && lastWriteTime == nullptr) return true;
+    if (opened) return true;
     std::string relativeBytes;
     AppendUtf16AsUtf8(relativePath, relativeBytes);
-    if (!opened) {
-        DescribeFailure(site, relativeBytes, file.ErrorCode(), detail);
-        return false;
-    }
-    FileStatus status;
-    *lastWriteTime =
-        StatusAt(site.descriptor.Get(), relativeBytes, true, status) ? status.lastWriteTime : 0;
-    return true;
+    DescribeFailure(site, relativeBytes, file.ErrorCode(), detail);
+    return false;
 }
 
 }  // namespace bw

@@ -34,13 +34,13 @@ std::string JoinLocalPath(std::string_view folder, std::string_view name);
 
 // Opens and maps (FileAccess::OpenMappedBeneath) the page file folderPart + "/" + ownName of
 // the site (folderPart as BuildLocalPath gives it: "" or "/docs/sub"), following symbolic
-// links only while they stay within the site folder. Success: true, and the file's last
-// write time in *lastWriteTime unless that is null.
+// links only while they stay within the site folder. Success: true (the file's last write
+// time is file.LastWriteTime()).
 // Failure: false and detail says why: "outside the site folder" (also for any "." or ".."
 // name), what the entry is when it is not a regular file, or the FormatSystemError text of
 // the failure (an empty file: ENODATA).
 [[nodiscard]] bool OpenPageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
                                 std::u16string_view ownName, FileAccess& file,
-                                std::uint64_t* lastWriteTime, std::u16string& detail);
+                                std::u16string& detail);
 
 }  // namespace bw

@@ -5,6 +5,9 @@
 namespace bw {
 namespace {
 
+// A literal's length comes with it, so appending one measures nothing at run time.
+using namespace std::string_view_literals;
+
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -130,7 +133,7 @@ bool ResolveLinkAddress(const UrlParts& base, std::u16string_view reference,
     if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhiteSpace(reference)), resolved)) return false;
     if (!IsHttpScheme(resolved.scheme) || !resolved.hasAuthority) return false;
     address.assign(resolved.scheme);
-    address += u"://";
+    address += u"://"sv;
     address.append(resolved.authority);
     const std::size_t pathStart = address.size();
     AppendResolvedPath(resolved, address);

@@ -1,6 +1,7 @@
 #include "httpcrawl/link_extraction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ enum class ScanState : std::uint8_t {
 enum class TagKind : std::uint8_t { TAG_NONE, TAG_BASE, TAG_A };
 enum class AttributeKind : std::uint8_t { ATTR_OTHER, ATTR_HREF, ATTR_REL };
 
+// A literal's length comes with it, so comparing with one measures nothing at run time.
+using namespace std::string_view_literals;
+
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
 // token, lower-cased, equals word (lower-case ASCII).
@@ -50,40 +54,45 @@ class LinkScanner {
         token.reserve(MAX_LINK_TOKEN_LENGTH);
     }
 
+    // Reports the scan's position about 100 times, at fixed positions whatever the markup:
+    // 1, then every step characters on.
     void Scan(std::u16string_view text) {
         const auto length = static_cast<std::uint32_t>(text.size());
         const std::uint32_t step = length <= 100 ? 1 : length / 100;
         std::uint32_t threshold = 0;
         std::uint32_t position = 0;
-        while (position < length) {
-            if (position > threshold) {
-                targets.progress.SetPagePosition(position);
-                threshold += step;
-            }
-            // Runs that change no state are passed over whole, but never past the next
-            // position to report.
-            const std::uint32_t limit = std::min<std::uint64_t>(length, threshold + 1ull);
+        for (;;) {
+            ScanUpTo(text, position, std::min<std::uint64_t>(length, threshold + 1ull));
+            if (position >= length) return;
+            targets.progress.SetPagePosition(position);
+            threshold += step;
+        }
+    }
+
+  private:
+    // Reads text from position up to end, where position is left.
+    void ScanUpTo(std::u16string_view text, std::uint32_t& position, std::uint32_t end) {
+        while (position < end) {
             if (state == ScanState::OUTSIDE_TAG) {
                 // Only '<' matters here.
-                position = static_cast<std::uint32_t>(FindTagStart(text, position, limit));
-                if (position == limit) continue;
+                position = static_cast<std::uint32_t>(FindTagStart(text, position, end));
+                if (position == end) return;
             } else {
-                // Any character that Handle treats apart ends the run.
+                // Runs that change no state are passed over whole: any character that Handle
+                // treats apart ends the run.
                 const std::uint32_t start = position;
-                position = static_cast<std::uint32_t>(FindMarkup(text, position, limit));
-                if (position > start) {
-                    if (state != ScanState::VALUE_REST) {
-                        Collect(text.substr(start, position - start));
-                    }
-                    continue;
+                position = static_cast<std::uint32_t>(FindMarkup(text, position, end));
+                if (position > start && state != ScanState::VALUE_REST) {
+                    Collect(text.substr(start, position - start));
                 }
+                // Collecting changes no state: the markup that ended the run is next.
+                if (position == end) return;
             }
             Handle(text[position]);
             ++position;
         }
     }
 
-  private:
     void Handle(char16_t ch) {
         switch (ch) {
             case u'<':
@@ -151,16 +160,16 @@ class LinkScanner {
     }
 
     void NoteRelWord() {
-        if (LowerEquals(token, u"nofollow")) nofollow = true;
+        if (LowerEquals(token, u"nofollow"sv)) nofollow = true;
     }
 
     void OnSpace() {
         if (token.empty()) return;
         if (state == ScanState::TAG_NAME) {
-            if (LowerEquals(token, u"base")) {
+            if (LowerEquals(token, u"base"sv)) {
                 state = ScanState::IN_TAG;
                 tag = TagKind::TAG_BASE;
-            } else if (LowerEquals(token, u"a")) {
+            } else if (LowerEquals(token, u"a"sv)) {
                 nofollow = false;
                 state = ScanState::IN_TAG;
                 tag = TagKind::TAG_A;
@@ -183,9 +192,9 @@ class LinkScanner {
     }
 
     void OnEquals() {
-        if (LowerEquals(token, u"href")) {
+        if (LowerEquals(token, u"href"sv)) {
             attribute = AttributeKind::ATTR_HREF;
-        } else if (LowerEquals(token, u"rel")) {
+        } else if (LowerEquals(token, u"rel"sv)) {
             attribute = AttributeKind::ATTR_REL;
         } else {
             attribute = AttributeKind::ATTR_OTHER;
@@ -313,7 +322,10 @@ class LinkScanner {
     bool IsSiteHost(std::u16string_view host) const {
         const std::u16string_view site = targets.tree.siteName();
         if (host.size() != site.size()) return false;
-        if (host == site) return true;  // most links name the site as it was typed
+        // Most links name the site as it was typed; equal units are equal bytes.
+        if (std::memcmp(host.data(), site.data(), host.size() * sizeof(char16_t)) == 0) {
+            return true;
+        }
         for (std::size_t i = 0; i < host.size(); ++i) {
             if (LowerAscii(host[i]) != LowerAscii(site[i])) return false;
         }

@@ -13,6 +13,7 @@ bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fi
     size = 0;
     lastWriteCount = 0;
     errorCode = 0;
+    openedFacts = {};
     fullPath.clear();
     if (directory.find(u'\0') != std::u16string_view::npos ||
         fileName.find(u'\0') != std::u16string_view::npos) {
@@ -61,9 +62,8 @@ bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view f
     if (!SetUpPath(directory, fileName)) {
         return false;
     }
-    std::uint64_t fileSize = 0;
-    const bool opened = OpenSharedForRead(fullPath, file, fileSize);
-    return MapOpened(opened, fileSize);
+    const bool opened = OpenSharedForRead(fullPath, file, openedFacts);
+    return MapOpened(opened, openedFacts.size);
 }
 
 bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view relativePath) {
@@ -71,9 +71,8 @@ bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view relativePat
         return false;
     }
     fullPath.erase(0, 1);  // relative: no separator before the path
-    std::uint64_t fileSize = 0;
-    const bool opened = OpenSharedForReadBeneath(folderFd, fullPath, file, fileSize);
-    return MapOpened(opened, fileSize);
+    const bool opened = OpenSharedForReadBeneath(folderFd, fullPath, file, openedFacts);
+    return MapOpened(opened, openedFacts.size);
 }
 
 bool FileAccess::MapOpened(bool opened, std::uint64_t fileSize) {

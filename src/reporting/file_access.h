@@ -68,6 +68,11 @@ class FileAccess {
     std::uint64_t Position() const { return position; }
     std::uint64_t Size() const { return size; }
     std::uint32_t LastWriteCount() const { return lastWriteCount; }
+    // The last write time of the mapped file as it was opened (a file time, FileTimeOf);
+    // 0 unless FILE_MAPPED.
+    std::uint64_t LastWriteTime() const {
+        return openMode == FILE_MAPPED ? openedFacts.lastWriteTime : 0;
+    }
     // The system's error code (errno) of the last failed open or write; 0 after success.
     int ErrorCode() const { return errorCode; }
     // The directory, the separator and the file name as UTF-8; empty until set-up succeeded.
@@ -99,6 +104,7 @@ class FileAccess {
     const std::uint8_t* content = nullptr;  // the mapping or readBuffer while FILE_MAPPED
     const std::uint8_t* readCursor = nullptr;
     std::uint32_t lastWriteCount = 0;
+    OpenedFileFacts openedFacts;  // of the file last opened for reading
     int errorCode = 0;
     OpenMode openMode = FILE_CLOSED;
 };

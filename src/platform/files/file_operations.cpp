@@ -11,6 +11,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/files/file_time.h"
+
 namespace bw {
 namespace {
 
@@ -35,7 +37,7 @@ int OpenBeneathRetrying(int folderFd, const std::string& relativePath) {
     return static_cast<int>(fd);
 }
 
-bool IsRegularFile(int fd, std::uint64_t& size) {
+bool IsRegularFile(int fd, OpenedFileFacts& facts) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         return false;
@@ -44,7 +46,8 @@ bool IsRegularFile(int fd, std::uint64_t& size) {
         errno = EINVAL;
         return false;
     }
-    size = static_cast<std::uint64_t>(status.st_size);
+    facts.size = static_cast<std::uint64_t>(status.st_size);
+    facts.lastWriteTime = FileTimeOf(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
     return true;
 }
 
@@ -57,8 +60,8 @@ bool Lock(int fd, int operation) {
 }
 
 // Locks, checks and (for writing) empties a freshly opened descriptor.
-bool Prepare(UniqueFd& fd, int lockOperation, bool empty, std::uint64_t& size) {
-    if (!fd.IsOpen() || !Lock(fd.Get(), lockOperation) || !IsRegularFile(fd.Get(), size)) {
+bool Prepare(UniqueFd& fd, int lockOperation, bool empty, OpenedFileFacts& facts) {
+    if (!fd.IsOpen() || !Lock(fd.Get(), lockOperation) || !IsRegularFile(fd.Get(), facts)) {
         fd.Reset();
         return false;
     }
@@ -67,7 +70,7 @@ bool Prepare(UniqueFd& fd, int lockOperation, bool empty, std::uint64_t& size) {
             fd.Reset();
             return false;
         }
-        size = 0;
+        facts.size = 0;
     }
     return true;
 }
@@ -76,8 +79,8 @@ bool Prepare(UniqueFd& fd, int lockOperation, bool empty, std::uint64_t& size) {
 
 bool OpenExclusiveEmptied(const std::string& path, UniqueFd& out) {
     UniqueFd fd(OpenRetrying(path, O_RDWR | O_CREAT));
-    std::uint64_t size = 0;
-    if (!Prepare(fd, LOCK_EX, true, size)) {
+    OpenedFileFacts facts;
+    if (!Prepare(fd, LOCK_EX, true, facts)) {
         out.Reset();
         return false;
     }
@@ -87,8 +90,8 @@ bool OpenExclusiveEmptied(const std::string& path, UniqueFd& out) {
 
 bool CreateExclusiveNew(const std::string& path, UniqueFd& out) {
     UniqueFd fd(OpenRetrying(path, O_RDWR | O_CREAT | O_EXCL));
-    std::uint64_t size = 0;
-    if (!Prepare(fd, LOCK_EX, false, size)) {
+    OpenedFileFacts facts;
+    if (!Prepare(fd, LOCK_EX, false, facts)) {
         out.Reset();
         return false;
     }
@@ -96,9 +99,9 @@ bool CreateExclusiveNew(const std::string& path, UniqueFd& out) {
     return true;
 }
 
-bool OpenSharedForRead(const std::string& path, UniqueFd& out, std::uint64_t& size) {
+bool OpenSharedForRead(const std::string& path, UniqueFd& out, OpenedFileFacts& facts) {
     UniqueFd fd(OpenRetrying(path, O_RDONLY));
-    if (!Prepare(fd, LOCK_SH, false, size)) {
+    if (!Prepare(fd, LOCK_SH, false, facts)) {
         out.Reset();
         return false;
     }
@@ -107,9 +110,9 @@ bool OpenSharedForRead(const std::string& path, UniqueFd& out, std::uint64_t& si
 }
 
 bool OpenSharedForReadBeneath(int folderFd, const std::string& relativePath, UniqueFd& out,
-                              std::uint64_t& size) {
+                              OpenedFileFacts& facts) {
     UniqueFd fd(OpenBeneathRetrying(folderFd, relativePath));
-    if (!Prepare(fd, LOCK_SH, false, size)) {
+    if (!Prepare(fd, LOCK_SH, false, facts)) {
         out.Reset();
         return false;
     }

@@ -25,16 +25,24 @@ inline constexpr std::size_t MAX_PATH_BYTES = PATH_MAX - 1;
 // writing with the exclusive lock. Failure (exists, no permission): false, out closed.
 [[nodiscard]] bool CreateExclusiveNew(const std::string& path, UniqueFd& out);
 
-// Opens the existing regular file `path` read-only with a shared lock and answers its size.
+// What the open descriptor of a regular file tells about it.
+struct OpenedFileFacts {
+    std::uint64_t size = 0;
+    // Last write, in 100 ns units since 1601-01-01 UTC (FileTimeOf).
+    std::uint64_t lastWriteTime = 0;
+};
+
+// Opens the existing regular file `path` read-only with a shared lock and answers its facts.
 // Failure (missing, a link, not a regular file, held exclusively elsewhere): false.
-[[nodiscard]] bool OpenSharedForRead(const std::string& path, UniqueFd& out, std::uint64_t& size);
+[[nodiscard]] bool OpenSharedForRead(const std::string& path, UniqueFd& out,
+                                     OpenedFileFacts& facts);
 
 // As OpenSharedForRead, for relativePath beneath the open folder folderFd: symbolic links
 // (the last component's too) are followed only while they stay beneath it. Failure as
 // OpenSharedForRead; errno EXDEV when the path leads out of the folder through "..", an
 // absolute link or a link that points out.
 [[nodiscard]] bool OpenSharedForReadBeneath(int folderFd, const std::string& relativePath,
-                                            UniqueFd& out, std::uint64_t& size);
+                                            UniqueFd& out, OpenedFileFacts& facts);
 
 // Writes all `count` bytes at `offset`, retrying short writes. Failure: false.
 [[nodiscard]] bool WriteAllAt(int fd, const void* bytes, std::size_t count, std::uint64_t offset);

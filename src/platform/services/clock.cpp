@@ -14,26 +14,24 @@ std::uint64_t SystemMilliseconds(clockid_t clock) {
            static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
 }
 
-ClockFunction& ActiveClock() {
-    static ClockFunction clock;
-    return clock;
-}
+// The clock of the innermost override; null for the system's clock. Constant-initialised,
+// so that a reading tests it without a guard: a crawl reads the coarse clock per link.
+constinit const ClockFunction* activeClock = nullptr;
 
 }  // namespace
 
 std::uint64_t ClockMilliseconds() {
-    const ClockFunction& clock = ActiveClock();
-    return clock ? clock() : SystemMilliseconds(CLOCK_MONOTONIC);
+    return activeClock != nullptr ? (*activeClock)() : SystemMilliseconds(CLOCK_MONOTONIC);
 }
 
 std::uint64_t CoarseClockMilliseconds() {
-    const ClockFunction& clock = ActiveClock();
-    return clock ? clock() : SystemMilliseconds(CLOCK_MONOTONIC_COARSE);
+    return activeClock != nullptr ? (*activeClock)() : SystemMilliseconds(CLOCK_MONOTONIC_COARSE);
 }
 
 ScopedClockOverride::ScopedClockOverride(ClockFunction clock)
-    : previous(std::exchange(ActiveClock(), std::move(clock))) {}
+    : clock(std::move(clock)),
+      previous(std::exchange(activeClock, this->clock ? &this->clock : nullptr)) {}
 
-ScopedClockOverride::~ScopedClockOverride() { ActiveClock() = std::move(previous); }
+ScopedClockOverride::~ScopedClockOverride() { activeClock = previous; }
 
 }  // namespace bw

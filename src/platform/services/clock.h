@@ -27,7 +27,8 @@ class ScopedClockOverride {
     ScopedClockOverride& operator=(const ScopedClockOverride&) = delete;
 
   private:
-    ClockFunction previous;
+    ClockFunction clock;
+    const ClockFunction* previous;  // the override this one hides; null for none
 };
 
 }  // namespace bw

@@ -293,7 +293,7 @@ class TreeViewControl final : public TextlessControl, public QObject {
         return state;
     }
 
-    TreeNodeHandle NextItem(WParam relation, TreeNodeHandle node) const {
+    TreeNodeHandle NextItem(WParam relation, TreeNodeHandle node) {
         switch (relation) {
             case TVGN_ROOT:
                 return model.FirstChild(TVI_ROOT);

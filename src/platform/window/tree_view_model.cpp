@@ -83,46 +83,79 @@ unsigned TreeViewModel::Apply(Node& node, const TreeViewItem& item) {
 TreeNodeHandle TreeViewModel::Insert(const TreeViewInsert& insert) {
     Node* parent = FindParent(insert.parent);
     if (parent == nullptr) return 0;
-    Node* after = nullptr;  // none: the new node comes first
+    const std::uint32_t parentSlot =
+        parent == &root ? ROOT_SLOT : static_cast<std::uint32_t>(insert.parent - firstHandle);
+    Node::Place place = Node::AFTER;
+    Node* after = nullptr;
     if (insert.insertAfter == TVI_LAST || insert.insertAfter == 0) {
-        after = parent->lastChild;
-    } else if (insert.insertAfter != TVI_FIRST) {
+        place = Node::LAST;
+    } else if (insert.insertAfter == TVI_FIRST) {
+        place = Node::FIRST;
+    } else {
         after = Find(insert.insertAfter);
-        if (after == nullptr || after->parent != parent) return 0;
+        if (after == nullptr || parentSlots[insert.insertAfter - firstHandle] != parentSlot) {
+            return 0;
+        }
     }
     Node* node = NewNode();
     node->handle = firstHandle + nodes.size();
     node->parent = parent;
-    (void)Apply(*node, insert.item);
-    Node* following = after == nullptr ? parent->firstChild : after->next;
     node->previous = after;
-    node->next = following;
-    (after == nullptr ? parent->firstChild : after->next) = node;
-    (following == nullptr ? parent->lastChild : following->previous) = node;
+    node->place = place;
+    (void)Apply(*node, insert.item);
     unpublished.push_back(node);
+    unlinked.push_back(node);
     nodes.push_back(node);
+    parentSlots.push_back(parentSlot);
+    deferredExpansions.push_back(0);
     ++count;
     return node->handle;
 }
 
+void TreeViewModel::LinkInserted() {
+    // The siblings lie anywhere in memory: ask for the nodes, then for their neighbours,
+    // ahead of linking them, so that many are on their way at once.
+    constexpr std::size_t AHEAD = 8;
+    const std::size_t total = unlinked.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        if (i + 2 * AHEAD < total) __builtin_prefetch(unlinked[i + 2 * AHEAD]);
+        if (i + AHEAD < total) {
+            const Node* ahead = unlinked[i + AHEAD];
+            __builtin_prefetch(ahead->place == Node::AFTER ? ahead->previous : ahead->parent, 1);
+        }
+        Node* node = unlinked[i];
+        Node* parent = node->parent;
+        Node* after = node->place == Node::FIRST  ? nullptr
+                      : node->place == Node::LAST ? parent->lastChild
+                                                  : node->previous;
+        Node* following = after == nullptr ? parent->firstChild : after->next;
+        node->previous = after;
+        node->next = following;
+        node->place = Node::LINKED;
+        (after == nullptr ? parent->firstChild : after->next) = node;
+        (following == nullptr ? parent->lastChild : following->previous) = node;
+    }
+    unlinked.clear();
+}
+
 bool TreeViewModel::DeferExpansion(TreeNodeHandle handle, WParam action) {
-    Node* node = Find(handle);
-    if (node == nullptr) return false;
-    if (node->deferredExpansion == 0) deferredExpansions.push_back(handle);
-    node->deferredExpansion = static_cast<std::uint8_t>(action);
+    if (Find(handle) == nullptr) return false;
+    std::uint8_t& asked = deferredExpansions[handle - firstHandle];
+    if (asked == 0) expansionOrder.push_back(handle);
+    asked = static_cast<std::uint8_t>(action);
     return true;
 }
 
 std::vector<std::pair<TreeNodeHandle, WParam>> TreeViewModel::TakeDeferredExpansions() {
     std::vector<std::pair<TreeNodeHandle, WParam>> actions;
-    actions.reserve(deferredExpansions.size());
-    for (TreeNodeHandle handle : deferredExpansions) {
-        Node* node = Find(handle);  // removed meanwhile: nothing to do
-        if (node == nullptr) continue;
-        actions.emplace_back(handle, node->deferredExpansion);
-        node->deferredExpansion = 0;
+    actions.reserve(expansionOrder.size());
+    for (TreeNodeHandle handle : expansionOrder) {
+        if (Find(handle) == nullptr) continue;  // removed meanwhile: nothing to do
+        std::uint8_t& asked = deferredExpansions[handle - firstHandle];
+        actions.emplace_back(handle, asked);
+        asked = 0;
     }
-    deferredExpansions.clear();
+    expansionOrder.clear();
     return actions;
 }
 
@@ -184,6 +217,7 @@ void TreeViewModel::ShowAdded(const std::vector<Node*>& added) {
 
 bool TreeViewModel::Publish() {
     if (unpublished.empty()) return false;
+    LinkInserted();
     std::vector<Node*> added;
     added.swap(unpublished);
     emit layoutAboutToBeChanged();
@@ -237,10 +271,13 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
         beginResetModel();
         firstHandle += nodes.size();
         nodes.clear();
+        parentSlots.clear();
+        deferredExpansions.clear();
         nodeBlocks.clear();
         count = 0;
         unpublished.clear();
-        deferredExpansions.clear();
+        unlinked.clear();
+        expansionOrder.clear();
         root.firstChild = root.lastChild = nullptr;
         root.shownChildren.clear();
         endResetModel();
@@ -303,17 +340,20 @@ TreeNodeHandle TreeViewModel::Parent(TreeNodeHandle handle) const {
     return node == nullptr || node->parent == &root ? 0 : node->parent->handle;
 }
 
-TreeNodeHandle TreeViewModel::FirstChild(TreeNodeHandle handle) const {
+TreeNodeHandle TreeViewModel::FirstChild(TreeNodeHandle handle) {
+    LinkInserted();
     const Node* node = FindParent(handle);
     return node == nullptr || node->firstChild == nullptr ? 0 : node->firstChild->handle;
 }
 
-TreeNodeHandle TreeViewModel::NextSibling(TreeNodeHandle handle) const {
+TreeNodeHandle TreeViewModel::NextSibling(TreeNodeHandle handle) {
+    LinkInserted();
     const Node* node = Find(handle);
     return node == nullptr || node->next == nullptr ? 0 : node->next->handle;
 }
 
-TreeNodeHandle TreeViewModel::PreviousSibling(TreeNodeHandle handle) const {
+TreeNodeHandle TreeViewModel::PreviousSibling(TreeNodeHandle handle) {
+    LinkInserted();
     const Node* node = Find(handle);
     return node == nullptr || node->previous == nullptr ? 0 : node->previous->handle;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Internal: the nodes of one tree control, as a Qt item model for its view.
 //
-// The nodes live in sibling lists that every control message works on at once: finding a
-// node by handle, inserting anywhere, stepping to a parent, child or sibling are O(1).
+// The nodes live in sibling lists: finding a node by handle, inserting anywhere, stepping to
+// a parent, child or sibling are O(1). An insertion checks its place in small tables by
+// handle and links the node into its siblings later, in one pass over every node inserted
+// meanwhile (before anything reads the lists), so that a crawl's insertions among many
+// siblings do not each wait for two nodes from memory.
 // The view sees a published copy of those lists. New nodes are published in batches
 // (Publish, before the view paints or takes input) with one layout change that carries the
 // view's expanded and current nodes over, so that a node inserted among many siblings, or
@@ -40,9 +43,9 @@ class TreeViewModel final : public QAbstractItemModel {
     bool Contains(TreeNodeHandle node) const { return Find(node) != nullptr; }
 
     TreeNodeHandle Parent(TreeNodeHandle node) const;
-    TreeNodeHandle FirstChild(TreeNodeHandle node) const;  // TVI_ROOT or 0: the first root
-    TreeNodeHandle NextSibling(TreeNodeHandle node) const;
-    TreeNodeHandle PreviousSibling(TreeNodeHandle node) const;
+    TreeNodeHandle FirstChild(TreeNodeHandle node);  // TVI_ROOT or 0: the first root
+    TreeNodeHandle NextSibling(TreeNodeHandle node);
+    TreeNodeHandle PreviousSibling(TreeNodeHandle node);
 
     // Shows the view every node inserted since the last call; false when there were none.
     bool Publish();
@@ -84,8 +87,9 @@ class TreeViewModel final : public QAbstractItemModel {
         // What the view sees: the children as last published, and this node's row there.
         std::vector<Node*> shownChildren;
         std::uint32_t row = 0;
-        std::uint8_t stateImage = 0;         // 0 none, 1 unchecked, 2 checked
-        std::uint8_t deferredExpansion = 0;  // 0 none, else TVE_EXPAND or TVE_COLLAPSE
+        std::uint8_t stateImage = 0;  // 0 none, 1 unchecked, 2 checked
+        // Until linked: where the node goes; AFTER takes the sibling from `previous`.
+        enum Place : std::uint8_t { LINKED, FIRST, LAST, AFTER } place = LINKED;
         bool shown = false;
         Node* firstChild = nullptr;
         Node* lastChild = nullptr;
@@ -98,6 +102,9 @@ class TreeViewModel final : public QAbstractItemModel {
 
     Node* Find(TreeNodeHandle node) const;
     Node* FindParent(TreeNodeHandle node) const;  // TVI_ROOT and 0 are the invisible root
+    // Links the nodes inserted since the last time into their sibling lists, in the order
+    // they were inserted, so that each lands where its insertion asked.
+    void LinkInserted();
     QModelIndex IndexOfNode(const Node* node) const;
     // Stores the fields item names; answers the roles whose data changed as ROLE_ bits.
     unsigned Apply(Node& node, const TreeViewItem& item);
@@ -114,14 +121,20 @@ class TreeViewModel final : public QAbstractItemModel {
     // nodes[handle - firstHandle]; null for removed nodes. Removing every node starts a new
     // table at the next handle, so a handle of a removed node stays unknown.
     std::vector<Node*> nodes;
+    // By the same place: the parent's place (ROOT_SLOT for the invisible root), and the
+    // expansion asked for and not applied yet (0 none, else TVE_EXPAND or TVE_COLLAPSE).
+    static constexpr std::uint32_t ROOT_SLOT = 0xFFFFFFFF;
+    std::vector<std::uint32_t> parentSlots;
+    std::vector<std::uint8_t> deferredExpansions;
     static constexpr std::size_t NODES_PER_BLOCK = 256;
     // The nodes of the table, in handle order; a removed node's slot is emptied, and every
     // slot is freed with the table.
     std::vector<std::unique_ptr<Node[]>> nodeBlocks;
     TreeNodeHandle firstHandle = 1;
     std::size_t count = 0;
-    std::vector<Node*> unpublished;                  // nodes inserted since the last publication
-    std::vector<TreeNodeHandle> deferredExpansions;  // in the order first asked for
+    std::vector<Node*> unpublished;              // nodes inserted since the last publication
+    std::vector<Node*> unlinked;                 // nodes inserted since the last linking, in order
+    std::vector<TreeNodeHandle> expansionOrder;  // deferred expansions, in the order first asked
     ImageListHandle imageList = 0;
     CheckChanging checkChanging;
 };

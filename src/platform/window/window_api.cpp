@@ -1,6 +1,7 @@
 #include "platform/window/window_api.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "platform/window/window_edge.h"
 #include "platform/window/window_events.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_refresh.h"
 #include "platform/window/window_registry.h"
 #include "platform/window/window_styles.h"
 
@@ -153,7 +155,7 @@ bool DestroyWindow(WindowHandle window) {
 }
 
 LResult SendMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam) {
-    WindowRecord* record = Registry().Find(window);
+    WindowRecord* record = RefreshedRecord(window);
     if (record == nullptr || record->procedure == nullptr) return 0;
     return record->procedure(window, message, wParam, lParam);
 }
@@ -260,7 +262,7 @@ bool IsWindowEnabled(WindowHandle window) {
 }
 
 bool ShowWindow(WindowHandle window, int command) {
-    WindowRecord* record = Registry().Find(window);
+    WindowRecord* record = RefreshedRecord(window);
     if (record == nullptr || record->widget == nullptr) return false;
     bool wasVisible = record->widget->isVisible();
     if (command == SW_HIDE) {
@@ -280,13 +282,20 @@ bool IsWindowVisible(WindowHandle window) {
 }
 
 bool UpdateWindow(WindowHandle window) {
-    WindowRecord* record = Registry().Find(window);
+    WindowRecord* record = RefreshedRecord(window);
     if (record == nullptr || record->widget == nullptr) return false;
     if (record->control != nullptr) {
         record->control->PaintNow();
     } else {
         record->widget->repaint();
     }
+    return true;
+}
+
+bool InvalidateWindow(WindowHandle window) {
+    WindowRecord* record = Registry().Find(window);
+    if (record == nullptr || record->widget == nullptr) return false;
+    record->widget->update();
     return true;
 }
 
@@ -349,7 +358,7 @@ bool MoveWindow(WindowHandle window, int x, int y, int width, int height) {
 }
 
 bool SetWindowText(WindowHandle window, std::u16string_view text) {
-    WindowRecord* record = Registry().Find(window);
+    WindowRecord* record = RefreshedRecord(window);
     if (record != nullptr && record->control != nullptr &&
         record->procedure == BuiltinControlProc) {
         // Nobody listens in between: hand the text to the control as WM_SETTEXT would, cut
@@ -399,6 +408,14 @@ std::uint32_t GetWindowStyle(WindowHandle window) {
 std::uint32_t GetWindowExStyle(WindowHandle window) {
     WindowRecord* record = Registry().Find(window);
     return record == nullptr ? 0 : record->exStyle;
+}
+
+bool SetWindowRefresher(WindowHandle window, std::function<void()> refresher) {
+    WindowRecord* record = Registry().Find(window);
+    if (record == nullptr) return false;
+    record->refresh = std::move(refresher);
+    RefreshBeforePaints(*record);
+    return true;
 }
 
 bool SetFocus(WindowHandle window) {

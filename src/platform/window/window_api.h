@@ -17,6 +17,7 @@
 // - No exception leaves these functions.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,8 @@ bool ShowWindow(WindowHandle window, int command);
 bool IsWindowVisible(WindowHandle window);
 // Paints the window now.
 bool UpdateWindow(WindowHandle window);
+// Marks the whole window for painting by the event loop. False when there is no window.
+bool InvalidateWindow(WindowHandle window);
 // Raises the window above its siblings (a top-level window is also activated).
 bool BringWindowToTop(WindowHandle window);
 
@@ -112,6 +115,16 @@ std::uint32_t GetWindowStyle(WindowHandle window);
 std::uint32_t GetWindowExStyle(WindowHandle window);
 
 bool SetFocus(WindowHandle window);
+
+// A window whose values its owner keeps and hands over in bursts (a label or bar that a
+// crawl changes hundreds of times between two paints) gets a refresher that hands them over
+// at once. The layer calls it before it passes on any message sent to the window (reads of
+// its text or position included), sets its text, paints it (UpdateWindow, and every paint
+// or grab of its widgets), shows, hides or destroys it; so whatever reads or paints the
+// window meets the values given last. The refresher may call this layer for the window and
+// so be called again from within itself: it must then find nothing left to do. An empty
+// refresher removes the one set. False when there is no window.
+bool SetWindowRefresher(WindowHandle window, std::function<void()> refresher);
 // Screen position of the last mouse button event delivered to a window of ours.
 Point GetMessagePos();
 

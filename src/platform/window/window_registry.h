@@ -2,6 +2,7 @@
 // Internal: the records behind window handles and the registered classes.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,8 @@ struct WindowRecord {
     QPointer<QWidget> client;                 // where children and client-area input live
     std::unique_ptr<BuiltinControl> control;  // built-in classes only
     std::vector<WindowHandle> children;       // creation order
+    std::function<void()> refresh;            // SetWindowRefresher's; empty when none
+    QPointer<QObject> paintRefresh;           // runs refresh before the widget paints
 };
 
 class WindowRegistry {

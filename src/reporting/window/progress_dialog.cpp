@@ -9,6 +9,14 @@
 namespace bw {
 namespace {
 
+static_assert(PROGRESS_CONTROL_COUNT <= PendingControlValues::CAPACITY);
+
+// The cells that link extraction changes with every link or step of a page (the percentage
+// and the link counts); the others change once per page at most.
+bool IsPerLinkCell(ProgressCell cell) {
+    return cell == ProgressCell::PAGE_PERCENT || cell >= ProgressCell::INNER_PAGE;
+}
+
 // The object behind each open dialog window, for the class's procedure.
 std::unordered_map<WindowHandle, ExSiteMapProgrsrDlg*>& OpenDialogs() {
     static std::unordered_map<WindowHandle, ExSiteMapProgrsrDlg*> dialogs;
@@ -44,13 +52,21 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
     if (!dialog.Create(owner)) {
         return false;
     }
-    ForgetShownValues();
+    pending.Forget();
     OpenDialogs()[dialog.window] = this;
     for (ControlDesc& control : controls) {
         if (!control.Create(dialog.window)) {
             DestroyDialog();
             return false;
         }
+    }
+    const auto handOver = [this] { pending.HandOver(controls); };
+    (void)SetWindowRefresher(dialog.window, handOver);
+    for (std::size_t cell = 0; cell < PROGRESS_CELL_COUNT; ++cell) {
+        (void)SetWindowRefresher(CellWindow(static_cast<ProgressCell>(cell)), handOver);
+    }
+    for (ProgressBar bar : {ProgressBar::SITE, ProgressBar::PAGE}) {
+        (void)SetWindowRefresher(Control(ControlIndexOf(bar)), handOver);
     }
     repaint.PaintNow(dialog.window);
     return true;
@@ -66,44 +82,30 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     for (ControlDesc& control : controls) control.Forget();
 }
 
-void ExSiteMapProgrsrDlg::ForgetShownValues() {
-    shownTexts.fill(std::nullopt);
-    shownRanges.fill(std::nullopt);
-    shownPositions.fill(std::nullopt);
+void ExSiteMapProgrsrDlg::Kept(bool perLink, bool wasWaiting, bool isNew) {
+    if (!isNew) {
+        repaint.Unchanged(dialog.window, perLink);
+        return;
+    }
+    if (!wasWaiting) {
+        (void)InvalidateWindow(dialog.window);
+    }
+    repaint.Changed(dialog.window, perLink);
 }
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
-    std::optional<std::u16string>& shown = shownTexts[ControlIndexOf(cell)];
-    if (shown == text) {
-        repaint.Unchanged(dialog.window);
-        return;
-    }
-    if (SetWindowText(CellWindow(cell), text)) {
-        shown = text;
-    }
-    repaint.Changed(dialog.window);
+    const bool wasWaiting = pending.IsWaiting();
+    Kept(IsPerLinkCell(cell), wasWaiting, pending.SetText(ControlIndexOf(cell), text));
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
-    const std::size_t index = ControlIndexOf(bar);
-    if (shownRanges[index] == total) {
-        repaint.Unchanged(dialog.window);
-        return;
-    }
-    SendMessage(Control(index), PBM_SETRANGE32, 0, static_cast<LParam>(total));
-    shownRanges[index] = total;
-    repaint.Changed(dialog.window);
+    const bool wasWaiting = pending.IsWaiting();
+    Kept(false, wasWaiting, pending.SetRange(ControlIndexOf(bar), total));
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
-    const std::size_t index = ControlIndexOf(bar);
-    if (shownPositions[index] == position) {
-        repaint.Unchanged(dialog.window);
-        return;
-    }
-    SendMessage(Control(index), PBM_SETPOS, position, 0);
-    shownPositions[index] = position;
-    repaint.Changed(dialog.window);
+    const bool wasWaiting = pending.IsWaiting();
+    Kept(bar == ProgressBar::PAGE, wasWaiting, pending.SetPosition(ControlIndexOf(bar), position));
 }
 
 void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {

@@ -2,14 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
 #include "reporting/progress_figures.h"
 #include "reporting/progress_view.h"
+#include "reporting/window/pending_control_values.h"
 #include "reporting/window/progress_layout.h"
 #include "reporting/window/repaint_throttle.h"
 
@@ -58,18 +57,20 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
 
-    // Forgets what the controls were last given, so that the next values all reach them.
-    void ForgetShownValues();
+    // After a value was kept for a control: paints as the throttle allows (perLink: a value
+    // that changes with every link of a page). The first value kept after a hand-over also
+    // marks the dialog for the event loop's next paint, which hands the values over should
+    // nothing read or paint the controls before.
+    void Kept(bool perLink, bool wasWaiting, bool isNew);
 
     ProgressFigures figures;
     WindowHandle owner = 0;
     ControlDesc dialog;
     std::array<ControlDesc, PROGRESS_CONTROL_COUNT> controls{};
-    // What each control was last given: a crawl repeats many values, and only a new one
-    // needs to reach the control.
-    std::array<std::optional<std::u16string>, PROGRESS_CONTROL_COUNT> shownTexts{};
-    std::array<std::optional<std::uint32_t>, PROGRESS_CONTROL_COUNT> shownRanges{};
-    std::array<std::optional<std::uint32_t>, PROGRESS_CONTROL_COUNT> shownPositions{};
+    // The cell texts and bar figures given since the last paint: the controls get them only
+    // when something paints or reads them (each has a refresher), so that a crawl's hundreds
+    // of updates per page cost no window calls.
+    PendingControlValues pending;
     RepaintThrottle repaint;
 };
 

@@ -19,19 +19,6 @@ constexpr ControlLayout Bar(std::uint16_t y) {
     return {u"msctls_progress32", u"", CHILD, WS_EX_CLIENTEDGE, 60, y, 600, 30};
 }
 
-// Cells in the order of ProgressCell.
-constexpr std::size_t CELL_INDEXES[PROGRESS_CELL_COUNT] = {
-    2,               // SITE_COUNT
-    4,               // ADDRESS
-    7,               // PAGE_PERCENT
-    9,               // ESTIMATED_TIME
-    11,              // ELAPSED_TIME
-    18, 19, 20, 21,  // INNER_PAGE, INNER_PAGE_REPEATED, INNER_SITE, INNER_SITE_REPEATED
-    23, 24, 25, 26,  // the same of INNER_NOFOLLOW
-    28, 29,          // OUTER_PAGE, OUTER_SITE
-    31, 32,          // OUTER_NOFOLLOW_PAGE, OUTER_NOFOLLOW_SITE
-};
-
 }  // namespace
 
 const ControlLayout PROGRESS_DIALOG = {
@@ -73,9 +60,5 @@ const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
     Cell(400, 250),
     {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, 350, 280, 100, 30},
 }};
-
-std::size_t ControlIndexOf(ProgressCell cell) { return CELL_INDEXES[static_cast<int>(cell)]; }
-
-std::size_t ControlIndexOf(ProgressBar bar) { return bar == ProgressBar::SITE ? 1 : 6; }
 
 }  // namespace bw

@@ -16,8 +16,24 @@ extern const ControlLayout PROGRESS_DIALOG;
 extern const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS;
 
 inline constexpr std::size_t OK_BUTTON_INDEX = 33;
-// Where in PROGRESS_CONTROLS the control that shows a cell or a bar stands.
-std::size_t ControlIndexOf(ProgressCell cell);
-std::size_t ControlIndexOf(ProgressBar bar);
+// Where in PROGRESS_CONTROLS the control that shows each cell stands, in the order of
+// ProgressCell.
+inline constexpr std::array<std::size_t, PROGRESS_CELL_COUNT> CELL_CONTROL_INDEXES = {
+    2,               // SITE_COUNT
+    4,               // ADDRESS
+    7,               // PAGE_PERCENT
+    9,               // ESTIMATED_TIME
+    11,              // ELAPSED_TIME
+    18, 19, 20, 21,  // INNER_PAGE, INNER_PAGE_REPEATED, INNER_SITE, INNER_SITE_REPEATED
+    23, 24, 25, 26,  // the same of INNER_NOFOLLOW
+    28, 29,          // OUTER_PAGE, OUTER_SITE
+    31, 32,          // OUTER_NOFOLLOW_PAGE, OUTER_NOFOLLOW_SITE
+};
+// Where in PROGRESS_CONTROLS the control that shows a cell or a bar stands (inline: the
+// crawls name a cell hundreds of times per page).
+constexpr std::size_t ControlIndexOf(ProgressCell cell) {
+    return CELL_CONTROL_INDEXES[static_cast<std::size_t>(cell)];
+}
+constexpr std::size_t ControlIndexOf(ProgressBar bar) { return bar == ProgressBar::SITE ? 1 : 6; }
 
 }  // namespace bw

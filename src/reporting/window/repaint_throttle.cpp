@@ -5,8 +5,7 @@
 
 namespace bw {
 
-void RepaintThrottle::Changed(WindowHandle window) {
-    unpainted = true;
+void RepaintThrottle::PaintWhenDue(WindowHandle window) {
     if (!lastPaint || CoarseClockMilliseconds() - *lastPaint >= INTERVAL_MS) {
         PaintNow(window);
     }

@@ -14,20 +14,33 @@ namespace bw {
 class RepaintThrottle {
   public:
     static constexpr std::uint64_t INTERVAL_MS = 40;
+    // Changes that come by the hundred per page (frequent) read the clock at every
+    // FREQUENT_CHECK-th one only, a few microseconds apart in a fast crawl.
+    static constexpr unsigned FREQUENT_CHECK = 16;
 
-    // Paints window now unless it was painted less than INTERVAL_MS ago.
-    void Changed(WindowHandle window);
+    // Paints window now unless it was painted less than INTERVAL_MS ago. A frequent change
+    // after the first paint looks at the clock only when FREQUENT_CHECK of them have come
+    // since it last did.
+    void Changed(WindowHandle window, bool frequent = false) {
+        unpainted = true;
+        if (frequent && lastPaint && --frequentUntilCheck != 0) return;
+        frequentUntilCheck = FREQUENT_CHECK;
+        PaintWhenDue(window);
+    }
     // A value arrived that the window shows already: as Changed while an earlier change is
     // still unpainted, nothing otherwise.
-    void Unchanged(WindowHandle window) {
-        if (unpainted) Changed(window);
+    void Unchanged(WindowHandle window, bool frequent = false) {
+        if (unpainted) Changed(window, frequent);
     }
     // Paints window now.
     void PaintNow(WindowHandle window);
 
   private:
+    void PaintWhenDue(WindowHandle window);
+
     std::optional<std::uint64_t> lastPaint;
     bool unpainted = false;  // a change came after the last paint
+    unsigned frequentUntilCheck = FREQUENT_CHECK;
 };
 
 }  // namespace bw

@@ -204,6 +204,61 @@ TEST_F(TreeViewTest, PublishedRowsFollowTheSiblingListsAfterEachBatch) {
     }
 }
 
+// Insertions are linked into their sibling lists later, in one pass: the lists read back
+// must match where each insertion asked to go, first, last or after any sibling, old or
+// inserted just before, whether they are read between insertions or only at the end.
+TEST_F(TreeViewTest, SiblingListsMatchTheInsertionsAskedForBeforeAndAfterLinking) {
+    auto previous = [this](TreeNodeHandle node) {
+        return static_cast<TreeNodeHandle>(
+            SendMessage(tree, TVM_GETNEXTITEM, TVGN_PREVIOUS, static_cast<LParam>(node)));
+    };
+    std::vector<TreeNodeHandle> parents{Insert(TVI_ROOT, TVI_FIRST, u"0", 0, 0)};
+    std::vector<std::vector<TreeNodeHandle>> expected(1);  // each parent's children, in order
+    std::vector<std::vector<LParam>> expectedParams(1);
+    std::mt19937 random(11);
+    LParam next = 1;
+    for (int batch = 0; batch < 60; ++batch) {
+        const int size = 1 + static_cast<int>(random() % 20);
+        for (int k = 0; k < size; ++k) {
+            const std::size_t p = random() % parents.size();
+            std::vector<TreeNodeHandle>& list = expected[p];
+            const unsigned choice = random() % 4;  // first, last, or after a sibling
+            std::size_t at = choice == 0   ? 0
+                             : choice == 1 ? list.size()
+                                           : random() % (list.size() + 1);
+            TreeNodeHandle after = choice == 0   ? TVI_FIRST
+                                   : choice == 1 ? TVI_LAST
+                                   : at == 0     ? TVI_FIRST
+                                                 : list[at - 1];
+            if (p + 1 < parents.size() && !expected[p + 1].empty()) {
+                ASSERT_EQ(Insert(parents[p], expected[p + 1].front(), u"x", -1), 0u)
+                    << "a sibling under another parent is no place";
+            }
+            const TreeNodeHandle node = Insert(parents[p], after, u"n", next);
+            ASSERT_NE(node, 0u);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), node);
+            expectedParams[p].insert(expectedParams[p].begin() + static_cast<std::ptrdiff_t>(at),
+                                     next++);
+            if (random() % 5 == 0) {
+                parents.push_back(node);
+                expected.emplace_back();
+                expectedParams.emplace_back();
+            }
+            if (random() % 7 == 0) {  // read while insertions wait to be linked
+                const std::size_t q = random() % parents.size();
+                ASSERT_EQ(ChildParams(parents[q]), expectedParams[q]) << "batch " << batch;
+            }
+        }
+        for (std::size_t p = 0; p < parents.size(); ++p) {
+            ASSERT_EQ(ChildParams(parents[p]), expectedParams[p]) << "batch " << batch;
+            for (std::size_t i = 0; i < expected[p].size(); ++i) {
+                ASSERT_EQ(previous(expected[p][i]), i == 0 ? 0 : expected[p][i - 1]);
+            }
+        }
+    }
+    EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), static_cast<LResult>(next));
+}
+
 TEST_F(TreeViewTest, StateImagesAreCheckBoxesAndExpansionIsReported) {
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);

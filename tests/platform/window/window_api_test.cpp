@@ -2,10 +2,15 @@
 
 #include "platform/window/window_api.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QWidget>
 
 #include "message_recorder.h"
@@ -207,6 +212,69 @@ TEST_F(WindowApiTest, TextsReadTheSameWhetherTheControlIsSubclassedOrNot) {
             EXPECT_EQ(GetWindowTextString(plain), text.substr(0, text.find(u'\0')));
         }
     }
+}
+
+// A label whose owner holds its text back: every read, paint, show or hide of it finds the
+// text given last, and the refresher, which sets the text through the layer and so runs again
+// meanwhile, finds nothing left to do then.
+TEST_F(WindowApiTest, ARefresherHandsHeldValuesOverBeforeEveryReadOrPaint) {
+    ShowWindow(top, SW_SHOW);
+    const WindowHandle label =
+        CreateWindowEx(0, u"Static", u"start", WS_CHILD | WS_VISIBLE, 10, 10, 120, 20, top, 0);
+    test::ProcessEvents();
+    auto* widget = qobject_cast<QLabel*>(WidgetOf(label));
+    ASSERT_NE(widget, nullptr);
+    std::u16string held;
+    bool waiting = false;
+    int refreshes = 0;
+    ASSERT_TRUE(SetWindowRefresher(label, [&] {
+        ++refreshes;
+        if (std::exchange(waiting, false)) (void)SetWindowText(label, held);
+    }));
+
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        bool paints;  // the widget itself shows the text afterwards
+    };
+    const Case cases[] = {
+        {"GetWindowText", [&] { (void)GetWindowTextString(label); }, false},
+        {"a message", [&] { (void)SendMessage(label, WM_GETTEXTLENGTH, 0, 0); }, false},
+        {"UpdateWindow", [&] { (void)UpdateWindow(label); }, true},
+        {"a grab of the parent", [&] { (void)WidgetOf(top)->grab(); }, true},
+        {"the event loop's paint",
+         [&] {
+             (void)InvalidateWindow(top);
+             test::ProcessEvents();
+         },
+         true},
+        {"ShowWindow", [&] { (void)ShowWindow(label, SW_HIDE); }, false},
+    };
+    int number = 0;
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        held = u"text " + std::u16string(1, static_cast<char16_t>(u'0' + ++number));
+        waiting = true;
+        example.action();
+        EXPECT_FALSE(waiting);
+        if (example.paints) {
+            EXPECT_EQ(widget->text().toStdU16String(), held);
+        }
+        EXPECT_EQ(GetWindowTextString(label), held);
+    }
+
+    held = u"held";
+    waiting = true;
+    EXPECT_TRUE(SetWindowText(label, u"set"));
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(GetWindowTextString(label), u"set") << "a text set through the layer comes last";
+
+    ASSERT_TRUE(SetWindowRefresher(label, nullptr));
+    refreshes = 0;
+    (void)GetWindowTextString(label);
+    (void)WidgetOf(top)->grab();
+    EXPECT_EQ(refreshes, 0) << "a removed refresher is not called";
+    EXPECT_FALSE(SetWindowRefresher(0, [] {}));
 }
 
 }  // namespace

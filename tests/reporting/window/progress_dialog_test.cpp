@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include "host_windows.h"
@@ -149,6 +151,34 @@ TEST_F(ProgressDialogTest, AReopenedDialogShowsFiguresEqualToTheLastOnes) {
         EXPECT_EQ(BarPosition(ProgressBar::SITE), 3);
         progress.Close();
     }
+}
+
+// The dialog hands its figures to the controls only when something reads or paints them;
+// the clock stands still, so nothing here is painted by the throttle.
+TEST_F(ProgressDialogTest, ReadsAndPicturesRightAfterAnUpdateSeeTheNewFigures) {
+    ASSERT_TRUE(progress.Show());
+    test::ProcessEvents();  // the window's first paints
+    QWidget* window = WidgetOf(dialog.DialogWindow());
+    const QImage opened = window->grab().toImage();
+
+    progress.SetPageRange(200);
+    progress.SetPagePosition(150);
+    progress.CountOuterLink(7);
+    test::ProcessEvents();
+    auto* outerPage = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(ProgressCell::OUTER_PAGE)));
+    ASSERT_NE(outerPage, nullptr);
+    EXPECT_EQ(outerPage->text(), QStringLiteral("7")) << "the event loop's paint brings them in";
+
+    progress.SetPagePosition(50);
+    progress.CountOuterLink(9);
+    const QImage held = window->grab().toImage();
+    EXPECT_NE(held, opened);
+    EXPECT_EQ(Cell(ProgressCell::OUTER_PAGE), u"9");
+    EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), u"75 %");
+    EXPECT_EQ(BarPosition(ProgressBar::PAGE), 50);
+    EXPECT_EQ(BarMaximum(ProgressBar::PAGE), 200);
+    test::ProcessEvents();
+    EXPECT_EQ(window->grab().toImage(), held) << "the first picture showed the new figures";
 }
 
 TEST_F(ProgressDialogTest, PercentageFollowsThePageBarUpward) {

@@ -80,5 +80,37 @@ TEST(RepaintThrottle, UnchangedValuesPaintOnlyWhatIsStillWaiting) {
     EXPECT_EQ(counter.paints, 3);
 }
 
+// Changes that come by the hundred per page look at the clock at every FREQUENT_CHECK-th
+// one; any other change looks at once.
+TEST(RepaintThrottle, FrequentChangesLookAtTheClockEveryFewCalls) {
+    test::FakeTime time;
+    test::HostWindows host;
+    const WindowHandle label = CreateWindowEx(0, u"Static", u"0 / 0", WS_CHILD | WS_VISIBLE, 10, 10,
+                                              120, 20, host.SourcePanel(), 0);
+    test::ProcessEvents();
+    PaintCounter counter(WidgetOf(label));
+    RepaintThrottle throttle;
+
+    throttle.Changed(label, true);
+    EXPECT_EQ(counter.paints, 1) << "the first change is painted at once";
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    for (unsigned change = 1; change < RepaintThrottle::FREQUENT_CHECK; ++change) {
+        throttle.Changed(label, true);
+    }
+    EXPECT_EQ(counter.paints, 1);
+    throttle.Changed(label, true);
+    EXPECT_EQ(counter.paints, 2);
+
+    throttle.Changed(label, true);
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    throttle.Changed(label);
+    EXPECT_EQ(counter.paints, 3);
+    time.Advance(RepaintThrottle::INTERVAL_MS);
+    for (unsigned change = 0; change < RepaintThrottle::FREQUENT_CHECK; ++change) {
+        throttle.Unchanged(label, true);
+    }
+    EXPECT_EQ(counter.paints, 3) << "nothing waits";
+}
+
 }  // namespace
 }  // namespace bw

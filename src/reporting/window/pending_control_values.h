@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/window/control_desc.h"
+
+namespace bw {
+
+// The texts, bar ranges and bar positions that a dialog's controls are to show, kept until
+// they are handed over. A crawl changes a few controls hundreds of times per page; keeping a
+// value costs a comparison and a copy, and only the last one reaches the control.
+// Controls are named by their index (below CAPACITY) in the dialog's list.
+class PendingControlValues {
+  public:
+    static constexpr std::size_t CAPACITY = 64;
+
+    // Forgets every value, handed over or not: the next value of each control counts as new.
+    void Forget() {
+        known = {};
+        waiting = {};
+    }
+
+    // Each keeps value for the control at index until HandOver. Answers false when the
+    // control shows or is to show that value already, true when it is new.
+    bool SetText(std::size_t index, std::u16string_view value) {
+        const std::uint64_t bit = Bit(index);
+        if (!texts[index].Keep(value) && (known.texts & bit) != 0) return false;
+        known.texts |= bit;
+        waiting.texts |= bit;
+        return true;
+    }
+    bool SetRange(std::size_t index, std::uint32_t value) {
+        return Keep(ranges[index], value, Bit(index), known.ranges, waiting.ranges);
+    }
+    bool SetPosition(std::size_t index, std::uint32_t value) {
+        return Keep(positions[index], value, Bit(index), known.positions, waiting.positions);
+    }
+
+    // True while some value has not been handed over.
+    bool IsWaiting() const { return (waiting.texts | waiting.ranges | waiting.positions) != 0; }
+
+    // Hands each waiting value to controls[index].window: a text as SetWindowText, a range as
+    // PBM_SETRANGE32 from 0, a position as PBM_SETPOS. A call made meanwhile (by a control's
+    // refresher) finds nothing waiting.
+    void HandOver(std::span<const ControlDesc> controls);
+
+  private:
+    // A text kept in place when it is short, as the numbers and times of the cells are (a
+    // string's assignment costs more than their copy), and in a string otherwise.
+    class KeptText {
+      public:
+        // Keeps value; answers whether it differs from the text kept before.
+        bool Keep(std::u16string_view value) {
+            bool differs = value.size() != length;
+            length = value.size();
+            if (length > SHORT_LENGTH) {
+                if (!differs && longText == value) return false;
+                longText.assign(value);
+                return true;
+            }
+            // Unit by unit, as the caller has just written them: wider reads of units
+            // written one by one would wait for the writes to reach the cache.
+            for (std::size_t index = 0; index < length; ++index) {
+                if (shortText[index] != value[index]) {
+                    shortText[index] = value[index];
+                    differs = true;
+                }
+            }
+            return differs;
+        }
+        std::u16string_view View() const {
+            return {length > SHORT_LENGTH ? longText.data() : shortText.data(), length};
+        }
+
+      private:
+        static constexpr std::size_t SHORT_LENGTH = 24;
+
+        std::size_t length = 0;
+        std::array<char16_t, SHORT_LENGTH> shortText{};
+        std::u16string longText;  // keeps its room for the next long text
+    };
+
+    struct Marks {
+        std::uint64_t texts = 0;
+        std::uint64_t ranges = 0;
+        std::uint64_t positions = 0;
+    };
+
+    static std::uint64_t Bit(std::size_t index) { return std::uint64_t{1} << index; }
+    static bool Keep(std::uint32_t& kept, std::uint32_t value, std::uint64_t bit,
+                     std::uint64_t& knownMarks, std::uint64_t& waitingMarks) {
+        if ((knownMarks & bit) != 0 && kept == value) return false;
+        kept = value;
+        knownMarks |= bit;
+        waitingMarks |= bit;
+        return true;
+    }
+
+    Marks known;    // controls whose value below is theirs
+    Marks waiting;  // of those, the values not handed over yet
+    std::array<KeptText, CAPACITY> texts{};
+    std::array<std::uint32_t, CAPACITY> ranges{};
+    std::array<std::uint32_t, CAPACITY> positions{};
+};
+
+}  // namespace bw
