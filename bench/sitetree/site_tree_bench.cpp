@@ -1,5 +1,6 @@
 // Filing, walking and sorting a site of n pages, flat (one directory) and deep (four levels
-// of directories holding about 30 pages each), plus the memory the filled tree holds.
+// of directories holding about 30 pages each), plus the memory the filled tree holds, and
+// the repeated links of a crawled site image.
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,55 @@ void BM_FileKnownAddresses(benchmark::State& state) {
     SetPageCounter(state, pages);
 }
 
+// The links of a crawled site image: pages spread over 20 folders of 5 sub-folders each,
+// every page filed, then 20 links per page to pages drawn at random, each address written
+// afresh into one buffer as link extraction writes it ("/d03/s2/p01234.html").
+constexpr std::u16string_view IMAGE_ADDRESS = u"http://www.example.test/d00/s0/p00000.html";
+
+// Writes the last `digits` decimal digits of value into text, ending before `end`.
+void WriteDigits(std::u16string& text, std::size_t end, int digits, std::uint32_t value) {
+    for (int i = 1; i <= digits; ++i, value /= 10)
+        text[end - i] = static_cast<char16_t>(u'0' + value % 10);
+}
+
+void WriteImageAddress(std::u16string& text, std::uint32_t page) {
+    constexpr std::size_t SECTION_END = IMAGE_ADDRESS.find(u"/s");
+    constexpr std::size_t SUBSECTION_END = IMAGE_ADDRESS.find(u"/p");
+    constexpr std::size_t PAGE_END = IMAGE_ADDRESS.find(u".html");
+    const std::uint32_t folder = page % 100;
+    WriteDigits(text, SECTION_END, 2, folder / 5);
+    WriteDigits(text, SUBSECTION_END, 1, folder % 5);
+    WriteDigits(text, PAGE_END, 5, page);
+}
+
+void BM_FileRepeatedLinks(benchmark::State& state) {
+    const auto pages = static_cast<std::uint32_t>(state.range(0));
+    constexpr std::uint32_t LINKS_PER_PAGE = 20;
+    SiteTree tree;
+    if (!tree.CreateSite(HOST, false)) std::abort();
+    AddressResult result{};
+    std::uint32_t index = 0;
+    std::u16string text;
+    std::u16string address(IMAGE_ADDRESS);
+    for (std::uint32_t page = 0; page < pages; ++page) {
+        WriteImageAddress(address, page);
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) std::abort();
+    }
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::uint32_t> target(0, pages - 1);
+    for (auto _ : state) {
+        for (std::uint32_t link = 0; link < pages * LINKS_PER_PAGE; ++link) {
+            WriteImageAddress(address, target(rng));
+            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
+                result != AddressResult::KNOWN_PAGE)
+                std::abort();
+        }
+    }
+    state.counters["ns_per_link"] = benchmark::Counter(
+        static_cast<double>(pages) * LINKS_PER_PAGE,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_CrawlWalk(benchmark::State& state) {
     const auto pages = static_cast<std::size_t>(state.range(0));
     SiteTree tree;
@@ -227,6 +277,12 @@ void SizesAndOrders(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FileAddresses)->Apply(SizesAndOrders);
 BENCHMARK(BM_FileKnownAddresses)->Apply(SizesAndOrders);
+BENCHMARK(BM_FileRepeatedLinks)
+    ->ArgName("pages")
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_CrawlWalk)->Apply(SizesAndOrders);
 BENCHMARK(BM_MapWalk)->Apply(SizesAndOrders);
 BENCHMARK(BM_Sort)->Apply(Sizes);

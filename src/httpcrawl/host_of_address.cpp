@@ -4,8 +4,15 @@
 
 namespace bw {
 
-bool HostOfAddress(std::u16string_view address, std::u16string_view& host) {
+bool HostOfHostText(std::u16string_view hostText, std::u16string_view& host) {
     constexpr std::size_t MIN_HOST_LENGTH = 4;
+    const std::size_t length = std::min(hostText.size(), MAX_HOST_LENGTH);
+    if (length < MIN_HOST_LENGTH) return false;
+    host = hostText.substr(0, length);
+    return true;
+}
+
+bool HostOfAddress(std::u16string_view address, std::u16string_view& host) {
     std::size_t start = 0;
     std::size_t end = address.size();
     for (std::size_t i = 0; i < address.size(); ++i) {
@@ -18,10 +25,7 @@ bool HostOfAddress(std::u16string_view address, std::u16string_view& host) {
         end = i;
         break;
     }
-    const std::size_t length = std::min(end - start, MAX_HOST_LENGTH);
-    if (length < MIN_HOST_LENGTH) return false;
-    host = address.substr(start, length);
-    return true;
+    return HostOfHostText(address.substr(start, end - start), host);
 }
 
 bool HostOfAddress(std::u16string_view address, std::u16string& host) {

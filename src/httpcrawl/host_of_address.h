@@ -18,4 +18,9 @@ inline constexpr std::size_t MAX_HOST_LENGTH = 299;
 // The same, with host a view into address.
 [[nodiscard]] bool HostOfAddress(std::u16string_view address, std::u16string_view& host);
 
+// The host that HostOfAddress finds in `hostText`, the text between the "//" and the '/'
+// (or the end) that enclose it: hostText cut at MAX_HOST_LENGTH characters, as a view into
+// it. False when it has fewer than 4 characters; host is then untouched.
+[[nodiscard]] bool HostOfHostText(std::u16string_view hostText, std::u16string_view& host);
+
 }  // namespace bw

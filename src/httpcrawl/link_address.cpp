@@ -2,8 +2,13 @@
 
 #include <cstdint>
 
+#include "httpcrawl/host_of_address.h"
+
 namespace bw {
 namespace {
+
+// A literal's length comes with it, so appending one measures nothing at run time.
+using namespace std::string_view_literals;
 
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -109,6 +114,28 @@ bool IsHttpScheme(std::u16string_view scheme) {
     return true;
 }
 
+// ResolveLinkAddress; the authority of address is [authorityStart, pathStart), its path
+// the rest.
+bool BuildLinkAddress(const UrlParts& base, std::u16string_view reference, std::u16string& address,
+                      std::size_t& authorityStart, std::size_t& pathStart) {
+    ResolvedUrl resolved;
+    if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhiteSpace(reference)), resolved)) return false;
+    if (!IsHttpScheme(resolved.scheme) || !resolved.hasAuthority) return false;
+    address.assign(resolved.scheme);
+    address += u"://"sv;
+    authorityStart = address.size();
+    address.append(resolved.authority);
+    pathStart = address.size();
+    AppendResolvedPath(resolved, address);
+    // Decoding needs the whole path first; most paths have nothing to decode.
+    if (address.find(u'%', pathStart) != std::u16string::npos) {
+        const std::u16string path = address.substr(pathStart);
+        address.resize(pathStart);
+        AppendDecodedPath(path, address);
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppendDecodedPath(std::u16string_view path, std::u16string& out) {
@@ -126,21 +153,24 @@ void AppendDecodedPath(std::u16string_view path, std::u16string& out) {
 
 bool ResolveLinkAddress(const UrlParts& base, std::u16string_view reference,
                         std::u16string& address) {
-    ResolvedUrl resolved;
-    if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhiteSpace(reference)), resolved)) return false;
-    if (!IsHttpScheme(resolved.scheme) || !resolved.hasAuthority) return false;
-    address.assign(resolved.scheme);
-    address += u"://";
-    address.append(resolved.authority);
-    const std::size_t pathStart = address.size();
-    AppendResolvedPath(resolved, address);
-    // Decoding needs the whole path first; most paths have nothing to decode.
-    if (address.find(u'%', pathStart) != std::u16string::npos) {
-        const std::u16string path = address.substr(pathStart);
-        address.resize(pathStart);
-        AppendDecodedPath(path, address);
+    std::size_t authorityStart = 0;
+    std::size_t pathStart = 0;
+    return BuildLinkAddress(base, reference, address, authorityStart, pathStart);
+}
+
+bool ResolveLinkAddressAndHost(const UrlParts& base, std::u16string_view reference,
+                               std::u16string& address, std::u16string_view& host) {
+    std::size_t authorityStart = 0;
+    std::size_t pathStart = 0;
+    if (!BuildLinkAddress(base, reference, address, authorityStart, pathStart)) return false;
+    const std::u16string_view text = address;
+    const std::u16string_view path = text.substr(pathStart);
+    // Neither the scheme nor the authority holds a '/', so the host is the authority unless
+    // the path begins with another "//" or not with a '/'.
+    if (!path.empty() && (path[0] != u'/' || path.starts_with(u"//"sv))) {
+        return HostOfAddress(text, host);
     }
-    return true;
+    return HostOfHostText(text.substr(authorityStart, pathStart - authorityStart), host);
 }
 
 bool ResolveLinkAddress(std::u16string_view base, std::u16string_view reference,

@@ -23,5 +23,9 @@ void AppendDecodedPath(std::u16string_view path, std::u16string& out);
 // The same with the base already split (SplitUrl), for many references against one base.
 [[nodiscard]] bool ResolveLinkAddress(const UrlParts& base, std::u16string_view reference,
                                       std::u16string& address);
+// The same, and the host of the address as HostOfAddress reads it (a view into address).
+// False also when the address has no host, address then holding it.
+[[nodiscard]] bool ResolveLinkAddressAndHost(const UrlParts& base, std::u16string_view reference,
+                                             std::u16string& address, std::u16string_view& host);
 
 }  // namespace bw

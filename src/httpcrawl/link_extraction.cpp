@@ -1,6 +1,7 @@
 #include "httpcrawl/link_extraction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ enum class ScanState : std::uint8_t {
 };
 enum class TagKind : std::uint8_t { TAG_NONE, TAG_BASE, TAG_A };
 enum class AttributeKind : std::uint8_t { ATTR_OTHER, ATTR_HREF, ATTR_REL };
+
+// A literal's length comes with it, so comparing with one measures nothing at run time.
+using namespace std::string_view_literals;
 
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
@@ -78,12 +82,11 @@ class LinkScanner {
                 // treats apart ends the run.
                 const std::uint32_t start = position;
                 position = static_cast<std::uint32_t>(FindMarkup(text, position, end));
-                if (position > start) {
-                    if (state != ScanState::VALUE_REST) {
-                        Collect(text.substr(start, position - start));
-                    }
-                    continue;
+                if (position > start && state != ScanState::VALUE_REST) {
+                    Collect(text.substr(start, position - start));
                 }
+                // Collecting changes no state: the markup that ended the run is next.
+                if (position == end) return;
             }
             Handle(text[position]);
             ++position;
@@ -157,16 +160,16 @@ class LinkScanner {
     }
 
     void NoteRelWord() {
-        if (LowerEquals(token, u"nofollow")) nofollow = true;
+        if (LowerEquals(token, u"nofollow"sv)) nofollow = true;
     }
 
     void OnSpace() {
         if (token.empty()) return;
         if (state == ScanState::TAG_NAME) {
-            if (LowerEquals(token, u"base")) {
+            if (LowerEquals(token, u"base"sv)) {
                 state = ScanState::IN_TAG;
                 tag = TagKind::TAG_BASE;
-            } else if (LowerEquals(token, u"a")) {
+            } else if (LowerEquals(token, u"a"sv)) {
                 nofollow = false;
                 state = ScanState::IN_TAG;
                 tag = TagKind::TAG_A;
@@ -189,9 +192,9 @@ class LinkScanner {
     }
 
     void OnEquals() {
-        if (LowerEquals(token, u"href")) {
+        if (LowerEquals(token, u"href"sv)) {
             attribute = AttributeKind::ATTR_HREF;
-        } else if (LowerEquals(token, u"rel")) {
+        } else if (LowerEquals(token, u"rel"sv)) {
             attribute = AttributeKind::ATTR_REL;
         } else {
             attribute = AttributeKind::ATTR_OTHER;
@@ -303,11 +306,9 @@ class LinkScanner {
     }
 
     void HandleLink() {
-        if (!ResolveLinkAddress(baseParts, href, address)) {
-            return;  // another scheme, or nothing to resolve against
-        }
         std::u16string_view host;
-        if (!HostOfAddress(address, host)) return;
+        // Another scheme, nothing to resolve against, or no host.
+        if (!ResolveLinkAddressAndHost(baseParts, href, address, host)) return;
         if (IsSiteHost(host)) {
             FileInnerLink(address);
         } else if (mode == LinkMode::COUNT_LINKS) {
@@ -319,7 +320,10 @@ class LinkScanner {
     bool IsSiteHost(std::u16string_view host) const {
         const std::u16string_view site = targets.tree.siteName();
         if (host.size() != site.size()) return false;
-        if (host == site) return true;  // most links name the site as it was typed
+        // Most links name the site as it was typed; equal units are equal bytes.
+        if (std::memcmp(host.data(), site.data(), host.size() * sizeof(char16_t)) == 0) {
+            return true;
+        }
         for (std::size_t i = 0; i < host.size(); ++i) {
             if (LowerAscii(host[i]) != LowerAscii(site[i])) return false;
         }

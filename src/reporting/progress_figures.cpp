@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/services/clock.h"
+#include "reporting/cell_text.h"
 #include "reporting/format_duration.h"
 
 namespace bw {
@@ -17,37 +18,6 @@ std::uint32_t Low32Bits(double value) {
     }
     return static_cast<std::uint32_t>(std::fmod(std::trunc(value), 4294967296.0));
 }
-
-// A short text built in place: the figures format a few numbers per link, and a heap
-// string for each would cost more than the rest of the update.
-class CellText {
-  public:
-    CellText() {}  // the room is written before it is read: no need to clear it
-
-    CellText& Number(std::uint64_t value) {
-        std::size_t digits = 1;
-        for (std::uint64_t rest = value / 10; rest > 0; rest /= 10) {
-            ++digits;
-        }
-        length += digits;
-        for (std::size_t end = length; digits > 0; --digits) {
-            text[--end] = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        }
-        return *this;
-    }
-    CellText& Literal(std::u16string_view part) {
-        for (char16_t unit : part) {
-            text[length++] = unit;
-        }
-        return *this;
-    }
-    std::u16string_view View() const { return {text, length}; }
-
-  private:
-    char16_t text[48];  // two 20-digit numbers and " / "
-    std::size_t length = 0;
-};
 
 // The cells that show "0" from the moment the dialog opens.
 constexpr ProgressCell ZERO_AT_START[] = {
@@ -70,6 +40,7 @@ void ProgressFigures::ResetFigures() {
     siteTotal = 0;
     sitePosition = 0;
     pageTotal = 0;
+    pagePercent.SetTotal(0);
     pagePosition = 0;
     lastPercent = 0;
     startTime = 0;
@@ -132,6 +103,7 @@ void ProgressFigures::ShowAddress(std::u16string_view text) {
 
 void ProgressFigures::SetPageRange(std::uint32_t total) {
     pageTotal = total;
+    pagePercent.SetTotal(total);
     if (ProgressView* target = ShownView()) {
         target->SetBarRange(ProgressBar::PAGE, total);
     }
@@ -144,9 +116,7 @@ void ProgressFigures::SetPagePosition(std::uint32_t position) {
     }
     // The whole percentage, exactly: in floating point, position / total x 100 falls just
     // short of some whole values (29 of 100 would show 28 %). Only its low 8 bits count.
-    const std::uint64_t share =
-        pageTotal == 0 ? 0 : std::uint64_t{pagePosition} * 100 / std::uint64_t{pageTotal};
-    const auto percent = static_cast<std::uint8_t>(share & 0xFF);
+    const auto percent = static_cast<std::uint8_t>(pagePercent.Of(pagePosition) & 0xFF);
     const std::uint8_t previous = lastPercent;
     lastPercent = percent;
     if (percent > previous && ShownView() != nullptr) {

@@ -6,6 +6,7 @@
 
 #include "reporting/crawl_progress.h"
 #include "reporting/progress_view.h"
+#include "reporting/whole_percent.h"
 
 namespace bw {
 
@@ -75,6 +76,7 @@ class ProgressFigures final : public CrawlProgress {
     std::uint32_t siteTotal = 0;
     std::uint32_t sitePosition = 0;
     std::uint32_t pageTotal = 0;
+    WholePercent pagePercent;  // of pageTotal
     std::uint32_t pagePosition = 0;
     std::uint8_t lastPercent = 0;
     std::uint64_t startTime = 0;

@@ -357,6 +357,25 @@ std::uint32_t SiblingIndex::FirstPendingMapBeforePages(std::uint32_t parent) con
     }
 }
 
+void SiblingIndex::PrefetchSearched(const Block& block) {
+    // A search reads keys anywhere in the block, then the entry it lands on.
+    const char* const keys = reinterpret_cast<const char*>(block.key);
+    for (std::uint32_t line = 0; line < sizeof(block.key) + sizeof(block.item); line += 64)
+        __builtin_prefetch(keys + line);
+    if (!block.leaf) {
+        const char* const children = reinterpret_cast<const char*>(block.child);
+        for (std::uint32_t line = 0; line < sizeof(block.child); line += 64)
+            __builtin_prefetch(children + line);
+    }
+}
+
+void SiblingIndex::PrefetchChildren(std::uint32_t parent) const {
+    const std::uint32_t top = Slot(parent).children;
+    if (top == 0) return;
+    __builtin_prefetch(&B(top));
+    PrefetchSearched(B(top));
+}
+
 std::uint32_t SiblingIndex::InsertionPoint(std::uint32_t parent, bool isPage,
                                            std::u16string_view name,
                                            std::uint32_t& following) const {
@@ -365,14 +384,7 @@ std::uint32_t SiblingIndex::InsertionPoint(std::uint32_t parent, bool isPage,
     if (b == 0) return 0;
     while (true) {
         const Block& block = B(b);
-        // The search reads keys anywhere in the block, then the entry it lands on: ask for
-        // all of them at once.
-        for (std::uint32_t line = 64; line < sizeof(block.key) + sizeof(block.item) + 64;
-             line += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(block.key) + line);
-        if (!block.leaf)
-            for (std::uint32_t line = 0; line < sizeof(block.child); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(block.child) + line);
+        PrefetchSearched(block);
         const std::uint64_t key = KeyIn(block, isPage, name);
         // Entries before the new child: a smaller key, or a tie that the names settle.
         const auto before = [&](std::uint32_t i) {

@@ -96,6 +96,9 @@ class SiblingIndex {
     std::uint32_t InsertionPoint(std::uint32_t parent, bool isPage, std::u16string_view name,
                                  std::uint32_t& following) const;
 
+    // Asks for the top of parent's search tree to be fetched ahead of a search.
+    void PrefetchChildren(std::uint32_t parent) const;
+
     // The branch child of `parent` last found or added, with its lookup hash (0 and 0
     // when none): a filing that walks down a path meets the same branches again, and one
     // whose hash matches is checked before the lookup's table.
@@ -161,6 +164,8 @@ class SiblingIndex {
     const Block& B(std::uint32_t b) const { return blocks_[b - 1]; }
     bool IsPage(std::uint32_t x) const { return Slot(x).own & index_flag::IS_PAGE; }
 
+    // Asks for the lines of `block` that a search reads.
+    static void PrefetchSearched(const Block& block);
     std::uint32_t NewBlock();
     void FreeBlocks(std::uint32_t b);
     // Places an entry at `pos` of block b, then keeps keys, first items, summaries and the

@@ -187,10 +187,10 @@ class SiteTree {
     void FetchAhead(std::uint32_t index) const;
     // Most non-empty folder segments an accepted path can hold.
     static constexpr std::size_t MAX_FOLDERS = MAX_PATH_LENGTH / 2 + 1;
-    // Fetches the lookup lines, and the entries they name, of the levels whose hashes are
-    // given, all at once: a walk down an address then waits for memory once, not at every
-    // level.
-    void FetchLevels(const std::uint32_t* hashes, std::size_t levels) const;
+    // Fetches the lookup lines, and the entries they name, of an address's levels all at
+    // once: a walk down the address then waits for memory once, not at every level.
+    // `hashes` holds those of the folders, then that of the page when `page`.
+    void FetchLevels(const std::uint32_t* hashes, std::size_t folders, bool page) const;
     // `hash` is the lookup hash of `name` under `current`.
     bool FileDirectory(std::u16string_view name, std::uint32_t hash, std::uint32_t& current);
     bool FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,

@@ -55,7 +55,7 @@ bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, Add
     });
     const std::size_t folders = levels;
     if (isPage) hashes[levels++] = NameLookup::Hash(hash, true, parts.last);
-    FetchLevels(hashes.data(), levels);
+    FetchLevels(hashes.data(), folders, isPage);
 
     std::uint32_t current = root_;
     std::size_t level = 0;
@@ -98,12 +98,19 @@ std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,
     return after;
 }
 
-void SiteTree::FetchLevels(const std::uint32_t* hashes, std::size_t levels) const {
+void SiteTree::FetchLevels(const std::uint32_t* hashes, std::size_t folders, bool page) const {
+    const std::size_t levels = folders + (page ? 1 : 0);
     for (std::size_t i = 0; i < levels; ++i) lookup_.Prefetch(hashes[i]);
     // The table lines arrive together; each one names the entry its level will confirm.
-    for (std::size_t i = 0; i < levels; ++i)
-        if (const std::uint32_t candidate = lookup_.FirstCandidate(hashes[i]); candidate != 0)
-            index_.Prefetch(candidate);
+    std::uint32_t lastFolder = 0;
+    for (std::size_t i = 0; i < levels; ++i) {
+        const std::uint32_t candidate = lookup_.FirstCandidate(hashes[i]);
+        if (candidate != 0) index_.Prefetch(candidate);
+        if (i + 1 == folders) lastFolder = candidate;
+    }
+    // A new page is placed among the children of the last folder, whose search tree then
+    // arrives while the walk goes down.
+    if (page && lastFolder != 0) index_.PrefetchChildren(lastFolder);
 }
 
 // Finds or makes the branch `name` under `current` and moves `current` to it.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "httpcrawl/host_of_address.h"
 #include "httpcrawl/link_address.h"
 #include "link_test_site.h"
 
@@ -116,6 +117,54 @@ TEST(ResolveLinkAddressTest, Table) {
         EXPECT_EQ(ResolveLinkAddress(page, c.reference, address), c.resolved)
             << Narrow(c.reference);
         EXPECT_EQ(address, c.resolved ? c.address : u"untouched") << Narrow(c.reference);
+    }
+}
+
+// The host read along with the resolving must be the one HostOfAddress reads from the
+// resolved address, for hosts of every length and paths that begin with "//" again.
+TEST(ResolveLinkAddressAndHostTest, AgreesWithReadingTheHostOfTheResolvedAddress) {
+    const std::u16string longHost(MAX_HOST_LENGTH + 5, u'h');
+    const std::u16string bases[] = {u"http://www.example.test/dir/page.html",
+                                    u"https://user@Host.Example:8080/x/", u"http://abc/",
+                                    u"http://www.example.test"};
+    const std::u16string references[] = {u"a.html",
+                                         u"../../b.html",
+                                         u"/c.html?q#f",
+                                         u"",
+                                         u"#top",
+                                         u"?x=1",
+                                         u"/..//d.html",
+                                         u"/.//e.html",
+                                         u"//cdn.example.test/g.html",
+                                         u"//a.b/x",
+                                         u"//abcd",
+                                         u"http:///x.html",
+                                         u"HTTP://WWW.EXAMPLE.TEST",
+                                         u"http://www.example.test//x//y.html",
+                                         u"/%2F%2Fz.html",
+                                         u"//" + longHost + u"/i.html",
+                                         u"http://" + longHost,
+                                         u"mailto:x@example.test",
+                                         u"http:relative.html",
+                                         u"//x//y/z.html"};
+    for (const std::u16string& base : bases) {
+        for (const std::u16string& reference : references) {
+            std::u16string expectedAddress;
+            std::u16string_view expectedHost;
+            const bool resolved = ResolveLinkAddress(base, reference, expectedAddress);
+            const bool hasHost = resolved && HostOfAddress(expectedAddress, expectedHost);
+
+            std::u16string address;
+            std::u16string_view host;
+            EXPECT_EQ(ResolveLinkAddressAndHost(SplitUrl(base), reference, address, host), hasHost)
+                << Narrow(base) << " " << Narrow(reference);
+            if (resolved) {
+                EXPECT_EQ(address, expectedAddress) << Narrow(reference);
+            }
+            if (hasHost) {
+                EXPECT_EQ(host, expectedHost) << Narrow(base) << " " << Narrow(reference);
+            }
+        }
     }
 }
 

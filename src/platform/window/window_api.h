@@ -120,10 +120,10 @@ bool SetFocus(WindowHandle window);
 // crawl changes hundreds of times between two paints) gets a refresher that hands them over
 // at once. The layer calls it before it passes on any message sent to the window (reads of
 // its text or position included), sets its text, paints it (UpdateWindow, and every paint
-// or grab of its widgets), shows, hides or destroys it; so whatever reads or paints the
-// window meets the values given last. The refresher may call this layer for the window and
-// so be called again from within itself: it must then find nothing left to do. An empty
-// refresher removes the one set. False when there is no window.
+// or grab of its widgets), shows, hides or destroys it, and before its widgets take input;
+// so whatever reads, paints or uses the window meets the values given last. The refresher may call
+// this layer for the window and so be called again from within itself: it must then find nothing
+// left to do. An empty refresher removes the one set. False when there is no window.
 bool SetWindowRefresher(WindowHandle window, std::function<void()> refresher);
 // Screen position of the last mouse button event delivered to a window of ours.
 Point GetMessagePos();

@@ -8,14 +8,36 @@
 namespace bw {
 namespace {
 
-// Brings a window up to date before Qt paints its widget or client area.
+// The events with which a widget shows or uses what it holds.
+bool ShowsOrUsesValues(QEvent::Type type) {
+    switch (type) {
+        case QEvent::Paint:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::FocusIn:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Brings a window up to date before Qt paints its widget or client area or hands it input.
 class PaintRefresh final : public QObject {
   public:
     PaintRefresh(WindowHandle window, QWidget* owner) : QObject(owner), window(window) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) (void)RefreshedRecord(window);
+        if (ShowsOrUsesValues(event->type())) (void)RefreshedRecord(window);
         return false;
     }
 

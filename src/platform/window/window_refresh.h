@@ -12,7 +12,7 @@ struct WindowRecord;
 WindowRecord* RefreshedRecord(WindowHandle window);
 
 // Makes the widgets of record run its refresher before each of their paints (grabs
-// included) while it has one; stops that when it has none.
+// included) and before they take input, while it has one; stops that when it has none.
 void RefreshBeforePaints(WindowRecord& record);
 
 }  // namespace bw

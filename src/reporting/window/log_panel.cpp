@@ -1,6 +1,7 @@
 #include "reporting/window/log_panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
@@ -22,6 +23,11 @@ constexpr WParam TO_END = static_cast<WParam>(-1);
 constexpr LParam TO_END_L = -1;
 
 }  // namespace
+
+LogPanel::~LogPanel() {
+    HandOver();
+    (void)SetWindowRefresher(logView.window, nullptr);
+}
 
 void LogPanel::Layout(InstanceHandle instance, FontHandle font) {
     (void)panelWindow.Fill(10, 490, 740, 120, CLASS_NAME, 0, CHILD, font, u"", instance);
@@ -48,7 +54,10 @@ bool LogPanel::CreateWindows(WindowHandle parent) {
     }
     SendMessage(logView.window, EM_EXLIMITTEXT, 0, static_cast<LParam>(VIEW_TEXT_LIMIT));
     SendMessage(logView.window, EM_SETBKGNDCOLOR, SYSTEM_BACKGROUND, 0);
+    DropWaiting();
     shownLength = 0;
+    handedLength = 0;
+    (void)SetWindowRefresher(logView.window, [this] { HandOver(); });
     return true;
 }
 
@@ -65,21 +74,26 @@ void LogPanel::AppendText(std::u16string_view text) {
         // Each removal at the front costs the view a fixed effort far above that of an
         // entry, so it is done seldom, in steps.
         const std::size_t excess = shownLength + incoming - VIEW_TEXT_LIMIT;
-        RemoveFront(std::min(shownLength, excess + TRIM_RESERVE));
+        const std::size_t removed = std::min(shownLength, excess + TRIM_RESERVE);
+        waitingRemoval += removed;
+        shownLength -= removed;
     }
-    SendMessage(logView.window, EM_SETSEL, TO_END, TO_END_L);
-    ReplaceSelection(text);
+    if (!IsWaiting()) {
+        (void)InvalidateWindow(logView.window);  // the event loop's paint brings it in
+    }
+    waitingText += text;
     shownLength += incoming;
     // The caret goes to the start of the last line, so that a long entry does not scroll
     // the starts of the lines out of view.
-    const auto lastLineStart = static_cast<std::intptr_t>(shownLength - LastLineLength(text));
-    SendMessage(logView.window, EM_SETSEL, static_cast<WParam>(lastLineStart), lastLineStart);
+    waitingCaret = shownLength - LastLineLength(text);
 }
 
 void LogPanel::SetText(std::u16string_view text) {
+    DropWaiting();
     const std::u16string_view tail = ViewTail(text, VIEW_TEXT_LIMIT);
     SendMessage(logView.window, WM_SETTEXT, 0, TerminatedCopy(tail));
     shownLength = IsWindow(logView.window) ? ViewLength(tail) : 0;
+    handedLength = shownLength;
 }
 
 void LogPanel::ScrollToTop() {
@@ -88,14 +102,56 @@ void LogPanel::ScrollToTop() {
 }
 
 void LogPanel::ScrollToBottom() {
-    SendMessage(logView.window, EM_SCROLL, SB_BOTTOM, 0);
+    if (IsWaiting()) {
+        scrollWaiting = true;
+    } else {
+        SendMessage(logView.window, EM_SCROLL, SB_BOTTOM, 0);
+    }
     repaint.Changed(logView.window);
+}
+
+void LogPanel::DropWaiting() {
+    waitingText.clear();
+    waitingRemoval = 0;
+    scrollWaiting = false;
+}
+
+void LogPanel::HandOver() {
+    if (!IsWaiting()) {
+        return;
+    }
+    // Taken first: the messages below bring the view's refresher back here.
+    handing.swap(waitingText);
+    waitingText.clear();
+    const std::size_t removal = std::exchange(waitingRemoval, 0);
+    const bool scroll = std::exchange(scrollWaiting, false);
+    const auto caret = static_cast<std::intptr_t>(waitingCaret);
+    if (!handing.empty()) {
+        if (removal > 0 && removal >= handedLength) {
+            // All the view holds goes, and the start of the entries with it.
+            const std::size_t dropped = removal - handedLength;
+            SendMessage(logView.window, WM_SETTEXT, 0,
+                        TerminatedCopy(ViewTail(handing, ViewLength(handing) - dropped)));
+        } else {
+            if (removal > 0) {
+                RemoveFront(removal);
+            }
+            SendMessage(logView.window, EM_SETSEL, TO_END, TO_END_L);
+            ReplaceSelection(handing);
+        }
+        SendMessage(logView.window, EM_SETSEL, static_cast<WParam>(caret), caret);
+    }
+    // After the caret, even when the scroll was asked for before the last entries: the caret
+    // starts the last line, so it is in view at the bottom either way.
+    if (scroll) {
+        SendMessage(logView.window, EM_SCROLL, SB_BOTTOM, 0);
+    }
+    handedLength = shownLength;
 }
 
 void LogPanel::RemoveFront(std::size_t count) {
     SendMessage(logView.window, EM_SETSEL, 0, static_cast<LParam>(count));
     ReplaceSelection({});
-    shownLength -= std::min(count, shownLength);
 }
 
 void LogPanel::ReplaceSelection(std::u16string_view text) {

@@ -18,7 +18,9 @@ namespace bw {
 // would pass that, the oldest characters give way, TRIM_RESERVE more than needed so that
 // this happens once per few hundred entries. The view thus always shows the end of the
 // log, at least VIEW_TEXT_LIMIT - TRIM_RESERVE characters of it once it is that long.
-// While a crawl keeps the event loop waiting, the view is painted as it scrolls.
+// While a crawl keeps the event loop waiting, the view is painted as it scrolls. Entries
+// reach the view in bursts, when it is painted, read or used (its refresher), each burst as
+// the entries one by one would have left it: a crawl logs an entry per page.
 // User-interface thread only.
 class LogPanel final : public LogView {
   public:
@@ -27,6 +29,8 @@ class LogPanel final : public LogView {
     static constexpr std::size_t TRIM_RESERVE = 16384;
 
     LogPanel() = default;
+    // Hands what waits to the view, which may outlive the panel, and leaves it alone after.
+    ~LogPanel() override;
     LogPanel(const LogPanel&) = delete;
     LogPanel& operator=(const LogPanel&) = delete;
 
@@ -47,6 +51,12 @@ class LogPanel final : public LogView {
     WindowHandle ViewWindow() const { return logView.window; }
 
   private:
+    bool IsWaiting() const { return !waitingText.empty() || scrollWaiting; }
+    // Hands what came since the last hand-over to the view: the removals at the front, the
+    // text, the caret and the scroll to the last line.
+    void HandOver();
+    // Forgets what waits: the view's whole text is about to be set.
+    void DropWaiting();
     // Removes the first count characters of the view.
     void RemoveFront(std::size_t count);
     // Replaces the view's selection with text.
@@ -59,8 +69,16 @@ class LogPanel final : public LogView {
     bool showTitle = false;
     ControlDesc panelWindow;
     ControlDesc logView;
-    std::size_t shownLength = 0;  // characters in the view, a CR LF pair counted once
-    std::u16string terminated;    // reused NUL-terminated copy of a text sent to the view
+    // Characters in the view once what waits is in, a CR LF pair counted once.
+    std::size_t shownLength = 0;
+    std::size_t handedLength = 0;  // characters the view holds itself
+    // What waits for the next hand-over.
+    std::u16string waitingText;      // the entries, to be appended
+    std::size_t waitingRemoval = 0;  // characters to remove from the front before that
+    std::size_t waitingCaret = 0;    // where the caret goes after it
+    bool scrollWaiting = false;      // a scroll to the last line
+    std::u16string handing;          // reused room for the text being handed over
+    std::u16string terminated;       // reused NUL-terminated copy of a text sent to the view
     RepaintThrottle repaint;
 };
 

@@ -214,9 +214,9 @@ TEST_F(WindowApiTest, TextsReadTheSameWhetherTheControlIsSubclassedOrNot) {
     }
 }
 
-// A label whose owner holds its text back: every read, paint, show or hide of it finds the
-// text given last, and the refresher, which sets the text through the layer and so runs again
-// meanwhile, finds nothing left to do then.
+// A label whose owner holds its text back: every read, paint, input, show or hide of it
+// finds the text given last, and the refresher, which sets the text through the layer and so runs
+// again meanwhile, finds nothing left to do then.
 TEST_F(WindowApiTest, ARefresherHandsHeldValuesOverBeforeEveryReadOrPaint) {
     ShowWindow(top, SW_SHOW);
     const WindowHandle label =
@@ -248,6 +248,7 @@ TEST_F(WindowApiTest, ARefresherHandsHeldValuesOverBeforeEveryReadOrPaint) {
              test::ProcessEvents();
          },
          true},
+        {"a click on it", [&] { test::Click(label); }, false},
         {"ShowWindow", [&] { (void)ShowWindow(label, SW_HIDE); }, false},
     };
     int number = 0;

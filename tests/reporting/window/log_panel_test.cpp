@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QTextDocument>
 
 #include "host_windows.h"
+#include "platform/services/fake_time.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
@@ -300,6 +302,45 @@ TEST_F(LogPanelTest, PastTheTextLimitTheViewShowsTheEndOfTheLog) {
     log.ClearLog();
     log.AppendLine(u"after clearing");
     EXPECT_EQ(ViewText(), u"after clearing");
+}
+
+// The panel hands entries to the view in bursts, when the view is painted, read or used.
+// However the entries fall into bursts (one each, a few hundred, all at once, past the text
+// limit twice over), the view ends with the same text, caret and scroll position.
+TEST(LogPanelBursts, EntriesHandedOverInBurstsLeaveTheViewAsOneByOne) {
+    test::FakeTime time;  // the clock stands still: the throttle paints nothing by itself
+    test::HostWindows host;
+    const std::u16string filler(3990, u'x');
+    const std::size_t entries = 2 * LogView::VIEW_TEXT_LIMIT / filler.size() + 50;
+    using Outcome = std::tuple<std::u16string, int, int>;  // text, caret, scroll position
+    const auto logWithAReadEvery = [&](std::size_t burst) {
+        LogPanel panel;
+        panel.Layout(0, test::UiFont());
+        EXPECT_TRUE(panel.CreateWindows(host.SourcePanel()));
+        ProcessingLog log;
+        log.AttachView(&panel);
+        const WindowHandle view = panel.ViewWindow();
+        for (std::size_t number = 0; number < entries; ++number) {
+            log.AppendLine(Digits(number) + u" " + filler);
+            if (burst != 0 && number % burst == 0) {
+                (void)SendMessage(view, EM_GETLINECOUNT, 0, 0);
+            }
+        }
+        const std::u16string text = GetWindowTextString(view);
+        (void)UpdateWindow(view);
+        auto* editor = qobject_cast<QPlainTextEdit*>(WidgetOf(view));
+        const Outcome outcome{text, editor->textCursor().position(),
+                              editor->verticalScrollBar()->value()};
+        log.AttachView(nullptr);
+        (void)DestroyWindow(panel.PanelWindow());
+        return outcome;
+    };
+    const Outcome oneByOne = logWithAReadEvery(1);
+    EXPECT_TRUE(std::get<0>(oneByOne).ends_with(filler));
+    for (std::size_t burst : {0, 7, 400}) {
+        SCOPED_TRACE(burst);
+        EXPECT_TRUE(logWithAReadEvery(burst) == oneByOne);
+    }
 }
 
 TEST_F(LogPanelTest, PictureWithEntries) {
