@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include "platform/window/builtin_control.h"
@@ -289,6 +290,16 @@ bool UpdateWindow(WindowHandle window) {
     } else {
         record->widget->repaint();
     }
+    return true;
+}
+
+bool PaintMarkedParts(WindowHandle window) {
+    WindowRecord* record = RefreshedRecord(window);
+    if (record == nullptr || record->widget == nullptr) return false;
+    // What the event loop does for a marked window, now: its backing store paints and
+    // flushes the marked region only.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(record->widget->window(), &request);
     return true;
 }
 

@@ -87,6 +87,10 @@ bool ShowWindow(WindowHandle window, int command);
 bool IsWindowVisible(WindowHandle window);
 // Paints the window now.
 bool UpdateWindow(WindowHandle window);
+// Runs the window's refresher, then paints now what of its top-level window is marked for
+// painting (InvalidateWindow, or a control whose value changed); what is not marked keeps
+// its pixels. False when there is no window.
+bool PaintMarkedParts(WindowHandle window);
 // Marks the whole window for painting by the event loop. False when there is no window.
 bool InvalidateWindow(WindowHandle window);
 // Raises the window above its siblings (a top-level window is also activated).

@@ -43,6 +43,10 @@ class PendingControlValues {
 
     // True while some value has not been handed over.
     bool IsWaiting() const { return (waiting.texts | waiting.ranges | waiting.positions) != 0; }
+    // True while a value of the control at index has not been handed over.
+    bool IsWaiting(std::size_t index) const {
+        return ((waiting.texts | waiting.ranges | waiting.positions) & Bit(index)) != 0;
+    }
 
     // Hands each waiting value to controls[index].window: a text as SetWindowText, a range as
     // PBM_SETRANGE32 from 0, a position as PBM_SETPOS. A call made meanwhile (by a control's

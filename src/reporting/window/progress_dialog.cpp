@@ -82,30 +82,33 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     for (ControlDesc& control : controls) control.Forget();
 }
 
-void ExSiteMapProgrsrDlg::Kept(bool perLink, bool wasWaiting, bool isNew) {
+void ExSiteMapProgrsrDlg::Kept(std::size_t index, bool perLink, bool wasWaiting, bool isNew) {
     if (!isNew) {
         repaint.Unchanged(dialog.window, perLink);
         return;
     }
     if (!wasWaiting) {
-        (void)InvalidateWindow(dialog.window);
+        (void)InvalidateWindow(controls[index].window);
     }
     repaint.Changed(dialog.window, perLink);
 }
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
-    const bool wasWaiting = pending.IsWaiting();
-    Kept(IsPerLinkCell(cell), wasWaiting, pending.SetText(ControlIndexOf(cell), text));
+    const std::size_t index = ControlIndexOf(cell);
+    const bool wasWaiting = pending.IsWaiting(index);
+    Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetText(index, text));
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
-    const bool wasWaiting = pending.IsWaiting();
-    Kept(false, wasWaiting, pending.SetRange(ControlIndexOf(bar), total));
+    const std::size_t index = ControlIndexOf(bar);
+    const bool wasWaiting = pending.IsWaiting(index);
+    Kept(index, false, wasWaiting, pending.SetRange(index, total));
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
-    const bool wasWaiting = pending.IsWaiting();
-    Kept(bar == ProgressBar::PAGE, wasWaiting, pending.SetPosition(ControlIndexOf(bar), position));
+    const std::size_t index = ControlIndexOf(bar);
+    const bool wasWaiting = pending.IsWaiting(index);
+    Kept(index, bar == ProgressBar::PAGE, wasWaiting, pending.SetPosition(index, position));
 }
 
 void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {

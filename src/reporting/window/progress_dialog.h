@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -57,11 +58,11 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
 
-    // After a value was kept for a control: paints as the throttle allows (perLink: a value
-    // that changes with every link of a page). The first value kept after a hand-over also
-    // marks the dialog for the event loop's next paint, which hands the values over should
-    // nothing read or paint the controls before.
-    void Kept(bool perLink, bool wasWaiting, bool isNew);
+    // After a value was kept for the control at index: paints as the throttle allows
+    // (perLink: a value that changes with every link of a page). The control's first value
+    // kept after a hand-over also marks it for the next paint, the throttle's or the event
+    // loop's, which hands the values over should nothing read or paint the controls before.
+    void Kept(std::size_t index, bool perLink, bool wasWaiting, bool isNew);
 
     ProgressFigures figures;
     WindowHandle owner = 0;
@@ -71,7 +72,8 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // when something paints or reads them (each has a refresher), so that a crawl's hundreds
     // of updates per page cost no window calls.
     PendingControlValues pending;
-    RepaintThrottle repaint;
+    // Paints only the controls marked since the last paint.
+    RepaintThrottle repaint{RepaintThrottle::Coverage::MARKED_PARTS};
 };
 
 }  // namespace bw

@@ -6,13 +6,14 @@
 namespace bw {
 
 void RepaintThrottle::PaintWhenDue(WindowHandle window) {
-    if (!lastPaint || CoarseClockMilliseconds() - *lastPaint >= INTERVAL_MS) {
-        PaintNow(window);
-    }
+    if (lastPaint && CoarseClockMilliseconds() - *lastPaint < INTERVAL_MS) return;
+    Painted(coverage == Coverage::MARKED_PARTS ? PaintMarkedParts(window) : UpdateWindow(window));
 }
 
-void RepaintThrottle::PaintNow(WindowHandle window) {
-    if (UpdateWindow(window)) {
+void RepaintThrottle::PaintNow(WindowHandle window) { Painted(UpdateWindow(window)); }
+
+void RepaintThrottle::Painted(bool painted) {
+    if (painted) {
         unpainted = false;
         lastPaint = CoarseClockMilliseconds();
     }

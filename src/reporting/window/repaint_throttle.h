@@ -13,12 +13,20 @@ namespace bw {
 // from CoarseClockMilliseconds.
 class RepaintThrottle {
   public:
+    // What a throttled paint covers: the whole window, or only what of it is marked for
+    // painting (a dialog whose controls mark themselves when their values change, so that
+    // the labels and frame that stay as they were are not drawn again).
+    enum class Coverage : std::uint8_t { WHOLE_WINDOW, MARKED_PARTS };
+
     static constexpr std::uint64_t INTERVAL_MS = 40;
     // Changes that come by the hundred per page (frequent) read the clock at every
     // FREQUENT_CHECK-th one only, a few microseconds apart in a fast crawl.
     static constexpr unsigned FREQUENT_CHECK = 16;
 
-    // Paints window now unless it was painted less than INTERVAL_MS ago. A frequent change
+    explicit RepaintThrottle(Coverage coverage = Coverage::WHOLE_WINDOW) : coverage(coverage) {}
+
+    // Paints window now, as far as the coverage goes, unless it was painted less than
+    // INTERVAL_MS ago. A frequent change
     // after the first paint looks at the clock only when FREQUENT_CHECK of them have come
     // since it last did.
     void Changed(WindowHandle window, bool frequent = false) {
@@ -32,12 +40,14 @@ class RepaintThrottle {
     void Unchanged(WindowHandle window, bool frequent = false) {
         if (unpainted) Changed(window, frequent);
     }
-    // Paints window now.
+    // Paints window now, whole.
     void PaintNow(WindowHandle window);
 
   private:
     void PaintWhenDue(WindowHandle window);
+    void Painted(bool painted);
 
+    Coverage coverage;
     std::optional<std::uint64_t> lastPaint;
     bool unpainted = false;  // a change came after the last paint
     unsigned frequentUntilCheck = FREQUENT_CHECK;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include "host_windows.h"
@@ -17,6 +20,7 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_widgets.h"
+#include "reporting/window/repaint_throttle.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -179,6 +183,39 @@ TEST_F(ProgressDialogTest, ReadsAndPicturesRightAfterAnUpdateSeeTheNewFigures) {
     EXPECT_EQ(BarMaximum(ProgressBar::PAGE), 200);
     test::ProcessEvents();
     EXPECT_EQ(window->grab().toImage(), held) << "the first picture showed the new figures";
+}
+
+TEST_F(ProgressDialogTest, ThrottledPaintsLeaveTheScreenShowingTheLatestFigures) {
+    ASSERT_TRUE(progress.Show());
+    test::ProcessEvents();
+    QWidget* window = WidgetOf(dialog.DialogWindow());
+    // What the screen holds (the backing store), beside a fresh picture of the window.
+    const auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto rendered = [&] {
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    progress.SetSiteTotal(40);
+    progress.SetPageRange(300);
+    for (std::uint32_t page = 1; page <= 3; ++page) {
+        progress.SetSitePosition(page);
+        for (std::uint32_t link = 1; link <= 30; ++link) {
+            progress.SetPagePosition(link * 10);
+            progress.CountInnerLink(link);
+            if (link % 4 == 0) progress.CountOuterLink(link / 4);
+        }
+        time.Advance(RepaintThrottle::INTERVAL_MS);
+        // Paints what changed since the last paint, this address included.
+        progress.ShowAddress(u"www.example.test/page-" + std::u16string(1, u'0' + page));
+        SCOPED_TRACE(page);
+        EXPECT_EQ(onScreen(), rendered());
+    }
+    EXPECT_EQ(Cell(ProgressCell::SITE_COUNT), u"3 / 40");
 }
 
 TEST_F(ProgressDialogTest, PercentageFollowsThePageBarUpward) {
