@@ -6,6 +6,8 @@
 
 #include <malloc.h>
 
+#include "platform/files/memory_advice.h"
+
 namespace bw::bench {
 namespace {
 std::atomic<std::size_t> bytesInUse{0};
@@ -24,7 +26,7 @@ void Release(void* p) {
 }
 }  // namespace
 
-std::size_t BytesInUse() { return bytesInUse; }
+std::size_t BytesInUse() { return bytesInUse + HugePageBlock::BytesInUse(); }
 
 }  // namespace bw::bench
 
