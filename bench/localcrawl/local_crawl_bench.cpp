@@ -19,7 +19,6 @@
 #include "crawl_counters.h"
 #include "generated_image.h"
 #include "httpcrawl/utf8_text.h"
-#include "platform/files/memory_advice.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "shell/application.h"
@@ -86,11 +85,9 @@ void BM_LocalCrawlBesideCat(benchmark::State& state) {
         }
         // The tree's own memory: what its Reset gives back, with the view detached.
         tree.SetMirror(nullptr);
-        const std::size_t before = mallinfo2().uordblks + bw::HugePageBlock::BytesInUse();
+        const std::size_t before = mallinfo2().uordblks;
         (void)tree.Reset();
-        treeBytes +=
-            static_cast<double>(before - mallinfo2().uordblks - bw::HugePageBlock::BytesInUse()) /
-            pageCount;
+        treeBytes += static_cast<double>(before - mallinfo2().uordblks) / pageCount;
 
         application.reset();
         bw::theApplication = nullptr;

@@ -13,7 +13,6 @@
 #include "ftplocal/local_crawl.h"
 #include "generated_image.h"
 #include "httpcrawl/crawl_environment.h"
-#include "platform/files/memory_advice.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/site_tree.h"
@@ -79,11 +78,9 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         }
         crawlSeconds += seconds;
         state.SetIterationTime(seconds);
-        const std::size_t before = mallinfo2().uordblks + bw::HugePageBlock::BytesInUse();
+        const std::size_t before = mallinfo2().uordblks;
         (void)tree.Reset();
-        treeBytes +=
-            static_cast<double>(before - mallinfo2().uordblks - bw::HugePageBlock::BytesInUse()) /
-            image.PageCount();
+        treeBytes += static_cast<double>(before - mallinfo2().uordblks) / image.PageCount();
     }
     bw::bench::ReportCrawlBesideCat(state, catSeconds, crawlSeconds, treeBytes);
 }

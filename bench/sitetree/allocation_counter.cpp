@@ -6,8 +6,6 @@
 
 #include <malloc.h>
 
-#include "platform/files/memory_advice.h"
-
 namespace bw::bench {
 namespace {
 std::atomic<std::size_t> bytesInUse{0};
@@ -26,7 +24,7 @@ void Release(void* p) {
 }
 }  // namespace
 
-std::size_t BytesInUse() { return bytesInUse + HugePageBlock::BytesInUse(); }
+std::size_t BytesInUse() { return bytesInUse; }
 
 }  // namespace bw::bench
 

@@ -1,9 +1,5 @@
 #include "sitetree/name_lookup.h"
 
-#include <memory>
-#include <new>
-#include <utility>
-
 namespace bw {
 namespace {
 
@@ -34,8 +30,7 @@ std::uint32_t NameLookup::Hash(std::uint32_t parentHash, bool isPage, std::u16st
 }
 
 void NameLookup::Clear() {
-    table_ = Table();
-    slotCount_ = 0;
+    slots_ = std::vector<Slot>();
     used_ = 0;
     hashes_.Clear();
 }
@@ -43,40 +38,23 @@ void NameLookup::Clear() {
 void NameLookup::Insert(std::uint32_t hash, std::uint32_t index) {
     hashes_.Reserve(index - 1);
     hashes_[index - 1] = hash;
-    if (2 * (used_ + 1) > slotCount_) Grow();
-    const std::size_t mask = slotCount_ - 1;
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    while (table_.entries[i].index != 0) i = (i + 1) & mask;
-    table_.entries[i] = {hash, index};
+    while (slots_[i].index != 0) i = (i + 1) & mask;
+    slots_[i] = {hash, index};
     ++used_;
 }
 
-NameLookup::Table NameLookup::NewTable(std::size_t count) {
-    Table table;
-    if (count * sizeof(Slot) >= HUGE_PAGE_BYTES) {
-        if (!table.huge.Allocate(count * sizeof(Slot))) throw std::bad_alloc();
-        table.entries = static_cast<Slot*>(table.huge.data());
-        std::uninitialized_value_construct_n(table.entries, count);
-    } else {
-        table.heap = std::make_unique<Slot[]>(count);
-        table.entries = table.heap.get();
-    }
-    return table;
-}
-
 void NameLookup::Grow() {
-    const std::size_t oldCount = slotCount_;
-    Table old = std::move(table_);
-    const std::size_t count = oldCount == 0 ? 256 : 2 * oldCount;
-    table_ = NewTable(count);
-    slotCount_ = count;
-    const std::size_t mask = slotCount_ - 1;
-    for (std::size_t s = 0; s < oldCount; ++s) {
-        const Slot& slot = old.entries[s];
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>(old.empty() ? 256 : 2 * old.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
         if (slot.index == 0) continue;
         std::size_t i = slot.hash & mask;
-        while (table_.entries[i].index != 0) i = (i + 1) & mask;
-        table_.entries[i] = slot;
+        while (slots_[i].index != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 

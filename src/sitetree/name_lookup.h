@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
+#include <vector>
 
-#include "platform/files/memory_advice.h"
 #include "sitetree/chunked_array.h"
 
 namespace bw {
@@ -31,7 +29,7 @@ class NameLookup {
     std::uint32_t HashOf(std::uint32_t index) const { return hashes_[index - 1]; }
     // Asks for the table line where a search for `hash` starts to be fetched ahead of use.
     void Prefetch(std::uint32_t hash) const {
-        if (slotCount_ != 0) __builtin_prefetch(&table_.entries[hash & (slotCount_ - 1)]);
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
     // The first item stored with `hash`, unconfirmed; 0 when none.
     std::uint32_t FirstCandidate(std::uint32_t hash) const {
@@ -41,10 +39,10 @@ class NameLookup {
     // that index, or 0.
     template <typename Matches>
     std::uint32_t Find(std::uint32_t hash, Matches matches) const {
-        if (slotCount_ == 0) return 0;
-        const std::size_t mask = slotCount_ - 1;
+        if (slots_.empty()) return 0;
+        const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = table_.entries[i];
+            const Slot& slot = slots_[i];
             if (slot.index == 0) return 0;
             if (slot.hash == hash && matches(slot.index)) return slot.index;
         }
@@ -55,19 +53,9 @@ class NameLookup {
         std::uint32_t hash = 0;
         std::uint32_t index = 0;  // 0 = empty
     };
-    // The table's storage: from the heap while it is smaller than a huge page, else in a
-    // huge-page block, since its lines are read at random.
-    struct Table {
-        std::unique_ptr<Slot[]> heap;
-        HugePageBlock huge;
-        Slot* entries = nullptr;
-    };
-    // Empty storage for `count` slots; throws std::bad_alloc as a vector would.
-    static Table NewTable(std::size_t count);
     void Grow();
 
-    Table table_;
-    std::size_t slotCount_ = 0;  // a power of two, at most half full
+    std::vector<Slot> slots_;  // a power of two, at most half full
     std::size_t used_ = 0;
     ChunkedArray<std::uint32_t, 4096> hashes_;  // by index - 1
 };
