@@ -24,6 +24,7 @@
 #include <QTextCursor>
 
 #include "platform/window/control_factories.h"
+#include "platform/window/widget_use_events.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 
@@ -131,7 +132,7 @@ class RichEditControl final : public BuiltinControl, public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (ShowsOrUsesText(event->type())) Flush();
+        if (ShowsOrUsesValues(event->type())) Flush();
         if (event->type() == QEvent::KeyPress) return RouteKey(*static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::ContextMenu) {
             ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -148,27 +149,6 @@ class RichEditControl final : public BuiltinControl, public QObject {
         std::optional<WParam> scroll;
         bool scrollLast = false;  // the scroll was asked for after the selection
     };
-
-    static bool ShowsOrUsesText(QEvent::Type type) {
-        switch (type) {
-            case QEvent::Paint:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::KeyPress:
-            case QEvent::ShortcutOverride:
-            case QEvent::InputMethod:
-            case QEvent::InputMethodQuery:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-            case QEvent::FocusIn:
-                return true;
-            default:
-                return false;
-        }
-    }
 
     // Characters in the document and the queue.
     qsizetype Length() const { return view->document()->characterCount() - 1 + queue.text.size(); }

@@ -3,32 +3,11 @@
 #include <QEvent>
 #include <QObject>
 
+#include "platform/window/widget_use_events.h"
 #include "platform/window/window_registry.h"
 
 namespace bw {
 namespace {
-
-// The events with which a widget shows or uses what it holds.
-bool ShowsOrUsesValues(QEvent::Type type) {
-    switch (type) {
-        case QEvent::Paint:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-        case QEvent::InputMethodQuery:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::FocusIn:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Brings a window up to date before Qt paints its widget or client area or hands it input.
 class PaintRefresh final : public QObject {

@@ -30,15 +30,24 @@ class PaintCounter final : public QObject {
     }
 };
 
-TEST(RepaintThrottle, PaintsAtOnceThenAtMostOncePerInterval) {
+// A shown label whose paints are counted, a fake clock and a fresh throttle.
+class RepaintThrottleTest : public ::testing::Test {
+  protected:
     test::FakeTime time;
     test::HostWindows host;
     const WindowHandle label = CreateWindowEx(0, u"Static", u"0 / 0", WS_CHILD | WS_VISIBLE, 10, 10,
                                               120, 20, host.SourcePanel(), 0);
-    test::ProcessEvents();
-    PaintCounter counter(WidgetOf(label));
+    PaintCounter counter{ShownWidget(label)};
     RepaintThrottle throttle;
 
+  private:
+    static QWidget* ShownWidget(WindowHandle window) {
+        test::ProcessEvents();
+        return WidgetOf(window);
+    }
+};
+
+TEST_F(RepaintThrottleTest, PaintsAtOnceThenAtMostOncePerInterval) {
     throttle.Changed(label);
     EXPECT_EQ(counter.paints, 1) << "the first change is painted without the event loop";
     for (int change = 0; change < 10; ++change) {
@@ -54,15 +63,7 @@ TEST(RepaintThrottle, PaintsAtOnceThenAtMostOncePerInterval) {
 }
 
 // A value that is shown already paints only to bring in an earlier change still waiting.
-TEST(RepaintThrottle, UnchangedValuesPaintOnlyWhatIsStillWaiting) {
-    test::FakeTime time;
-    test::HostWindows host;
-    const WindowHandle label = CreateWindowEx(0, u"Static", u"0 / 0", WS_CHILD | WS_VISIBLE, 10, 10,
-                                              120, 20, host.SourcePanel(), 0);
-    test::ProcessEvents();
-    PaintCounter counter(WidgetOf(label));
-    RepaintThrottle throttle;
-
+TEST_F(RepaintThrottleTest, UnchangedValuesPaintOnlyWhatIsStillWaiting) {
     throttle.Changed(label);
     time.Advance(RepaintThrottle::INTERVAL_MS);
     throttle.Unchanged(label);
@@ -82,15 +83,7 @@ TEST(RepaintThrottle, UnchangedValuesPaintOnlyWhatIsStillWaiting) {
 
 // Changes that come by the hundred per page look at the clock at every FREQUENT_CHECK-th
 // one; any other change looks at once.
-TEST(RepaintThrottle, FrequentChangesLookAtTheClockEveryFewCalls) {
-    test::FakeTime time;
-    test::HostWindows host;
-    const WindowHandle label = CreateWindowEx(0, u"Static", u"0 / 0", WS_CHILD | WS_VISIBLE, 10, 10,
-                                              120, 20, host.SourcePanel(), 0);
-    test::ProcessEvents();
-    PaintCounter counter(WidgetOf(label));
-    RepaintThrottle throttle;
-
+TEST_F(RepaintThrottleTest, FrequentChangesLookAtTheClockEveryFewCalls) {
     throttle.Changed(label, true);
     EXPECT_EQ(counter.paints, 1) << "the first change is painted at once";
     time.Advance(RepaintThrottle::INTERVAL_MS);
