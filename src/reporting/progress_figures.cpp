@@ -206,11 +206,10 @@ void ProgressFigures::SetText(ProgressCell cell, std::u16string_view text) {
     }
 }
 
-void ProgressFigures::SetNumber(ProgressCell cell, std::uint64_t value) {
-    if (ShownView() == nullptr) {
-        return;
+void ProgressFigures::SetNumber(ProgressCell cell, std::uint32_t value) {
+    if (ProgressView* target = ShownView()) {
+        target->SetCellNumber(cell, value);
     }
-    SetText(cell, CellText().Number(value).View());
 }
 
 }  // namespace bw

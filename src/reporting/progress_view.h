@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "reporting/cell_text.h"
+
 namespace bw {
 
 // The text cells of the progress dialog that ProgressFigures writes.
@@ -41,6 +43,11 @@ class ProgressView {
     virtual void DestroyDialog() = 0;
 
     virtual void SetCellText(ProgressCell cell, std::u16string_view text) = 0;
+    // Shows value in decimal; a view that can keep the number and write its text later
+    // overrides this, and must show the same text as this one does.
+    virtual void SetCellNumber(ProgressCell cell, std::uint32_t value) {
+        SetCellText(cell, CellText().Number(value).View());
+    }
     virtual void SetBarRange(ProgressBar bar, std::uint32_t total) = 0;
     virtual void SetBarPosition(ProgressBar bar, std::uint32_t position) = 0;
     virtual void SetOkEnabled(bool enabled) = 0;

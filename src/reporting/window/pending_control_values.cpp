@@ -28,7 +28,11 @@ void PendingControlValues::HandOver(std::span<const ControlDesc> controls) {
         SendMessage(controls[index].window, PBM_SETPOS, positions[index], 0);
     });
     ForEachMarked(handed.texts, [&](std::size_t index) {
-        (void)SetWindowText(controls[index].window, texts[index].View());
+        if ((numberMarks & Bit(index)) != 0) {
+            (void)SetWindowText(controls[index].window, CellText().Number(numbers[index]).View());
+        } else {
+            (void)SetWindowText(controls[index].window, texts[index].View());
+        }
     });
 }
 

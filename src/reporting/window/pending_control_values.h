@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "platform/window/control_desc.h"
+#include "reporting/cell_text.h"
 
 namespace bw {
 
 // The texts, bar ranges and bar positions that a dialog's controls are to show, kept until
 // they are handed over. A crawl changes a few controls hundreds of times per page; keeping a
-// value costs a comparison and a copy, and only the last one reaches the control.
+// value costs a comparison and a copy, and only the last one reaches the control. A text
+// given as a number is kept as the number and written in decimal only when handed over.
 // Controls are named by their index (below CAPACITY) in the dialog's list.
 class PendingControlValues {
   public:
@@ -23,13 +25,36 @@ class PendingControlValues {
     void Forget() {
         known = {};
         waiting = {};
+        numberMarks = 0;
     }
 
     // Each keeps value for the control at index until HandOver. Answers false when the
     // control shows or is to show that value already, true when it is new.
     bool SetText(std::size_t index, std::u16string_view value) {
         const std::uint64_t bit = Bit(index);
+        if ((numberMarks & bit) != 0) {
+            // Compare with the number's text from here on.
+            (void)texts[index].Keep(CellText().Number(numbers[index]).View());
+            numberMarks &= ~bit;
+        }
         if (!texts[index].Keep(value) && (known.texts & bit) != 0) return false;
+        known.texts |= bit;
+        waiting.texts |= bit;
+        return true;
+    }
+    // Keeps value in decimal as the text of the control at index; answers as SetText would.
+    bool SetNumber(std::size_t index, std::uint32_t value) {
+        const std::uint64_t bit = Bit(index);
+        const bool wasNumber = (numberMarks & bit) != 0;
+        if ((known.texts & bit) != 0 &&
+            (wasNumber ? numbers[index] == value
+                       : texts[index].View() == CellText().Number(value).View())) {
+            numbers[index] = value;
+            numberMarks |= bit;
+            return false;
+        }
+        numbers[index] = value;
+        numberMarks |= bit;
         known.texts |= bit;
         waiting.texts |= bit;
         return true;
@@ -48,7 +73,8 @@ class PendingControlValues {
         return ((waiting.texts | waiting.ranges | waiting.positions) & Bit(index)) != 0;
     }
 
-    // Hands each waiting value to controls[index].window: a text as SetWindowText, a range as
+    // Hands each waiting value to controls[index].window: a text (or a number's) as
+    // SetWindowText, a range as
     // PBM_SETRANGE32 from 0, a position as PBM_SETPOS. A call made meanwhile (by a control's
     // refresher) finds nothing waiting.
     void HandOver(std::span<const ControlDesc> controls);
@@ -105,9 +131,11 @@ class PendingControlValues {
         return true;
     }
 
-    Marks known;    // controls whose value below is theirs
-    Marks waiting;  // of those, the values not handed over yet
+    Marks known;                    // controls whose value below is theirs
+    Marks waiting;                  // of those, the values not handed over yet
+    std::uint64_t numberMarks = 0;  // controls whose text is the number in numbers, not texts
     std::array<KeptText, CAPACITY> texts{};
+    std::array<std::uint32_t, CAPACITY> numbers{};
     std::array<std::uint32_t, CAPACITY> ranges{};
     std::array<std::uint32_t, CAPACITY> positions{};
 };

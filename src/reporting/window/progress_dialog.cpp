@@ -99,6 +99,12 @@ void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view tex
     Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetText(index, text));
 }
 
+void ExSiteMapProgrsrDlg::SetCellNumber(ProgressCell cell, std::uint32_t value) {
+    const std::size_t index = ControlIndexOf(cell);
+    const bool wasWaiting = pending.IsWaiting(index);
+    Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetNumber(index, value));
+}
+
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
     const std::size_t index = ControlIndexOf(bar);
     const bool wasWaiting = pending.IsWaiting(index);

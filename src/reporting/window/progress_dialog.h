@@ -46,6 +46,8 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     [[nodiscard]] bool CreateDialog() override;
     void DestroyDialog() override;
     void SetCellText(ProgressCell cell, std::u16string_view text) override;
+    // Keeps the number; the cell's text is written when the values are handed over.
+    void SetCellNumber(ProgressCell cell, std::uint32_t value) override;
     void SetBarRange(ProgressBar bar, std::uint32_t total) override;
     void SetBarPosition(ProgressBar bar, std::uint32_t position) override;
     void SetOkEnabled(bool enabled) override;

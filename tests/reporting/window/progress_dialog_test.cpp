@@ -3,6 +3,7 @@
 #include "reporting/window/progress_dialog.h"
 
 #include <string>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QString>
 #include <QWidget>
 
 #include "host_windows.h"
@@ -330,6 +332,69 @@ TEST_F(ProgressDialogTest, AnEarlyEndClosesTheDialogAndTellsTheSourcePanel) {
     EXPECT_EQ(Cell(ProgressCell::OUTER_PAGE), u"0");
     EXPECT_EQ(Cell(ProgressCell::SITE_COUNT), u"");
     EXPECT_FALSE(IsWindowEnabled(dialog.OkButton()));
+}
+
+// A number cell keeps the number and writes its text only when the controls are read or
+// painted; reads, the widget and pictures must match the text written directly.
+TEST_F(ProgressDialogTest, HeldNumbersShowExactlyTheTextsWrittenForThem) {
+    ASSERT_TRUE(progress.Show());
+    test::ProcessEvents();
+    ProgressView& view = dialog;
+    QWidget* window = WidgetOf(dialog.DialogWindow());
+    constexpr ProgressCell CELL = ProgressCell::OUTER_SITE;
+    auto* label = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(CELL)));
+    ASSERT_NE(label, nullptr);
+    const auto picture = [&] { return window->grab().toImage(); };
+    // The read first: it alone must bring the text in; the label takes it when painted.
+    const auto expectShown = [&](std::u16string_view text) {
+        EXPECT_EQ(Cell(CELL), text);
+        (void)picture();
+        EXPECT_EQ(label->text(), QString::fromStdU16String(std::u16string(text)));
+    };
+
+    const struct {
+        std::uint32_t value;
+        std::u16string_view text;
+    } numbers[] = {{0, u"0"},   {9, u"9"},     {10, u"10"},
+                   {99, u"99"}, {100, u"100"}, {4294967295, u"4294967295"}};
+    for (const auto& number : numbers) {
+        SCOPED_TRACE(number.value);
+        view.SetCellText(CELL, u"-");
+        (void)picture();
+        view.ProgressView::SetCellNumber(CELL, number.value);  // written as text at once
+        const QImage written = picture();
+        expectShown(number.text);
+
+        view.SetCellText(CELL, u"-");
+        (void)picture();
+        view.SetCellNumber(CELL, number.value);
+        EXPECT_EQ(picture(), written);
+        expectShown(number.text);
+    }
+
+    // Numbers and texts by turns, equal ones and different ones; an empty figure: nothing
+    // reads the cell before the next update.
+    using Update = std::variant<std::uint32_t, std::u16string_view>;
+    const struct {
+        Update update;
+        std::u16string_view shown;
+    } steps[] = {
+        {Update{5u}, u"5"},           {Update{u"5"}, u"5"}, {Update{5u}, u"5"},
+        {Update{u"12 %"}, u"12 %"},   {Update{12u}, u"12"}, {Update{u"0"}, u"0"},
+        {Update{0u}, u"0"},           {Update{7u}, {}},     {Update{u"7"}, u"7"},
+        {Update{u"x"}, {}},           {Update{7u}, u"7"},   {Update{8u}, {}},
+        {Update{u"9"}, {}},           {Update{9u}, u"9"},   {Update{3u}, {}},
+        {Update{u"3 / 4"}, u"3 / 4"},
+    };
+    for (std::size_t index = 0; index < std::size(steps); ++index) {
+        SCOPED_TRACE(index);
+        if (const auto* value = std::get_if<std::uint32_t>(&steps[index].update)) {
+            view.SetCellNumber(CELL, *value);
+        } else {
+            view.SetCellText(CELL, std::get<std::u16string_view>(steps[index].update));
+        }
+        if (!steps[index].shown.empty()) expectShown(steps[index].shown);
+    }
 }
 
 TEST_F(ProgressDialogTest, PicturesDuringAndAfterACrawl) {
