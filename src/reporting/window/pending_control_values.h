@@ -45,16 +45,13 @@ class PendingControlValues {
     // Keeps value in decimal as the text of the control at index; answers as SetText would.
     bool SetNumber(std::size_t index, std::uint32_t value) {
         const std::uint64_t bit = Bit(index);
-        const bool wasNumber = (numberMarks & bit) != 0;
-        if ((known.texts & bit) != 0 &&
-            (wasNumber ? numbers[index] == value
-                       : texts[index].View() == CellText().Number(value).View())) {
-            numbers[index] = value;
-            numberMarks |= bit;
-            return false;
-        }
+        const bool shown =
+            (known.texts & bit) != 0 &&
+            ((numberMarks & bit) != 0 ? numbers[index] == value
+                                      : texts[index].View() == CellText().Number(value).View());
         numbers[index] = value;
         numberMarks |= bit;
+        if (shown) return false;
         known.texts |= bit;
         waiting.texts |= bit;
         return true;
@@ -74,9 +71,8 @@ class PendingControlValues {
     }
 
     // Hands each waiting value to controls[index].window: a text (or a number's) as
-    // SetWindowText, a range as
-    // PBM_SETRANGE32 from 0, a position as PBM_SETPOS. A call made meanwhile (by a control's
-    // refresher) finds nothing waiting.
+    // SetWindowText, a range as PBM_SETRANGE32 from 0, a position as PBM_SETPOS. A call made
+    // meanwhile (by a control's refresher) finds nothing waiting.
     void HandOver(std::span<const ControlDesc> controls);
 
   private:
