@@ -111,16 +111,13 @@ void ProgressFigures::SetPageRange(std::uint32_t total) {
 
 void ProgressFigures::SetPagePosition(std::uint32_t position) {
     pagePosition = position;
-    if (ProgressView* target = ShownView()) {
-        target->SetBarPosition(ProgressBar::PAGE, position);
-    }
     // The whole percentage, exactly: in floating point, position / total x 100 falls just
     // short of some whole values (29 of 100 would show 28 %). Only its low 8 bits count.
     const auto percent = static_cast<std::uint8_t>(pagePercent.Of(pagePosition) & 0xFF);
     const std::uint8_t previous = lastPercent;
     lastPercent = percent;
-    if (percent > previous && ShownView() != nullptr) {
-        SetText(ProgressCell::PAGE_PERCENT, CellText().Number(percent).Literal(u" %").View());
+    if (ProgressView* target = ShownView()) {
+        target->SetPageStep(position, percent > previous ? std::optional(percent) : std::nullopt);
     }
 }
 

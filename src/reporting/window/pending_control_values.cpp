@@ -29,7 +29,7 @@ void PendingControlValues::HandOver(std::span<const ControlDesc> controls) {
     });
     ForEachMarked(handed.texts, [&](std::size_t index) {
         if ((numberMarks & Bit(index)) != 0) {
-            (void)SetWindowText(controls[index].window, CellText().Number(numbers[index]).View());
+            (void)SetWindowText(controls[index].window, NumberText(index).View());
         } else {
             (void)SetWindowText(controls[index].window, texts[index].View());
         }

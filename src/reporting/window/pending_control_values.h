@@ -15,7 +15,8 @@ namespace bw {
 // The texts, bar ranges and bar positions that a dialog's controls are to show, kept until
 // they are handed over. A crawl changes a few controls hundreds of times per page; keeping a
 // value costs a comparison and a copy, and only the last one reaches the control. A text
-// given as a number is kept as the number and written in decimal only when handed over.
+// given as a number (and a fixed suffix) is kept as the number and written in decimal only
+// when handed over.
 // Controls are named by their index (below CAPACITY) in the dialog's list.
 class PendingControlValues {
   public:
@@ -34,7 +35,7 @@ class PendingControlValues {
         const std::uint64_t bit = Bit(index);
         if ((numberMarks & bit) != 0) {
             // Compare with the number's text from here on.
-            (void)texts[index].Keep(CellText().Number(numbers[index]).View());
+            (void)texts[index].Keep(NumberText(index).View());
             numberMarks &= ~bit;
         }
         if (!texts[index].Keep(value) && (known.texts & bit) != 0) return false;
@@ -42,14 +43,18 @@ class PendingControlValues {
         waiting.texts |= bit;
         return true;
     }
-    // Keeps value in decimal as the text of the control at index; answers as SetText would.
-    bool SetNumber(std::size_t index, std::uint32_t value) {
+    // Keeps value in decimal, followed by suffix, as the text of the control at index;
+    // answers as SetText would. suffix is at most SUFFIX_CAPACITY units and must stay valid
+    // until the values are forgotten or the control gets another text (a literal, say).
+    bool SetNumber(std::size_t index, std::uint32_t value, std::u16string_view suffix = {}) {
         const std::uint64_t bit = Bit(index);
         const bool shown =
             (known.texts & bit) != 0 &&
-            ((numberMarks & bit) != 0 ? numbers[index] == value
-                                      : texts[index].View() == CellText().Number(value).View());
+            ((numberMarks & bit) != 0
+                 ? numbers[index] == value && suffixes[index] == suffix
+                 : texts[index].View() == CellText().Number(value).Literal(suffix).View());
         numbers[index] = value;
+        suffixes[index] = suffix.substr(0, SUFFIX_CAPACITY);
         numberMarks |= bit;
         if (shown) return false;
         known.texts |= bit;
@@ -75,7 +80,15 @@ class PendingControlValues {
     // meanwhile (by a control's refresher) finds nothing waiting.
     void HandOver(std::span<const ControlDesc> controls);
 
+    // The longest suffix of a number: room for it beside the largest number.
+    static constexpr std::size_t SUFFIX_CAPACITY = CellText::CAPACITY - 10;
+
   private:
+    // The text of the number kept for the control at index.
+    CellText NumberText(std::size_t index) const {
+        return CellText().Number(numbers[index]).Literal(suffixes[index]);
+    }
+
     // A text kept in place when it is short, as the numbers and times of the cells are (a
     // string's assignment costs more than their copy), and in a string otherwise.
     class KeptText {
@@ -132,6 +145,7 @@ class PendingControlValues {
     std::uint64_t numberMarks = 0;  // controls whose text is the number in numbers, not texts
     std::array<KeptText, CAPACITY> texts{};
     std::array<std::uint32_t, CAPACITY> numbers{};
+    std::array<std::u16string_view, CAPACITY> suffixes{};  // of the numbers
     std::array<std::uint32_t, CAPACITY> ranges{};
     std::array<std::uint32_t, CAPACITY> positions{};
 };

@@ -82,39 +82,53 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     for (ControlDesc& control : controls) control.Forget();
 }
 
-void ExSiteMapProgrsrDlg::Kept(std::size_t index, bool perLink, bool wasWaiting, bool isNew) {
-    if (!isNew) {
-        repaint.Unchanged(dialog.window, perLink);
-        return;
-    }
-    if (!wasWaiting) {
+template <typename Keep>
+bool ExSiteMapProgrsrDlg::Kept(std::size_t index, Keep keep) {
+    const bool wasWaiting = pending.IsWaiting(index);
+    const bool isNew = keep();
+    if (isNew && !wasWaiting) {
         (void)InvalidateWindow(controls[index].window);
     }
-    repaint.Changed(dialog.window, perLink);
+    return isNew;
+}
+
+void ExSiteMapProgrsrDlg::Throttle(bool anyNew, bool perLink) {
+    if (anyNew) {
+        repaint.Changed(dialog.window, perLink);
+    } else {
+        repaint.Unchanged(dialog.window, perLink);
+    }
 }
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
     const std::size_t index = ControlIndexOf(cell);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetText(index, text));
+    Throttle(Kept(index, [&] { return pending.SetText(index, text); }), IsPerLinkCell(cell));
 }
 
 void ExSiteMapProgrsrDlg::SetCellNumber(ProgressCell cell, std::uint32_t value) {
     const std::size_t index = ControlIndexOf(cell);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetNumber(index, value));
+    Throttle(Kept(index, [&] { return pending.SetNumber(index, value); }), IsPerLinkCell(cell));
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
     const std::size_t index = ControlIndexOf(bar);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, false, wasWaiting, pending.SetRange(index, total));
+    Throttle(Kept(index, [&] { return pending.SetRange(index, total); }), false);
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
     const std::size_t index = ControlIndexOf(bar);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, bar == ProgressBar::PAGE, wasWaiting, pending.SetPosition(index, position));
+    Throttle(Kept(index, [&] { return pending.SetPosition(index, position); }),
+             bar == ProgressBar::PAGE);
+}
+
+void ExSiteMapProgrsrDlg::SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) {
+    constexpr std::size_t BAR = ControlIndexOf(ProgressBar::PAGE);
+    constexpr std::size_t CELL = ControlIndexOf(ProgressCell::PAGE_PERCENT);
+    bool anyNew = Kept(BAR, [&] { return pending.SetPosition(BAR, position); });
+    if (percent) {
+        anyNew |= Kept(CELL, [&] { return pending.SetNumber(CELL, *percent, PERCENT_SUFFIX); });
+    }
+    Throttle(anyNew, true);
 }
 
 void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {

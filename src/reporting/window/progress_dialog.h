@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/window/control_desc.h"
@@ -50,6 +51,8 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     void SetCellNumber(ProgressCell cell, std::uint32_t value) override;
     void SetBarRange(ProgressBar bar, std::uint32_t total) override;
     void SetBarPosition(ProgressBar bar, std::uint32_t position) override;
+    // Keeps the position and the percentage with one look at the throttle.
+    void SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) override;
     void SetOkEnabled(bool enabled) override;
 
     // The procedure of the dialog's class: OK runs Close; WM_CLOSE follows the rule above.
@@ -60,11 +63,15 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
 
-    // After a value was kept for the control at index: paints as the throttle allows
-    // (perLink: a value that changes with every link of a page). The control's first value
-    // kept after a hand-over also marks it for the next paint, the throttle's or the event
-    // loop's, which hands the values over should nothing read or paint the controls before.
-    void Kept(std::size_t index, bool perLink, bool wasWaiting, bool isNew);
+    // Keeps a value for the control at index with keep (which answers whether the value is
+    // new) and answers whether it is. The control's first new value after a hand-over also
+    // marks it for the next paint, the throttle's or the event loop's, which hands the values
+    // over should nothing read or paint the controls before.
+    template <typename Keep>
+    bool Kept(std::size_t index, Keep keep);
+    // After values were kept: paints as the throttle allows (perLink: values that change
+    // with every link of a page).
+    void Throttle(bool anyNew, bool perLink);
 
     ProgressFigures figures;
     WindowHandle owner = 0;

@@ -2,8 +2,10 @@
 // shows, and how it ends.
 #include "reporting/window/progress_dialog.h"
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,61 @@ TEST_F(ProgressDialogTest, HeldNumbersShowExactlyTheTextsWrittenForThem) {
             view.SetCellText(CELL, std::get<std::u16string_view>(steps[index].update));
         }
         if (!steps[index].shown.empty()) expectShown(steps[index].shown);
+    }
+}
+
+// A page step keeps the bar's position and the percentage together and writes the
+// percentage's text only when the controls are read or painted; reads, the widgets and
+// pictures must match those of the bar position and the cell text written one by one.
+TEST_F(ProgressDialogTest, PageStepsShowWhatTheBarAndCellCallsShow) {
+    // A cell text written before a step (empty: none), then the step.
+    const struct {
+        std::u16string_view textBefore;
+        std::uint32_t position;
+        std::optional<std::uint8_t> percent;
+        std::u16string_view shown;
+    } steps[] = {
+        {{}, 3, 1, u"1 %"},       {{}, 3, 1, u"1 %"},         {{}, 6, std::nullopt, u"1 %"},
+        {u"1 %", 9, 1, u"1 %"},   {u"x", 9, 1, u"1 %"},       {u"3 %", 12, std::nullopt, u"3 %"},
+        {{}, 150, 50, u"50 %"},   {{}, 0, 0, u"0 %"},         {{}, 299, 99, u"99 %"},
+        {{}, 300, 100, u"100 %"}, {u"-", 300, 255, u"255 %"},
+    };
+    ProgressView& view = dialog;
+    // The pictures after each step, one by one first and then at once, each from a dialog
+    // just opened.
+    std::vector<QImage> written;
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "one by one");
+        ASSERT_TRUE(progress.Show());
+        test::ProcessEvents();
+        view.SetBarRange(ProgressBar::PAGE, 300);
+        QWidget* window = WidgetOf(dialog.DialogWindow());
+        auto* label =
+            qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(ProgressCell::PAGE_PERCENT)));
+        ASSERT_NE(label, nullptr);
+        for (std::size_t index = 0; index < std::size(steps); ++index) {
+            SCOPED_TRACE(index);
+            const auto& step = steps[index];
+            if (!step.textBefore.empty()) {
+                view.SetCellText(ProgressCell::PAGE_PERCENT, step.textBefore);
+            }
+            if (atOnce) {
+                view.SetPageStep(step.position, step.percent);
+            } else {
+                view.ProgressView::SetPageStep(step.position, step.percent);
+            }
+            // The reads first: they alone must bring the values in.
+            EXPECT_EQ(BarPosition(ProgressBar::PAGE), step.position);
+            EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), step.shown);
+            const QImage picture = window->grab().toImage();
+            EXPECT_EQ(label->text(), QString::fromStdU16String(std::u16string(step.shown)));
+            if (atOnce) {
+                EXPECT_EQ(picture, written[index]);
+            } else {
+                written.push_back(picture);
+            }
+        }
+        progress.Close();
     }
 }
 
