@@ -51,7 +51,8 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     void SetCellNumber(ProgressCell cell, std::uint32_t value) override;
     void SetBarRange(ProgressBar bar, std::uint32_t total) override;
     void SetBarPosition(ProgressBar bar, std::uint32_t position) override;
-    // Keeps the position and the percentage with one look at the throttle.
+    // Holds the position and the percentage until the values are handed over or either
+    // control gets another value.
     void SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) override;
     void SetOkEnabled(bool enabled) override;
 
@@ -72,6 +73,13 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // After values were kept: paints as the throttle allows (perLink: values that change
     // with every link of a page).
     void Throttle(bool anyNew, bool perLink);
+    // Keeps the held page step in pending, if one is held.
+    void KeepHeldPageStep();
+    // Before a value for the control at index is kept: the held page step first, when the
+    // control is the page bar or the percentage.
+    void KeepHeldPageStepBefore(std::size_t index);
+    // The refresher of the dialog and its controls: hands every value over.
+    void HandOver();
 
     ProgressFigures figures;
     WindowHandle owner = 0;
@@ -83,6 +91,15 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     PendingControlValues pending;
     // Paints only the controls marked since the last paint.
     RepaintThrottle repaint{RepaintThrottle::Coverage::MARKED_PARTS};
+    // The last page step and the last percentage given with one since they were kept: link
+    // extraction steps the page bar a hundred times per page, and only the last step before
+    // a hand-over reaches the controls.
+    struct HeldPageStep {
+        bool held = false;
+        bool marked = false;  // both controls are marked for painting since the hand-over
+        std::uint32_t position = 0;
+        std::optional<std::uint8_t> percent;
+    } pageStep;
 };
 
 }  // namespace bw
