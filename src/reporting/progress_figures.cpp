@@ -6,7 +6,6 @@
 
 #include "platform/services/clock.h"
 #include "reporting/cell_text.h"
-#include "reporting/format_duration.h"
 
 namespace bw {
 namespace {
@@ -127,9 +126,11 @@ void ProgressFigures::UpdateTimes() {
     averagePageTime =
         (double(sitePosition) * averagePageTime + double(delta)) / (double(sitePosition) + 1.0);
     lastTime = nowTime;
-    SetText(ProgressCell::ESTIMATED_TIME,
-            FormatDuration(Low32Bits(double(siteTotal) * averagePageTime)));
-    SetText(ProgressCell::ELAPSED_TIME, FormatDuration(nowTime - startTime));
+    if (ProgressView* target = ShownView()) {
+        target->SetCellDuration(ProgressCell::ESTIMATED_TIME,
+                                Low32Bits(double(siteTotal) * averagePageTime));
+        target->SetCellDuration(ProgressCell::ELAPSED_TIME, nowTime - startTime);
+    }
 }
 
 void ProgressFigures::Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,

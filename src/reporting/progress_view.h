@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reporting/cell_text.h"
+#include "reporting/format_duration.h"
 
 namespace bw {
 
@@ -51,6 +52,11 @@ class ProgressView {
     // overrides this, and must show the same text as this one does.
     virtual void SetCellNumber(ProgressCell cell, std::uint32_t value) {
         SetCellText(cell, CellText().Number(value).View());
+    }
+    // Shows milliseconds as FormatDuration writes them; a view that can keep the duration
+    // and write its text later overrides this, and must show the same text as this one does.
+    virtual void SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
+        SetCellText(cell, FormatDuration(milliseconds));
     }
     virtual void SetBarRange(ProgressBar bar, std::uint32_t total) = 0;
     virtual void SetBarPosition(ProgressBar bar, std::uint32_t position) = 0;

@@ -136,6 +136,13 @@ void ExSiteMapProgrsrDlg::SetCellNumber(ProgressCell cell, std::uint32_t value) 
     Throttle(Kept(index, [&] { return pending.SetNumber(index, value); }), IsPerLinkCell(cell));
 }
 
+void ExSiteMapProgrsrDlg::SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
+    const std::size_t index = ControlIndexOf(cell);
+    KeepHeldPageStepBefore(index);
+    Throttle(Kept(index, [&] { return pending.SetDuration(index, milliseconds); }),
+             IsPerLinkCell(cell));
+}
+
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
     const std::size_t index = ControlIndexOf(bar);
     KeepHeldPageStepBefore(index);

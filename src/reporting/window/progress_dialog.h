@@ -49,6 +49,8 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     void SetCellText(ProgressCell cell, std::u16string_view text) override;
     // Keeps the number; the cell's text is written when the values are handed over.
     void SetCellNumber(ProgressCell cell, std::uint32_t value) override;
+    // Keeps the duration; the cell's text is written when the values are handed over.
+    void SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) override;
     void SetBarRange(ProgressBar bar, std::uint32_t total) override;
     void SetBarPosition(ProgressBar bar, std::uint32_t position) override;
     // Holds the position and the percentage until the values are handed over or either

@@ -24,6 +24,8 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_widgets.h"
+#include "reporting/cell_text.h"
+#include "reporting/format_duration.h"
 #include "reporting/window/repaint_throttle.h"
 #include "ui_support/ui_actions.h"
 
@@ -396,6 +398,54 @@ TEST_F(ProgressDialogTest, HeldNumbersShowExactlyTheTextsWrittenForThem) {
             view.SetCellText(CELL, std::get<std::u16string_view>(steps[index].update));
         }
         if (!steps[index].shown.empty()) expectShown(steps[index].shown);
+    }
+}
+
+// A time cell keeps the duration and writes its text only when the controls are read or
+// painted; reads and the widget must match the text written directly, whatever the cell
+// held before.
+TEST_F(ProgressDialogTest, HeldDurationsShowExactlyTheTextsWrittenForThem) {
+    ASSERT_TRUE(progress.Show());
+    test::ProcessEvents();
+    ProgressView& view = dialog;
+    QWidget* window = WidgetOf(dialog.DialogWindow());
+    constexpr ProgressCell CELL = ProgressCell::ELAPSED_TIME;
+    auto* label = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(CELL)));
+    ASSERT_NE(label, nullptr);
+
+    using Update = std::variant<std::uint64_t, std::uint32_t, std::u16string_view>;
+    const Update updates[] = {
+        Update{std::uint64_t{0}},
+        Update{std::uint64_t{0}},
+        Update{u"00.00:00:00:0000"},
+        Update{std::uint64_t{0}},
+        Update{std::uint64_t{1}},
+        Update{std::uint32_t{1}},
+        Update{std::uint64_t{1}},
+        Update{std::uint64_t{86'399'999}},
+        Update{std::uint64_t{754'321}},
+        Update{u"x"},
+        Update{std::uint64_t{754'321}},
+        Update{std::uint64_t{8'640'000'000'000}},
+        Update{std::uint64_t{18'446'744'073'709'551'615u}},
+    };
+    for (std::size_t index = 0; index < std::size(updates); ++index) {
+        SCOPED_TRACE(index);
+        std::u16string shown;
+        if (const auto* duration = std::get_if<std::uint64_t>(&updates[index])) {
+            view.SetCellDuration(CELL, *duration);
+            shown = FormatDuration(*duration);
+        } else if (const auto* number = std::get_if<std::uint32_t>(&updates[index])) {
+            view.SetCellNumber(CELL, *number);
+            shown = CellText().Number(*number).View();
+        } else {
+            shown = std::get<std::u16string_view>(updates[index]);
+            view.SetCellText(CELL, shown);
+        }
+        // The read first: it alone must bring the text in; the label takes it when painted.
+        EXPECT_EQ(Cell(CELL), shown);
+        (void)window->grab();
+        EXPECT_EQ(label->text(), QString::fromStdU16String(shown));
     }
 }
 
