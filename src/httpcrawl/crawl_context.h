@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "httpcrawl/link_batch.h"
 #include "platform/internet/internet_session.h"
 #include "platform/internet/url_request.h"
 
@@ -31,6 +32,9 @@ struct CrawlContext {
     InternetSession internetHandle;
     // The request of the probe in hand; closed again before each probe returns.
     UrlRequest urlRequest;
+    // Link extraction's batch of what a page's scan found; kept between pages for its
+    // storage, empty between calls.
+    LinkBatch linkBatch;
 };
 
 // What link extraction works on: the tree the links are filed into, the progress display

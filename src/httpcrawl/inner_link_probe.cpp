@@ -93,12 +93,12 @@ bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std:
 
 }  // namespace
 
-bool ProbeInnerLink(LinkTargets targets, std::u16string_view address, std::uint32_t page,
+bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                     bool nofollow) {
     AddressResult result = AddressResult::NONE;
     std::uint32_t index = 0;
     std::u16string text;
-    if (!targets.tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) {
+    if (!targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK, result, index, text)) {
         return false;
     }
     if (CountFiled(targets, result, page, nofollow)) return true;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "httpcrawl/host_of_address.h"
 #include "httpcrawl/link_address.h"
+#include "httpcrawl/link_batch.h"
 #include "httpcrawl/markup_scan.h"
 #include "httpcrawl/url_reference.h"
 #include "reporting/crawl_progress.h"
@@ -55,7 +57,8 @@ class LinkScanner {
     }
 
     // Reports the scan's position about 100 times, at fixed positions whatever the markup:
-    // 1, then every step characters on.
+    // 1, then every step characters on. What the scan finds is handed on in batches, in the
+    // order it was found.
     void Scan(std::u16string_view text) {
         const auto length = static_cast<std::uint32_t>(text.size());
         const std::uint32_t step = length <= 100 ? 1 : length / 100;
@@ -63,10 +66,11 @@ class LinkScanner {
         std::uint32_t position = 0;
         for (;;) {
             ScanUpTo(text, position, std::min<std::uint64_t>(length, threshold + 1ull));
-            if (position >= length) return;
-            targets.progress.SetPagePosition(position);
+            if (position >= length) break;
+            found.AddPosition(position);
             threshold += step;
         }
+        HandOn();
     }
 
   private:
@@ -310,10 +314,36 @@ class LinkScanner {
         // Another scheme, nothing to resolve against, or no host.
         if (!ResolveLinkAddressAndHost(baseParts, href, address, host)) return;
         if (IsSiteHost(host)) {
-            FileInnerLink(address);
+            found.AddInnerLink(address, nofollow);
+            if (found.Full()) HandOn();
         } else if (mode == LinkMode::COUNT_LINKS) {
-            CountOuterLink();
+            found.AddOuterLink(nofollow);
         }
+    }
+
+    // Reports, files and counts what the scan found so far, in order, once the tree has been
+    // asked for the memory that filing its links reads.
+    void HandOn() {
+        const std::span<const std::u16string_view> addresses = found.InnerAddresses();
+        const std::span<FilingPlan> plans = found.Plans();
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            targets.tree.PlanFiling(addresses[i], plans[i]);
+        }
+        targets.tree.PrefetchFilings(plans);
+        for (const LinkBatch::Outcome& outcome : found.Outcomes()) {
+            switch (outcome.kind) {
+                case LinkBatch::Kind::POSITION:
+                    targets.progress.SetPagePosition(outcome.value);
+                    break;
+                case LinkBatch::Kind::INNER_LINK:
+                    FileInnerLink(plans[outcome.value], outcome.nofollow);
+                    break;
+                case LinkBatch::Kind::OUTER_LINK:
+                    CountOuterLink(outcome.nofollow);
+                    break;
+            }
+        }
+        found.Clear();
     }
 
     // Host names compare without regard to ASCII letter case.
@@ -330,18 +360,18 @@ class LinkScanner {
         return true;
     }
 
-    void FileInnerLink(std::u16string_view address) {
+    void FileInnerLink(const FilingPlan& link, bool nofollow) {
         if (mode == LinkMode::COUNT_LINKS) {
-            (void)ProbeInnerLink(targets, address, page, nofollow);
+            (void)ProbeInnerLink(targets, link, page, nofollow);
             return;
         }
         AddressResult result = AddressResult::NONE;
         std::uint32_t index = 0;
         std::u16string text;
-        (void)targets.tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text);
+        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK, result, index, text);
     }
 
-    void CountOuterLink() {
+    void CountOuterLink(bool nofollow) {
         if (!targets.tree.Contains(page)) return;
         PageInfo& info = targets.tree.page(page);
         if (nofollow) {
@@ -367,6 +397,7 @@ class LinkScanner {
     std::optional<std::u16string> base;
     UrlParts baseParts;      // of base, or of pageAddress when there is none
     std::u16string address;  // of the link in hand; kept to reuse its storage
+    LinkBatch& found = targets.context.linkBatch;
 };
 
 }  // namespace

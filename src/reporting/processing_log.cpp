@@ -1,5 +1,7 @@
 #include "reporting/processing_log.h"
 
+#include <algorithm>
+
 #include "platform/codepage/utf8.h"
 #include "platform/services/clock.h"
 #include "reporting/log_view.h"
@@ -8,7 +10,24 @@ namespace bw {
 namespace {
 
 constexpr std::u16string_view PANEL_LINE_BREAK = u"\r\n";
-constexpr std::u16string_view FILE_ENTRY_END = u"\r\n\r\n";
+constexpr std::string_view FILE_ENTRY_END = "\r\n\r\n";
+
+// Appends the UTF-8 form of text to bytes. An entry is mostly ASCII: its leading ASCII units
+// are copied as they are, the rest goes through the general conversion.
+void AppendEntryAsUtf8(std::u16string_view text, std::string& bytes) {
+    std::size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) {
+        ++ascii;
+    }
+    const std::size_t start = bytes.size();
+    bytes.resize(start + ascii);
+    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    if (ascii < text.size()) {
+        AppendUtf16AsUtf8(text.substr(ascii), bytes);
+    }
+}
 
 }  // namespace
 
@@ -73,8 +92,8 @@ bool ProcessingLog::WriteLogFile(std::u16string_view line) {
     if (fileWriteHolds > 0 && fileBlock.empty()) {
         fileBlockStart = CoarseClockMilliseconds();
     }
-    AppendUtf16AsUtf8(line, fileBlock);
-    AppendUtf16AsUtf8(FILE_ENTRY_END, fileBlock);
+    AppendEntryAsUtf8(line, fileBlock);
+    fileBlock += FILE_ENTRY_END;
     if (fileWriteHolds == 0 || fileBlock.size() >= FILE_BLOCK_BYTES ||
         CoarseClockMilliseconds() - fileBlockStart >= FILE_BLOCK_MS) {
         return WriteFileBlock();

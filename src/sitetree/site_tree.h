@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "sitetree/chunked_array.h"
+#include "sitetree/filing_plan.h"
 #include "sitetree/name_lookup.h"
 #include "sitetree/name_pool.h"
 #include "sitetree/sibling_index.h"
@@ -119,6 +121,17 @@ class SiteTree {
     [[nodiscard]] bool AddAddress(std::u16string_view address, AddressOrigin origin,
                                   AddressResult& result, std::uint32_t& index,
                                   std::u16string& text);
+    // AddAddress in two steps, for filing many addresses: PlanFiling reads the address
+    // (which must outlive the plan) and makes its hashes; AddPlanned then files it exactly
+    // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
+    void PlanFiling(std::u16string_view address, FilingPlan& plan) const;
+    [[nodiscard]] bool AddPlanned(const FilingPlan& plan, AddressOrigin origin,
+                                  AddressResult& result, std::uint32_t& index,
+                                  std::u16string& text);
+    // Asks for the memory that AddPlanned will read for each plan, all at once, so that
+    // filing them one after another waits for memory about once rather than once or twice
+    // per address. Changes nothing.
+    void PrefetchFilings(std::span<const FilingPlan> plans) const;
 
     // --- Walks ----------------------------------------------------------------------------
     // The first page, depth first in sibling order, whose visited is 0. The caller sets its
@@ -191,6 +204,11 @@ class SiteTree {
     // once: a walk down the address then waits for memory once, not at every level.
     // `hashes` holds those of the folders, then that of the page when `page`.
     void FetchLevels(const std::uint32_t* hashes, std::size_t folders, bool page) const;
+    // The lookup hashes of the folders of `parts`, then of its page when isPage, into
+    // `hashes` (room for at most `room`), each chained to the one above from the SITE item.
+    // Answers the number of folders; false when the levels outnumber `room`.
+    bool LevelHashes(const ReadAddressParts& parts, bool isPage, std::uint32_t* hashes,
+                     std::size_t room, std::uint32_t& folders) const;
     // `hash` is the lookup hash of `name` under `current`.
     bool FileDirectory(std::u16string_view name, std::uint32_t hash, std::uint32_t& current);
     bool FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,

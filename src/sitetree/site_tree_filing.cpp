@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "sitetree/address_reader.h"
@@ -26,36 +27,56 @@ bool IsPageExtension(std::u16string_view extension) {
 
 bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, AddressResult& result,
                           std::uint32_t& index, std::u16string& text) {
+    FilingPlan plan;
+    PlanFiling(address, plan);
+    return AddPlanned(plan, origin, result, index, text);
+}
+
+void SiteTree::PlanFiling(std::u16string_view address, FilingPlan& plan) const {
+    using End = ReadAddressParts::End;
+    plan.reading = FilingPlan::Reading::REFUSED;
+    plan.isPage = false;
+    plan.hashed = false;
+    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return;
+    // The text is read from start to end: ask for all of its lines at once.
+    for (std::size_t at = 0; at < address.size(); at += 32) __builtin_prefetch(&address[at]);
+    ReadAddressParts& parts = plan.parts;
+    if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
+        return;
+    if (parts.end == End::HOST) {
+        plan.reading = FilingPlan::Reading::HOST_ONLY;
+        return;
+    }
+    if (!EqualIgnoringCase(parts.host, siteName_)) return;
+    plan.reading = FilingPlan::Reading::READ;
+    plan.isPage = parts.end == End::EXTENSION && IsPageExtension(parts.extension);
+    plan.hashed =
+        LevelHashes(parts, plan.isPage, plan.hashes.data(), plan.hashes.size(), plan.folders);
+}
+
+bool SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin, AddressResult& result,
+                          std::uint32_t& index, std::u16string& text) {
     using End = ReadAddressParts::End;
     result = AddressResult::NONE;
     index = 0;
     text.clear();
-    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return false;
-    // The text is read from start to end: ask for all of its lines at once.
-    for (std::size_t at = 0; at < address.size(); at += 32) __builtin_prefetch(&address[at]);
-    ReadAddressParts parts;
-    if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
-        return false;
-    if (parts.end == End::HOST) {
+    if (plan.reading == FilingPlan::Reading::REFUSED) return false;
+    if (plan.reading == FilingPlan::Reading::HOST_ONLY) {
         result = AddressResult::NOTHING_TO_ADD;
         return true;
     }
-    if (!EqualIgnoringCase(parts.host, siteName_)) return false;
-
+    const ReadAddressParts& parts = plan.parts;
+    const bool isPage = plan.isPage;
     // Every level's hash follows from the text: ask for all the lines the walk will read
     // before reading the first.
-    const bool isPage = parts.end == End::EXTENSION && IsPageExtension(parts.extension);
-    std::array<std::uint32_t, MAX_FOLDERS + 1> hashes;
-    std::size_t levels = 0;
-    std::uint32_t hash = lookup_.HashOf(root_);
-    (void)ForEachFolder(parts.folders, [&](std::u16string_view directory) {
-        hash = NameLookup::Hash(hash, false, directory);
-        hashes[levels++] = hash;
-        return true;
-    });
-    const std::size_t folders = levels;
-    if (isPage) hashes[levels++] = NameLookup::Hash(hash, true, parts.last);
-    FetchLevels(hashes.data(), folders, isPage);
+    std::array<std::uint32_t, MAX_FOLDERS + 1> deepHashes;
+    const std::uint32_t* hashes = plan.hashes.data();
+    std::uint32_t folders = plan.folders;
+    if (!plan.hashed) {
+        (void)LevelHashes(parts, isPage, deepHashes.data(), deepHashes.size(), folders);
+        hashes = deepHashes.data();
+    }
+    FetchLevels(hashes, folders, isPage);
 
     std::uint32_t current = root_;
     std::size_t level = 0;
@@ -96,6 +117,45 @@ std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,
     const std::uint32_t after = index_.InsertionPoint(parent, isPage, name, following);
     if (following != 0) __builtin_prefetch(&item(following));
     return after;
+}
+
+bool SiteTree::LevelHashes(const ReadAddressParts& parts, bool isPage, std::uint32_t* hashes,
+                           std::size_t room, std::uint32_t& folders) const {
+    std::size_t levels = 0;
+    std::uint32_t hash = lookup_.HashOf(root_);
+    const bool fits = ForEachFolder(parts.folders, [&](std::u16string_view directory) {
+        if (levels == room) return false;
+        hash = NameLookup::Hash(hash, false, directory);
+        hashes[levels++] = hash;
+        return true;
+    });
+    if (!fits || (isPage && levels == room)) return false;
+    folders = static_cast<std::uint32_t>(levels);
+    if (isPage) hashes[levels] = NameLookup::Hash(hash, true, parts.last);
+    return true;
+}
+
+void SiteTree::PrefetchFilings(std::span<const FilingPlan> plans) const {
+    // First every table line, then the entries the lines name, which depend on them.
+    for (const FilingPlan& plan : plans) {
+        if (!plan.hashed) continue;
+        for (std::size_t level = 0; level < plan.folders + (plan.isPage ? 1 : 0); ++level)
+            lookup_.Prefetch(plan.hashes[level]);
+    }
+    for (const FilingPlan& plan : plans) {
+        if (!plan.hashed) continue;
+        const std::uint32_t folder =
+            plan.folders == 0 ? 0 : lookup_.FirstCandidate(plan.hashes[plan.folders - 1]);
+        if (folder != 0) index_.Prefetch(folder);
+        if (!plan.isPage) continue;
+        // A known page is confirmed from its entry; a new one is placed among its folder's.
+        if (const std::uint32_t page = lookup_.FirstCandidate(plan.hashes[plan.folders]);
+            page != 0) {
+            index_.Prefetch(page);
+        } else if (folder != 0) {
+            index_.PrefetchChildren(folder);
+        }
+    }
 }
 
 void SiteTree::FetchLevels(const std::uint32_t* hashes, std::size_t folders, bool page) const {

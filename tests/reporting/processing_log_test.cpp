@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/codepage/utf8.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/services/fake_time.h"
 #include "recording_log_view.h"
@@ -57,6 +58,23 @@ TEST_F(ProcessingLogTest, ViewIsSentOnlyTheNewEntry) {
 TEST_F(ProcessingLogTest, FileHoldsUtf8) {
     log->AppendLine(u"\u00C4");
     EXPECT_EQ(LogFileBytes(), "\xC3\x84\r\n\r\n");
+}
+
+// The ASCII start of an entry is copied as it is, the rest converted: together they give the
+// bytes of the general conversion, wherever the first non-ASCII unit stands.
+TEST_F(ProcessingLogTest, FileBytesAreTheUtf8OfEachEntry) {
+    const std::u16string_view entries[] = {
+        u"OK File Parsing /site/a.html",         u"\u00C4rger",
+        u"OK File Parsing /site/caf\u00E9.html", u"tail \U0001F600",
+        u"lone \xD800 high, lone \xDC00 low",    u"\x7F\x80\u07FF\u0800\uFFFF",
+    };
+    std::string expected;
+    for (std::u16string_view entry : entries) {
+        log->AppendLine(entry);
+        AppendUtf16AsUtf8(entry, expected);
+        expected += "\r\n\r\n";
+    }
+    EXPECT_EQ(LogFileBytes(), expected);
 }
 
 TEST_F(ProcessingLogTest, StageEntries) {

@@ -176,6 +176,61 @@ TEST_F(AddressFiling, RefusedAddressesFileNothingButServerFilesKeepTheirDirector
     EXPECT_NE(Child(tree, tree.root(), u"img"), 0u);
 }
 
+// A batch planned before any of it is filed (as link extraction files a page's links) ends
+// exactly as filing each address in turn: earlier addresses of the batch add the folders and
+// pages that later ones find, and addresses deeper than a plan keeps hashes for still file.
+TEST(AddressFilingPlans, PlannedBatchFilesAsEachAddressInTurn) {
+    const std::vector<std::u16string> batch = {
+        u"http://www.example.test/a/b/new.html",
+        u"http://www.example.test/a/b/NEW.HTML",
+        u"http://www.example.test/a/b/",
+        u"http://www.example.test/a/c/d",
+        u"http://www.example.test",
+        u"http://www.example.test/x.html",
+        u"http://elsewhere.test/a/b/new.html",
+        u"http://www.example.test/a/b/c/d/e/f/g/h/i/deep.html",
+        u"http://www.example.test/a/b/c/d/e/f/g/deep.html",
+        u"http://www.example.test/a/b/c/d/e/f/g/h/deep.html",
+        u"http://www.example.test/a/b/c/d/e/f/g/h/i/DEEP.htm",
+        u"http://www.example.test/a//b/picture.png",
+        u"http:",
+    };
+    SiteTree inTurn;
+    SiteTree planned;
+    RecordingMirror inTurnMirror;
+    RecordingMirror plannedMirror;
+    ASSERT_TRUE(inTurn.CreateSite(HOST, false));
+    ASSERT_TRUE(planned.CreateSite(HOST, false));
+    inTurn.SetMirror(&inTurnMirror);
+    planned.SetMirror(&plannedMirror);
+    // Some of it is known before the batch.
+    for (SiteTree* tree : {&inTurn, &planned})
+        (void)File(*tree, u"http://www.example.test/a/b/c/old.html");
+
+    std::vector<FilingPlan> plans(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) planned.PlanFiling(batch[i], plans[i]);
+    planned.PrefetchFilings(plans);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        SCOPED_TRACE(std::string(batch[i].begin(), batch[i].end()));
+        const Filed expected = File(inTurn, batch[i]);
+        Filed got{};
+        got.answer =
+            planned.AddPlanned(plans[i], AddressOrigin::FROM_LINK, got.result, got.index, got.text);
+        EXPECT_EQ(got.answer, expected.answer);
+        EXPECT_EQ(got.result, expected.result);
+        EXPECT_EQ(got.index, expected.index);
+        EXPECT_EQ(got.text, expected.text);
+    }
+    ASSERT_EQ(planned.count(), inTurn.count());
+    for (std::uint32_t x = 1; x <= inTurn.count(); ++x) {
+        EXPECT_EQ(planned.item(x).name, inTurn.item(x).name);
+        EXPECT_EQ(planned.item(x).parent, inTurn.item(x).parent);
+        EXPECT_EQ(planned.item(x).prevSibling, inTurn.item(x).prevSibling);
+        EXPECT_EQ(planned.item(x).page.kind(), inTurn.item(x).page.kind());
+    }
+    EXPECT_EQ(plannedMirror.events, inTurnMirror.events);
+}
+
 TEST(AddressFilingMirror, EveryNewItemIsShownAtOnceInItsPlace) {
     SiteTree tree;
     RecordingMirror mirror;

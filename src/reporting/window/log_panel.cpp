@@ -81,7 +81,7 @@ void LogPanel::AppendText(std::u16string_view text) {
     if (!IsWaiting()) {
         (void)InvalidateWindow(logView.window);  // the event loop's paint brings it in
     }
-    waitingText += text;
+    AppendShown(text, waitingText);
     shownLength += incoming;
     // The caret goes to the start of the last line, so that a long entry does not scroll
     // the starts of the lines out of view.
@@ -131,13 +131,13 @@ void LogPanel::HandOver() {
             // All the view holds goes, and the start of the entries with it.
             const std::size_t dropped = removal - handedLength;
             SendMessage(logView.window, WM_SETTEXT, 0,
-                        TerminatedCopy(ViewTail(handing, ViewLength(handing) - dropped)));
+                        Terminated(ViewTail(handing, ViewLength(handing) - dropped)));
         } else {
             if (removal > 0) {
                 RemoveFront(removal);
             }
             SendMessage(logView.window, EM_SETSEL, TO_END, TO_END_L);
-            ReplaceSelection(handing);
+            SendMessage(logView.window, EM_REPLACESEL, 0, Terminated(handing));
         }
         SendMessage(logView.window, EM_SETSEL, static_cast<WParam>(caret), caret);
     }
@@ -159,10 +159,20 @@ void LogPanel::ReplaceSelection(std::u16string_view text) {
 }
 
 LParam LogPanel::TerminatedCopy(std::u16string_view text) {
-    // The view takes NUL-terminated texts; a NUL inside an entry would cut it short.
-    terminated.assign(text);
-    std::replace(terminated.begin(), terminated.end(), u'\0', u'\uFFFD');
+    terminated.clear();
+    AppendShown(text, terminated);
     return reinterpret_cast<LParam>(terminated.c_str());
+}
+
+void LogPanel::AppendShown(std::u16string_view text, std::u16string& shown) {
+    // The view takes NUL-terminated texts; a NUL inside an entry would cut it short.
+    const std::size_t start = shown.size();
+    shown += text;
+    std::replace(shown.begin() + static_cast<std::ptrdiff_t>(start), shown.end(), u'\0', u'\uFFFD');
+}
+
+LParam LogPanel::Terminated(std::u16string_view end) {
+    return reinterpret_cast<LParam>(end.data());
 }
 
 }  // namespace bw

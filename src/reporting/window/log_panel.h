@@ -64,6 +64,10 @@ class LogPanel final : public LogView {
     // text as a NUL-terminated message argument, valid until the next call; a NUL inside it
     // shows as U+FFFD.
     LParam TerminatedCopy(std::u16string_view text);
+    // Appends text to shown with each NUL as U+FFFD, as the view is to show it.
+    static void AppendShown(std::u16string_view text, std::u16string& shown);
+    // The message argument for end, which must end where a std::u16string ends (its NUL).
+    static LParam Terminated(std::u16string_view end);
 
     ControlDesc titleLabel;
     bool showTitle = false;
@@ -73,7 +77,7 @@ class LogPanel final : public LogView {
     std::size_t shownLength = 0;
     std::size_t handedLength = 0;  // characters the view holds itself
     // What waits for the next hand-over.
-    std::u16string waitingText;      // the entries, to be appended
+    std::u16string waitingText;      // the entries, to be appended, NULs shown as U+FFFD
     std::size_t waitingRemoval = 0;  // characters to remove from the front before that
     std::size_t waitingCaret = 0;    // where the caret goes after it
     bool scrollWaiting = false;      // a scroll to the last line

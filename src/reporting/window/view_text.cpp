@@ -10,13 +10,13 @@ bool IsLineBreakPair(std::u16string_view text, std::size_t lineFeed) {
 }  // namespace
 
 std::size_t ViewLength(std::u16string_view text) {
-    std::size_t length = text.size();
+    // Counted without a branch, so that the compiler can scan many units at a time: the
+    // panel measures every entry it is given.
+    std::size_t pairs = 0;
     for (std::size_t index = 1; index < text.size(); ++index) {
-        if (IsLineBreakPair(text, index)) {
-            --length;
-        }
+        pairs += static_cast<std::size_t>((text[index] == u'\n') & (text[index - 1] == u'\r'));
     }
-    return length;
+    return text.size() - pairs;
 }
 
 std::size_t LastLineLength(std::u16string_view text) {

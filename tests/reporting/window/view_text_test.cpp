@@ -20,5 +20,15 @@ TEST(ViewTextTest, LastLineLengthCountsTheUnitsAfterTheLastBreak) {
     }
 }
 
+TEST(ViewTextTest, ViewLengthCountsACrLfPairOnce) {
+    const std::pair<std::u16string_view, std::size_t> cases[] = {
+        {u"", 0},         {u"entry", 5},   {u"\r\n", 1}, {u"a\r\nbc", 4},  {u"\n\r", 2},
+        {u"\r\r\n\n", 3}, {u"x\ry\nz", 5}, {u"\r", 1},   {u"\r\n\r\n", 2},
+    };
+    for (const auto& [text, length] : cases) {
+        EXPECT_EQ(ViewLength(text), length) << std::string(text.begin(), text.end());
+    }
+}
+
 }  // namespace
 }  // namespace bw
