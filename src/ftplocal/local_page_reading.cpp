@@ -29,17 +29,20 @@ void StoreDate(PageInfo& info, std::uint64_t fileTime) {
 
 // Opens and maps the page file and logs the outcome; false when it cannot be read.
 bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
-                        FileAccess& file, std::u16string& systemErrorText) {
+                        PageReadingBuffers& buffers, std::u16string& systemErrorText) {
     env.log.SelectStage(STAGE_FILE_PARSE);
-    std::u16string folderPart;
-    std::u16string ownName;
+    std::u16string& folderPart = buffers.folderPart;
+    std::u16string& ownName = buffers.ownName;
     if (!env.tree.BuildLocalPath(page, folderPart, ownName)) {
         FormatSystemError(ENAMETOOLONG, systemErrorText);
         env.log.LogStage(LOG_FAILED, env.tree.item(page).name, systemErrorText);
         return false;
     }
-    const std::u16string fullPath = JoinLocalPath(site.text + folderPart, ownName);
-    if (!OpenPageFile(site, folderPart, ownName, file, systemErrorText)) {
+    std::u16string& fullPath = buffers.fullPath;
+    fullPath.assign(site.text);
+    fullPath += folderPart;
+    AppendLocalName(fullPath, ownName);
+    if (!OpenPageFile(site, folderPart, ownName, buffers.file, systemErrorText)) {
         env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
         return false;
     }
@@ -51,12 +54,12 @@ bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std:
 
 void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
                    PageReadingBuffers& buffers, std::u16string& systemErrorText) {
-    std::u16string address;
+    std::u16string& address = buffers.address;
     if (!env.tree.BuildUrl(page, address)) address.clear();
     env.progress.ShowAddress(address);
 
     FileAccess& file = buffers.file;
-    if (OpenLoggedPageFile(env, site, page, file, systemErrorText)) {
+    if (OpenLoggedPageFile(env, site, page, buffers, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         // The time of the file as it was opened: the content read is the content dated.
         info.fileTime = file.LastWriteTime();

@@ -10,11 +10,15 @@ namespace bw {
 struct CrawlEnvironment;
 struct LocalSiteFolder;
 
-// What reading one page after another reuses: the file (with its read buffer) and the
-// decoded text.
+// What reading one page after another reuses: the file (with its read buffer), the
+// decoded text, and the page's address and paths.
 struct PageReadingBuffers {
     FileAccess file;
     std::u16string text;
+    std::u16string address;
+    std::u16string folderPart;
+    std::u16string ownName;
+    std::u16string fullPath;
 };
 
 // Reads one page of a local crawl: shows its address, opens its file within the site folder

@@ -106,9 +106,13 @@ bool ResolveSiteFolder(std::u16string_view text, LocalSiteFolder& folder, int& e
 
 std::u16string JoinLocalPath(std::u16string_view folder, std::u16string_view name) {
     std::u16string joined(folder);
-    if (joined.empty() || joined.back() != LOCAL_PATH_SEPARATOR) joined += LOCAL_PATH_SEPARATOR;
-    joined += name;
+    AppendLocalName(joined, name);
     return joined;
+}
+
+void AppendLocalName(std::u16string& path, std::u16string_view name) {
+    if (path.empty() || path.back() != LOCAL_PATH_SEPARATOR) path += LOCAL_PATH_SEPARATOR;
+    path += name;
 }
 
 std::string JoinLocalPath(std::string_view folder, std::string_view name) {

@@ -30,6 +30,8 @@ struct LocalSiteFolder {
 
 // folder + separator + name; no second separator when folder already ends with one.
 std::u16string JoinLocalPath(std::u16string_view folder, std::u16string_view name);
+// The same in place: path := path + separator + name.
+void AppendLocalName(std::u16string& path, std::u16string_view name);
 std::string JoinLocalPath(std::string_view folder, std::string_view name);
 
 // Opens and maps (FileAccess::OpenMappedBeneath) the page file folderPart + "/" + ownName of

@@ -1,27 +1,39 @@
-#include <vector>
-
 #include "sitetree/site_tree.h"
 
 namespace bw {
 namespace {
 
-// The items from below the SITE item down to `index`, top first.
-std::vector<std::uint32_t> PathBelowSite(const SiteTree& tree, std::uint32_t index) {
-    std::vector<std::uint32_t> path;
+// The length of "/" + name for each item from below the SITE item down to `index`.
+std::size_t LengthBelowSite(const SiteTree& tree, std::uint32_t index) {
+    std::size_t length = 0;
     for (std::uint32_t x = index; x != 0 && x != tree.root(); x = tree.item(x).parent)
-        path.push_back(x);
-    return {path.rbegin(), path.rend()};
+        length += 1 + tree.item(x).name.size();
+    return length;
 }
 
-// Appends separator + name for each item of `path`; false beyond `limit` units.
-bool JoinNames(const SiteTree& tree, const std::vector<std::uint32_t>& path, char16_t separator,
-               std::size_t limit, std::u16string& out) {
-    for (const std::uint32_t x : path) {
+// Writes "/" + name for each item from below the SITE item down to `index` into out,
+// backwards from its end: out must end with exactly LengthBelowSite units of room.
+void FillBelowSite(const SiteTree& tree, std::uint32_t index, std::u16string& out) {
+    std::size_t end = out.size();
+    for (std::uint32_t x = index; x != 0 && x != tree.root(); x = tree.item(x).parent) {
         const std::u16string_view name = tree.item(x).name;
-        if (out.size() + 1 + name.size() > limit) return false;
-        out += separator;
-        out += name;
+        end -= name.size();
+        name.copy(out.data() + end, name.size());
+        out[--end] = u'/';
     }
+}
+
+// out := scheme + host + the path below the site down to `index`, written in place so that
+// its storage is reused; false, out untouched, when that would exceed `limit` units.
+bool BuildPath(const SiteTree& tree, std::uint32_t index, std::u16string_view scheme,
+               std::u16string_view host, std::size_t limit, std::u16string& out) {
+    const std::size_t head = scheme.size() + host.size();
+    const std::size_t below = LengthBelowSite(tree, index);
+    if (head + below > limit) return false;
+    out.assign(scheme);
+    out += host;
+    out.resize(head + below);
+    FillBelowSite(tree, index, out);
     return true;
 }
 
@@ -29,24 +41,16 @@ bool JoinNames(const SiteTree& tree, const std::vector<std::uint32_t>& path, cha
 
 bool SiteTree::BuildUrl(std::uint32_t index, std::u16string& url) const {
     if (!Contains(index)) return false;
-    std::u16string built;
-    if (index != root_) {
-        built = u"http://";
-        built += item(root_).name;
-        if (built.size() > MAX_PATH_LENGTH ||
-            !JoinNames(*this, PathBelowSite(*this, index), u'/', MAX_PATH_LENGTH, built))
-            return false;
+    if (index == root_) {
+        url.clear();
+        return true;
     }
-    url = std::move(built);
-    return true;
+    return BuildPath(*this, index, u"http://", item(root_).name, MAX_PATH_LENGTH, url);
 }
 
 bool SiteTree::BuildFtpPath(std::uint32_t index, std::u16string& path) const {
     if (!Contains(index)) return false;
-    std::u16string built;
-    if (!JoinNames(*this, PathBelowSite(*this, index), u'/', MAX_PATH_LENGTH, built)) return false;
-    path = std::move(built);
-    return true;
+    return BuildPath(*this, index, {}, {}, MAX_PATH_LENGTH, path);
 }
 
 bool SiteTree::BuildLocalPath(std::uint32_t index, std::u16string& folder,
@@ -54,11 +58,8 @@ bool SiteTree::BuildLocalPath(std::uint32_t index, std::u16string& folder,
     if (!Contains(index) || index == root_) return false;
     const TreeItem& x = item(index);
     if (x.name.size() > MAX_OWN_NAME_LENGTH) return false;
-    std::u16string built;
-    if (!JoinNames(*this, PathBelowSite(*this, x.parent), u'/', MAX_PATH_LENGTH, built))
-        return false;
-    folder = std::move(built);
-    ownName = std::u16string(x.name);
+    if (!BuildPath(*this, x.parent, {}, {}, MAX_PATH_LENGTH, folder)) return false;
+    ownName.assign(x.name);
     return true;
 }
 

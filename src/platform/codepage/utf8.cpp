@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bw {
 namespace {
 
@@ -53,10 +57,49 @@ std::size_t DecodeOne(std::string_view bytes, std::size_t at, char32_t& codePoin
     return length;
 }
 
+#if defined(__SSE2__)
+// Sixteen bytes are looked at, and widened, at once while the text holds them.
+constexpr std::size_t BLOCK_BYTES = 16;
+
+__m128i LoadBlock(std::string_view bytes, std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+}
+
+// Bit i set when byte i of the block is not ASCII.
+unsigned NonAsciiBits(__m128i block) { return static_cast<unsigned>(_mm_movemask_epi8(block)); }
+#endif
+
 // Answers the length of the ASCII run that starts at bytes[at].
 std::size_t AsciiRun(std::string_view bytes, std::size_t at) {
     std::size_t end = at;
+#if defined(__SSE2__)
+    for (; end + BLOCK_BYTES <= bytes.size(); end += BLOCK_BYTES) {
+        if (const unsigned bits = NonAsciiBits(LoadBlock(bytes, end)); bits != 0)
+            return end + static_cast<std::size_t>(__builtin_ctz(bits)) - at;
+    }
+#endif
     while (end < bytes.size() && static_cast<std::uint8_t>(bytes[end]) < 0x80) ++end;
+    return end - at;
+}
+
+// Writes the ASCII run that starts at bytes[at] to out as UTF-16 and answers its length.
+// out must have room for one unit per byte from `at` to the end of bytes: whole blocks are
+// written even where the run ends inside one, and what follows the run overwrites the rest.
+std::size_t WidenAsciiRun(std::string_view bytes, std::size_t at, char16_t* out) {
+    std::size_t end = at;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; end + BLOCK_BYTES <= bytes.size(); end += BLOCK_BYTES, out += BLOCK_BYTES) {
+        const __m128i block = LoadBlock(bytes, end);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
+        if (const unsigned bits = NonAsciiBits(block); bits != 0)
+            return end + static_cast<std::size_t>(__builtin_ctz(bits)) - at;
+    }
+#endif
+    for (; end < bytes.size() && static_cast<std::uint8_t>(bytes[end]) < 0x80; ++end) {
+        *out++ = static_cast<char16_t>(bytes[end]);
+    }
     return end - at;
 }
 
@@ -69,8 +112,8 @@ void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& text) {
     char16_t* out = text.data();
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t run = AsciiRun(bytes, at);
-        for (std::size_t i = 0; i < run; ++i) out[length++] = static_cast<char16_t>(bytes[at + i]);
+        const std::size_t run = WidenAsciiRun(bytes, at, out + length);
+        length += run;
         at += run;
         if (at == bytes.size()) break;
         char32_t codePoint = 0;

@@ -39,6 +39,26 @@ TEST(Utf8Test, DecodesAndValidatesTable) {
     }
 }
 
+// ASCII runs are read in blocks: every case of the table, at every place in and across
+// blocks, between runs of every length, decodes and validates as it does alone.
+TEST(Utf8Test, CasesAmidAsciiRunsOfEveryLength) {
+    for (const Utf8Case& c : UTF8_CASES) {
+        for (std::size_t before = 0; before <= 40; ++before) {
+            for (const std::size_t after : {0, 1, 7, 15, 16, 17, 33}) {
+                const std::string bytes =
+                    std::string(before, 'a') + std::string(c.bytes) + std::string(after, 'z');
+                const std::u16string expected = std::u16string(before, u'a') +
+                                                std::u16string(c.text) +
+                                                std::u16string(after, u'z');
+                std::u16string text = u"<";
+                AppendUtf8AsUtf16(bytes, text);
+                EXPECT_EQ(text, u"<" + expected) << c.label << " after " << before;
+                EXPECT_EQ(IsValidUtf8(bytes), c.valid) << c.label << " after " << before;
+            }
+        }
+    }
+}
+
 TEST(Utf8Test, EncodesEveryLengthAndReplacesUnpairedSurrogates) {
     std::string bytes;
     AppendUtf16AsUtf8(u"a\u00E9\u20AC\U0001F600", bytes);

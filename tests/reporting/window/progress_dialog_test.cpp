@@ -2,8 +2,10 @@
 // shows, and how it ends.
 #include "reporting/window/progress_dialog.h"
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_widgets.h"
+#include "reporting/cell_text.h"
+#include "reporting/format_duration.h"
 #include "reporting/window/repaint_throttle.h"
 #include "ui_support/ui_actions.h"
 
@@ -394,6 +398,109 @@ TEST_F(ProgressDialogTest, HeldNumbersShowExactlyTheTextsWrittenForThem) {
             view.SetCellText(CELL, std::get<std::u16string_view>(steps[index].update));
         }
         if (!steps[index].shown.empty()) expectShown(steps[index].shown);
+    }
+}
+
+// A time cell keeps the duration and writes its text only when the controls are read or
+// painted; reads and the widget must match the text written directly, whatever the cell
+// held before.
+TEST_F(ProgressDialogTest, HeldDurationsShowExactlyTheTextsWrittenForThem) {
+    ASSERT_TRUE(progress.Show());
+    test::ProcessEvents();
+    ProgressView& view = dialog;
+    QWidget* window = WidgetOf(dialog.DialogWindow());
+    constexpr ProgressCell CELL = ProgressCell::ELAPSED_TIME;
+    auto* label = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(CELL)));
+    ASSERT_NE(label, nullptr);
+
+    using Update = std::variant<std::uint64_t, std::uint32_t, std::u16string_view>;
+    const Update updates[] = {
+        Update{std::uint64_t{0}},
+        Update{std::uint64_t{0}},
+        Update{u"00.00:00:00:0000"},
+        Update{std::uint64_t{0}},
+        Update{std::uint64_t{1}},
+        Update{std::uint32_t{1}},
+        Update{std::uint64_t{1}},
+        Update{std::uint64_t{86'399'999}},
+        Update{std::uint64_t{754'321}},
+        Update{u"x"},
+        Update{std::uint64_t{754'321}},
+        Update{std::uint64_t{8'640'000'000'000}},
+        Update{std::uint64_t{18'446'744'073'709'551'615u}},
+    };
+    for (std::size_t index = 0; index < std::size(updates); ++index) {
+        SCOPED_TRACE(index);
+        std::u16string shown;
+        if (const auto* duration = std::get_if<std::uint64_t>(&updates[index])) {
+            view.SetCellDuration(CELL, *duration);
+            shown = FormatDuration(*duration);
+        } else if (const auto* number = std::get_if<std::uint32_t>(&updates[index])) {
+            view.SetCellNumber(CELL, *number);
+            shown = CellText().Number(*number).View();
+        } else {
+            shown = std::get<std::u16string_view>(updates[index]);
+            view.SetCellText(CELL, shown);
+        }
+        // The read first: it alone must bring the text in; the label takes it when painted.
+        EXPECT_EQ(Cell(CELL), shown);
+        (void)window->grab();
+        EXPECT_EQ(label->text(), QString::fromStdU16String(shown));
+    }
+}
+
+// A page step keeps the bar's position and the percentage together and writes the
+// percentage's text only when the controls are read or painted; reads, the widgets and
+// pictures must match those of the bar position and the cell text written one by one.
+TEST_F(ProgressDialogTest, PageStepsShowWhatTheBarAndCellCallsShow) {
+    // A cell text written before a step (empty: none), then the step.
+    const struct {
+        std::u16string_view textBefore;
+        std::uint32_t position;
+        std::optional<std::uint8_t> percent;
+        std::u16string_view shown;
+    } steps[] = {
+        {{}, 3, 1, u"1 %"},       {{}, 3, 1, u"1 %"},         {{}, 6, std::nullopt, u"1 %"},
+        {u"1 %", 9, 1, u"1 %"},   {u"x", 9, 1, u"1 %"},       {u"3 %", 12, std::nullopt, u"3 %"},
+        {{}, 150, 50, u"50 %"},   {{}, 0, 0, u"0 %"},         {{}, 299, 99, u"99 %"},
+        {{}, 300, 100, u"100 %"}, {u"-", 300, 255, u"255 %"},
+    };
+    ProgressView& view = dialog;
+    // The pictures after each step, one by one first and then at once, each from a dialog
+    // just opened.
+    std::vector<QImage> written;
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "one by one");
+        ASSERT_TRUE(progress.Show());
+        test::ProcessEvents();
+        view.SetBarRange(ProgressBar::PAGE, 300);
+        QWidget* window = WidgetOf(dialog.DialogWindow());
+        auto* label =
+            qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(ProgressCell::PAGE_PERCENT)));
+        ASSERT_NE(label, nullptr);
+        for (std::size_t index = 0; index < std::size(steps); ++index) {
+            SCOPED_TRACE(index);
+            const auto& step = steps[index];
+            if (!step.textBefore.empty()) {
+                view.SetCellText(ProgressCell::PAGE_PERCENT, step.textBefore);
+            }
+            if (atOnce) {
+                view.SetPageStep(step.position, step.percent);
+            } else {
+                view.ProgressView::SetPageStep(step.position, step.percent);
+            }
+            // The reads first: they alone must bring the values in.
+            EXPECT_EQ(BarPosition(ProgressBar::PAGE), step.position);
+            EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), step.shown);
+            const QImage picture = window->grab().toImage();
+            EXPECT_EQ(label->text(), QString::fromStdU16String(std::u16string(step.shown)));
+            if (atOnce) {
+                EXPECT_EQ(picture, written[index]);
+            } else {
+                written.push_back(picture);
+            }
+        }
+        progress.Close();
     }
 }
 
