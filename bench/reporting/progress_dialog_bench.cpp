@@ -2,9 +2,13 @@
 // platform): link extraction moves the page bar at every step of a page and shows two
 // numbers per link, hundreds of calls per page, so each must cost next to nothing.
 #include <cstdint>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
+#include "platform/window/window_api.h"
 #include "reporting/window/progress_dialog.h"
 #include "support/host_window.h"
 #include "support/widget_bench_main.h"
@@ -40,6 +44,88 @@ void ProgressCallsPerLink(benchmark::State& state) {
     DestroyWindow(host);
 }
 BENCHMARK(ProgressCallsPerLink);
+
+// The calls of one page of a local crawl, as link extraction and the crawl make them: the
+// address, the page range, about a hundred steps of the page bar (each a whole percent
+// more), twenty link counts among them, the times and the site position.
+void ProgressCallsPerPage(benchmark::State& state) {
+    const WindowHandle host = bench::MakeHostWindow(980, 700);
+    ExSiteMapProgrsrDlg dialog;
+    dialog.Layout(0, 0);
+    dialog.SetOwner(host);
+    CrawlProgress& progress = dialog.Progress();
+    if (!progress.Show()) {
+        state.SkipWithError("the dialog could not be created");
+        return;
+    }
+    constexpr std::uint32_t SITE_TOTAL = 100000;
+    constexpr std::uint32_t PAGE_LENGTH = 4000;
+    constexpr std::uint32_t STEP = PAGE_LENGTH / 100;
+    progress.SetSiteTotal(SITE_TOTAL);
+    std::u16string address = u"http://www.example.test/section-07/topic-123/page-000000.html";
+    std::uint32_t page = 0;
+    for (auto _ : state) {
+        ++page;
+        address[address.size() - 6] = static_cast<char16_t>(u'0' + page % 10);
+        address[address.size() - 7] = static_cast<char16_t>(u'0' + page / 10 % 10);
+        progress.ShowAddress(address);
+        progress.SetPageRange(PAGE_LENGTH);
+        std::uint32_t innerLinks = 0;
+        std::uint32_t outerLinks = 0;
+        for (std::uint32_t position = 1; position < PAGE_LENGTH; position += STEP) {
+            progress.SetPagePosition(position);
+            if (position % (5 * STEP) == 1) {
+                if (position % (10 * STEP) == 1) {
+                    progress.CountInnerLink(++innerLinks);
+                } else {
+                    progress.CountOuterLink(++outerLinks);
+                }
+            }
+        }
+        progress.UpdateTimes();
+        progress.ClearInnerPageCells();
+        progress.SetSitePosition(page % SITE_TOTAL);
+    }
+    state.SetItemsProcessed(state.iterations());
+    progress.Close();
+    DestroyWindow(host);
+}
+BENCHMARK(ProgressCallsPerPage);
+
+// One throttled paint of the dialog after a page: the controls that a page changes (the
+// address, the site and page bars, the percentage, the times, the link counts) painted
+// through PaintMarkedParts, as the throttle does every 40 ms during a crawl.
+void ThrottledPaintAfterPage(benchmark::State& state) {
+    const WindowHandle host = bench::MakeHostWindow(980, 700);
+    ExSiteMapProgrsrDlg dialog;
+    dialog.Layout(0, 0);
+    dialog.SetOwner(host);
+    CrawlProgress& progress = dialog.Progress();
+    if (!progress.Show()) {
+        state.SkipWithError("the dialog could not be created");
+        return;
+    }
+    QCoreApplication::processEvents();  // the dialog is exposed, as it is when a crawl runs
+    constexpr std::uint32_t SITE_TOTAL = 100000;
+    progress.SetSiteTotal(SITE_TOTAL);
+    std::u16string address = u"http://www.example.test/section-07/topic-123/page-000000.html";
+    std::uint32_t page = 0;
+    for (auto _ : state) {
+        ++page;
+        address[address.size() - 6] = static_cast<char16_t>(u'0' + page % 10);
+        progress.ShowAddress(address);
+        progress.SetPageRange(100);
+        progress.SetPagePosition(page % 100);
+        progress.CountInnerLink(page % 50);
+        progress.CountOuterLink(page % 30);
+        progress.UpdateTimes();
+        progress.SetSitePosition(page % SITE_TOTAL);
+        (void)PaintMarkedParts(dialog.DialogWindow());
+    }
+    progress.Close();
+    DestroyWindow(host);
+}
+BENCHMARK(ThrottledPaintAfterPage);
 
 }  // namespace
 }  // namespace bw

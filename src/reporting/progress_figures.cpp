@@ -6,7 +6,6 @@
 
 #include "platform/services/clock.h"
 #include "reporting/cell_text.h"
-#include "reporting/format_duration.h"
 
 namespace bw {
 namespace {
@@ -111,16 +110,13 @@ void ProgressFigures::SetPageRange(std::uint32_t total) {
 
 void ProgressFigures::SetPagePosition(std::uint32_t position) {
     pagePosition = position;
-    if (ProgressView* target = ShownView()) {
-        target->SetBarPosition(ProgressBar::PAGE, position);
-    }
     // The whole percentage, exactly: in floating point, position / total x 100 falls just
     // short of some whole values (29 of 100 would show 28 %). Only its low 8 bits count.
     const auto percent = static_cast<std::uint8_t>(pagePercent.Of(pagePosition) & 0xFF);
     const std::uint8_t previous = lastPercent;
     lastPercent = percent;
-    if (percent > previous && ShownView() != nullptr) {
-        SetText(ProgressCell::PAGE_PERCENT, CellText().Number(percent).Literal(u" %").View());
+    if (ProgressView* target = ShownView()) {
+        target->SetPageStep(position, percent > previous ? std::optional(percent) : std::nullopt);
     }
 }
 
@@ -130,16 +126,19 @@ void ProgressFigures::UpdateTimes() {
     averagePageTime =
         (double(sitePosition) * averagePageTime + double(delta)) / (double(sitePosition) + 1.0);
     lastTime = nowTime;
-    SetText(ProgressCell::ESTIMATED_TIME,
-            FormatDuration(Low32Bits(double(siteTotal) * averagePageTime)));
-    SetText(ProgressCell::ELAPSED_TIME, FormatDuration(nowTime - startTime));
+    if (ProgressView* target = ShownView()) {
+        target->SetCellDuration(ProgressCell::ESTIMATED_TIME,
+                                Low32Bits(double(siteTotal) * averagePageTime));
+        target->SetCellDuration(ProgressCell::ELAPSED_TIME, nowTime - startTime);
+    }
 }
 
 void ProgressFigures::Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,
                             ProgressCell siteCell) {
     ++counter;
-    SetNumber(pageCell, pageValue);
-    SetNumber(siteCell, counter);
+    if (ProgressView* target = ShownView()) {
+        target->SetLinkCounts(pageCell, pageValue, siteCell, counter);
+    }
 }
 
 void ProgressFigures::CountInnerLink(std::uint32_t pageValue) {
@@ -203,12 +202,6 @@ void ProgressFigures::Close() {
 void ProgressFigures::SetText(ProgressCell cell, std::u16string_view text) {
     if (ProgressView* target = ShownView()) {
         target->SetCellText(cell, text);
-    }
-}
-
-void ProgressFigures::SetNumber(ProgressCell cell, std::uint32_t value) {
-    if (ProgressView* target = ShownView()) {
-        target->SetCellNumber(cell, value);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "reporting/cell_text.h"
+#include "reporting/format_duration.h"
 
 namespace bw {
 
@@ -31,6 +33,9 @@ inline constexpr int PROGRESS_CELL_COUNT = 17;
 
 enum class ProgressBar : std::uint8_t { SITE, PAGE };
 
+// What follows the whole percentage in the PAGE_PERCENT cell.
+inline constexpr std::u16string_view PERCENT_SUFFIX = u" %";
+
 // What ProgressFigures needs from the dialog window. The window layer implements it;
 // tests implement it with a recorder.
 class ProgressView {
@@ -48,8 +53,30 @@ class ProgressView {
     virtual void SetCellNumber(ProgressCell cell, std::uint32_t value) {
         SetCellText(cell, CellText().Number(value).View());
     }
+    // A link's counts: pageValue in pageCell and siteValue in siteCell, as SetCellNumber
+    // shows each. A view that can take both at once overrides this, and must show the same.
+    virtual void SetLinkCounts(ProgressCell pageCell, std::uint32_t pageValue,
+                               ProgressCell siteCell, std::uint32_t siteValue) {
+        SetCellNumber(pageCell, pageValue);
+        SetCellNumber(siteCell, siteValue);
+    }
+    // Shows milliseconds as FormatDuration writes them; a view that can keep the duration
+    // and write its text later overrides this, and must show the same text as this one does.
+    virtual void SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
+        SetCellText(cell, FormatDuration(milliseconds));
+    }
     virtual void SetBarRange(ProgressBar bar, std::uint32_t total) = 0;
     virtual void SetBarPosition(ProgressBar bar, std::uint32_t position) = 0;
+    // One step of the page bar: moves it to position and, when percent has a value, shows
+    // it in PAGE_PERCENT followed by PERCENT_SUFFIX. A view that can take both at once
+    // overrides this, and must show the same as this one does.
+    virtual void SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) {
+        SetBarPosition(ProgressBar::PAGE, position);
+        if (percent) {
+            SetCellText(ProgressCell::PAGE_PERCENT,
+                        CellText().Number(*percent).Literal(PERCENT_SUFFIX).View());
+        }
+    }
     virtual void SetOkEnabled(bool enabled) = 0;
 };
 

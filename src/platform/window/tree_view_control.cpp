@@ -4,13 +4,17 @@
 // and NM_TVSTATEIMAGECHANGING before a click or key of the user's changes a check box.
 // Repaints asked for with UpdateWindow are spaced so that a crawl that inserts and
 // repaints per node keeps a constant cost per node; new nodes reach the view in batches,
-// before it paints, takes input or is asked about a node's place.
+// before it paints, takes input or is asked about a node's place, and changed nodes just
+// before its window paints, for the rows on screen only.
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -90,6 +94,18 @@ class TreeWidget final : public QTreeView {
         viewport()->repaint();
         repaintSpacing = std::max(MINIMUM_REPAINT_SPACING_MS, 3 * cost.elapsed());
         sinceRepaint.start();
+    }
+
+    // The rows the viewport shows, top to bottom; none while the view is hidden.
+    QModelIndexList RowsOnScreen() {
+        QModelIndexList rows;
+        if (!isVisible()) return rows;
+        const int height = viewport()->height();
+        for (QModelIndex row = indexAt(QPoint(0, 0));
+             row.isValid() && visualRect(row).top() < height; row = indexBelow(row)) {
+            rows.push_back(row);
+        }
+        return rows;
     }
 
     // The column is as wide as the widest node. Measuring the nodes on every change of one
@@ -189,9 +205,18 @@ class TreeViewControl final : public TextlessControl, public QObject {
     ~TreeViewControl() override { tree->setModel(nullptr); }
 
     QWidget* Widget() override { return tree; }
-    void PaintNow() override { tree->PaintNow(); }
-    bool eventFilter(QObject*, QEvent*) override {
+    void PaintNow() override {
+        ReportHeldChanges();
+        tree->PaintNow();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == watchedWindow && watched != tree) {
+            // The window is about to paint what is marked, the tree's rows among it.
+            if (event->type() == QEvent::UpdateRequest) ReportHeldChanges();
+            return false;
+        }
         PublishNodes();
+        ReportHeldChanges();
         return false;
     }
 
@@ -248,9 +273,8 @@ class TreeViewControl final : public TextlessControl, public QObject {
                 result = lParam != 0 && model.Get(*reinterpret_cast<TreeViewItem*>(lParam)) ? 1 : 0;
                 return true;
             case TVM_SETITEMW:
-                result = lParam != 0 && model.Set(*reinterpret_cast<const TreeViewItem*>(lParam))
-                             ? 1
-                             : 0;
+                result =
+                    lParam != 0 && SetItem(*reinterpret_cast<const TreeViewItem*>(lParam)) ? 1 : 0;
                 return true;
             default:
                 return false;
@@ -265,6 +289,38 @@ class TreeViewControl final : public TextlessControl, public QObject {
         for (const auto& [node, action] : model.TakeDeferredExpansions()) {
             ApplyExpansion(action, node);
         }
+    }
+
+    bool SetItem(const TreeViewItem& item) {
+        const bool heldBefore = model.HoldsChanges();
+        bool widthMayChange = false;
+        if (!model.Set(item, widthMayChange)) return false;
+        if (widthMayChange) tree->MarkWidthStale();
+        if (!heldBefore && model.HoldsChanges()) AskForPaint();
+        return true;
+    }
+
+    // A change the view heard of at once would have its row marked and its window asked to
+    // paint; the held changes get the same request, and are reported when the window
+    // paints (on the request or earlier).
+    void AskForPaint() {
+        QWidget* window = tree->window();
+        if (window != watchedWindow) {
+            if (watchedWindow != nullptr) watchedWindow->removeEventFilter(this);
+            window->installEventFilter(this);
+            watchedWindow = window;
+        }
+        if (tree->isVisible()) {
+            QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+        }
+    }
+
+    // Tells the view of the changes held for the rows it shows; with assistive technology
+    // listening, of every change, which it reports to them.
+    void ReportHeldChanges() {
+        if (!model.HoldsChanges()) return;
+        model.ReportHeldChanges(tree->RowsOnScreen(), QAccessible::isActive());
     }
 
     // Waits for the next publication while nodes are unpublished, so that an expanded node
@@ -335,6 +391,7 @@ class TreeViewControl final : public TextlessControl, public QObject {
     WindowHandle handle;
     TreeViewModel model;
     TreeWidget* tree;
+    QPointer<QWidget> watchedWindow;  // the tree's window, whose paints report held changes
 };
 
 }  // namespace

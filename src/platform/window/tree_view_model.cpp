@@ -290,6 +290,7 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
         count = 0;
         unpublished.clear();
         unlinked.clear();
+        held.clear();
         expansionOrder.clear();
         root.firstChild = root.lastChild = nullptr;
         root.shownChildren.clear();
@@ -313,17 +314,37 @@ bool TreeViewModel::Delete(TreeNodeHandle handle) {
     return true;
 }
 
-bool TreeViewModel::Set(const TreeViewItem& item) {
+bool TreeViewModel::Set(const TreeViewItem& item, bool& widthMayChange) {
+    widthMayChange = false;
     Node* node = Find(item.node);
     if (node == nullptr) return false;
     // A crawl sets the same check mark again and again: the view hears of real changes only,
     // with their roles, so that a changed check box does not make it measure the rows again.
     const unsigned roles = Apply(*node, item);
-    if (node->shown && roles != 0) {
-        QModelIndex index = IndexOfNode(node);
-        emit dataChanged(index, index, RolesOf(roles));
-    }
+    if (!node->shown || roles == 0) return true;
+    if (node->heldRoles == 0) held.push_back(node);
+    node->heldRoles = static_cast<std::uint8_t>(node->heldRoles | roles);
+    widthMayChange = (roles & (ROLE_DISPLAY | ROLE_DECORATION)) != 0;
     return true;
+}
+
+void TreeViewModel::ReportHeldChanges(const QModelIndexList& rowsShown, bool everyRow) {
+    std::vector<Node*> changed;
+    changed.swap(held);
+    auto report = [this](Node* node) {
+        if (node->heldRoles == 0) return;  // reported already, or removed meanwhile
+        const QModelIndex index = IndexOfNode(node);
+        const QList<int> roles = RolesOf(node->heldRoles);
+        node->heldRoles = 0;
+        emit dataChanged(index, index, roles);
+    };
+    if (!root.shownChildren.empty()) report(root.shownChildren.front());
+    if (everyRow) {
+        for (Node* node : changed) report(node);
+    } else {
+        for (const QModelIndex& row : rowsShown) report(static_cast<Node*>(row.internalPointer()));
+    }
+    for (Node* node : changed) node->heldRoles = 0;
 }
 
 bool TreeViewModel::Get(TreeViewItem& item) const {

@@ -11,8 +11,11 @@
 // (Publish, before the view paints or takes input) with one layout change that carries the
 // view's expanded and current nodes over, so that a node inserted among many siblings, or
 // into a tree with many expanded branches, costs no scan of either. Removing nodes
-// publishes first and is reported at once. Handles are never reused: a handle is a place
-// in a table of the current nodes, so finding a node costs no hashing.
+// publishes first and is reported at once. Changes of shown nodes are held until the view
+// is about to paint (ReportHeldChanges), and the view hears only of those its painting
+// depends on, so that a crawl that changes a node per page costs the view nothing for the
+// rows it does not show. Handles are never reused: a handle is a place in a table of the
+// current nodes, so finding a node costs no hashing.
 
 #include <functional>
 #include <memory>
@@ -36,7 +39,10 @@ class TreeViewModel final : public QAbstractItemModel {
     TreeNodeHandle Insert(const TreeViewInsert& insert);
     // Removes the node and everything below it; TVI_ROOT removes every node.
     bool Delete(TreeNodeHandle node);
-    bool Set(const TreeViewItem& item);
+    // Stores the fields item.mask names; false when there is no such node. A change of a
+    // shown node is held for ReportHeldChanges; widthMayChange tells whether its text or
+    // picture changed (unshown nodes are read when they are published).
+    bool Set(const TreeViewItem& item, bool& widthMayChange);
     bool Get(TreeViewItem& item) const;
     // State image bits of the node (0 when there is no such node).
     std::uint32_t StateImageBits(TreeNodeHandle node) const;
@@ -51,6 +57,12 @@ class TreeViewModel final : public QAbstractItemModel {
     // Shows the view every node inserted since the last call; false when there were none.
     bool Publish();
     bool HasUnpublished() const { return !unpublished.empty(); }
+    bool HoldsChanges() const { return !held.empty(); }
+    // Tells the view of the held changes of the rows in `rowsShown` (the rows its viewport
+    // shows) and of the first row (whose height every row takes), or of every held change
+    // when `everyRow`, one dataChanged per row with every role changed; forgets the rest,
+    // which the view reads when it shows those rows.
+    void ReportHeldChanges(const QModelIndexList& rowsShown, bool everyRow);
     // Remembers an expand or collapse of the node to apply once the view has its children
     // (the last action asked for a node counts); false when there is no such node.
     bool DeferExpansion(TreeNodeHandle node, WParam action);
@@ -92,6 +104,7 @@ class TreeViewModel final : public QAbstractItemModel {
         // Until linked: where the node goes; AFTER takes the sibling from `previous`.
         enum Place : std::uint8_t { LINKED, FIRST, LAST, AFTER } place = LINKED;
         bool shown = false;
+        std::uint8_t heldRoles = 0;  // ROLE_ bits of changes the view has not heard of
         Node* firstChild = nullptr;
         Node* lastChild = nullptr;
         TreeNodeHandle handle = 0;
@@ -136,6 +149,7 @@ class TreeViewModel final : public QAbstractItemModel {
     std::size_t count = 0;
     std::vector<Node*> unpublished;  // nodes inserted since the last publication
     std::vector<Node*> unlinked;     // nodes inserted since the last linking, in order
+    std::vector<Node*> held;         // shown nodes with held changes, each once
     TreeNodeHandle lastInserted = 0;
     std::vector<TreeNodeHandle> expansionOrder;  // deferred expansions, in the order first asked
     ImageListHandle imageList = 0;

@@ -165,10 +165,14 @@ LParam LogPanel::TerminatedCopy(std::u16string_view text) {
 }
 
 void LogPanel::AppendShown(std::u16string_view text, std::u16string& shown) {
-    // The view takes NUL-terminated texts; a NUL inside an entry would cut it short.
+    // The view takes NUL-terminated texts; a NUL inside an entry would cut it short. An entry
+    // seldom holds one, and counting them costs far less than replacing unit by unit.
     const std::size_t start = shown.size();
     shown += text;
-    std::replace(shown.begin() + static_cast<std::ptrdiff_t>(start), shown.end(), u'\0', u'\uFFFD');
+    if (std::count(text.begin(), text.end(), u'\0') > 0) {
+        std::replace(shown.begin() + static_cast<std::ptrdiff_t>(start), shown.end(), u'\0',
+                     u'\uFFFD');
+    }
 }
 
 LParam LogPanel::Terminated(std::u16string_view end) {

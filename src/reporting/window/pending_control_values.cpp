@@ -29,7 +29,9 @@ void PendingControlValues::HandOver(std::span<const ControlDesc> controls) {
     });
     ForEachMarked(handed.texts, [&](std::size_t index) {
         if ((numberMarks & Bit(index)) != 0) {
-            (void)SetWindowText(controls[index].window, CellText().Number(numbers[index]).View());
+            UseNumberText(index, [&](std::u16string_view text) {
+                (void)SetWindowText(controls[index].window, text);
+            });
         } else {
             (void)SetWindowText(controls[index].window, texts[index].View());
         }

@@ -9,13 +9,15 @@
 
 #include "platform/window/control_desc.h"
 #include "reporting/cell_text.h"
+#include "reporting/format_duration.h"
 
 namespace bw {
 
 // The texts, bar ranges and bar positions that a dialog's controls are to show, kept until
 // they are handed over. A crawl changes a few controls hundreds of times per page; keeping a
 // value costs a comparison and a copy, and only the last one reaches the control. A text
-// given as a number is kept as the number and written in decimal only when handed over.
+// given as a number (in decimal with a fixed suffix, or a duration) is kept as the number
+// and written only when handed over.
 // Controls are named by their index (below CAPACITY) in the dialog's list.
 class PendingControlValues {
   public:
@@ -26,6 +28,7 @@ class PendingControlValues {
         known = {};
         waiting = {};
         numberMarks = 0;
+        durationMarks = 0;
     }
 
     // Each keeps value for the control at index until HandOver. Answers false when the
@@ -34,27 +37,44 @@ class PendingControlValues {
         const std::uint64_t bit = Bit(index);
         if ((numberMarks & bit) != 0) {
             // Compare with the number's text from here on.
-            (void)texts[index].Keep(CellText().Number(numbers[index]).View());
+            UseNumberText(index, [&](std::u16string_view text) { (void)texts[index].Keep(text); });
             numberMarks &= ~bit;
+            durationMarks &= ~bit;
         }
         if (!texts[index].Keep(value) && (known.texts & bit) != 0) return false;
         known.texts |= bit;
         waiting.texts |= bit;
         return true;
     }
-    // Keeps value in decimal as the text of the control at index; answers as SetText would.
-    bool SetNumber(std::size_t index, std::uint32_t value) {
+    // Keeps value in decimal, followed by suffix, as the text of the control at index;
+    // answers as SetText would. suffix is at most SUFFIX_CAPACITY units and must stay valid
+    // until the values are forgotten or the control gets another text (a literal, say).
+    bool SetNumber(std::size_t index, std::uint32_t value, std::u16string_view suffix = {}) {
         const std::uint64_t bit = Bit(index);
+        suffix = suffix.substr(0, SUFFIX_CAPACITY);
         const bool shown =
             (known.texts & bit) != 0 &&
-            ((numberMarks & bit) != 0 ? numbers[index] == value
-                                      : texts[index].View() == CellText().Number(value).View());
+            ((numberMarks & ~durationMarks & bit) != 0
+                 ? numbers[index] == value && suffixes[index] == suffix
+                 : ShowsText(index, CellText().Number(value).Literal(suffix).View()));
         numbers[index] = value;
+        suffixes[index] = suffix;
         numberMarks |= bit;
-        if (shown) return false;
-        known.texts |= bit;
-        waiting.texts |= bit;
-        return true;
+        durationMarks &= ~bit;
+        return Kept(shown, bit);
+    }
+    // Keeps milliseconds as the text of the control at index, as FormatDuration writes it;
+    // answers as SetText would.
+    bool SetDuration(std::size_t index, std::uint64_t milliseconds) {
+        const std::uint64_t bit = Bit(index);
+        const bool shown =
+            (known.texts & bit) != 0 && ((numberMarks & durationMarks & bit) != 0
+                                             ? numbers[index] == milliseconds
+                                             : ShowsText(index, FormatDuration(milliseconds)));
+        numbers[index] = milliseconds;
+        numberMarks |= bit;
+        durationMarks |= bit;
+        return Kept(shown, bit);
     }
     bool SetRange(std::size_t index, std::uint32_t value) {
         return Keep(ranges[index], value, Bit(index), known.ranges, waiting.ranges);
@@ -75,7 +95,34 @@ class PendingControlValues {
     // meanwhile (by a control's refresher) finds nothing waiting.
     void HandOver(std::span<const ControlDesc> controls);
 
+    // The longest suffix of a number: room for it beside the largest number.
+    static constexpr std::size_t SUFFIX_CAPACITY = CellText::CAPACITY - 10;
+
   private:
+    // Calls use with the text of the number kept for the control at index.
+    template <typename Use>
+    void UseNumberText(std::size_t index, Use use) const {
+        if ((durationMarks & Bit(index)) != 0) {
+            use(std::u16string_view(FormatDuration(numbers[index])));
+        } else {
+            use(CellText().Number(numbers[index]).Literal(suffixes[index]).View());
+        }
+    }
+    // True when the text kept for the control at index, given or a number's, is text.
+    bool ShowsText(std::size_t index, std::u16string_view text) const {
+        if ((numberMarks & Bit(index)) == 0) return texts[index].View() == text;
+        bool equal = false;
+        UseNumberText(index, [&](std::u16string_view kept) { equal = kept == text; });
+        return equal;
+    }
+    // After a text or number was kept: marks it known and waiting unless it was shown.
+    bool Kept(bool shown, std::uint64_t bit) {
+        if (shown) return false;
+        known.texts |= bit;
+        waiting.texts |= bit;
+        return true;
+    }
+
     // A text kept in place when it is short, as the numbers and times of the cells are (a
     // string's assignment costs more than their copy), and in a string otherwise.
     class KeptText {
@@ -127,11 +174,13 @@ class PendingControlValues {
         return true;
     }
 
-    Marks known;                    // controls whose value below is theirs
-    Marks waiting;                  // of those, the values not handed over yet
-    std::uint64_t numberMarks = 0;  // controls whose text is the number in numbers, not texts
+    Marks known;                      // controls whose value below is theirs
+    Marks waiting;                    // of those, the values not handed over yet
+    std::uint64_t numberMarks = 0;    // controls whose text is the number in numbers, not texts
+    std::uint64_t durationMarks = 0;  // of those, the numbers that are durations
     std::array<KeptText, CAPACITY> texts{};
-    std::array<std::uint32_t, CAPACITY> numbers{};
+    std::array<std::uint64_t, CAPACITY> numbers{};
+    std::array<std::u16string_view, CAPACITY> suffixes{};  // of the numbers
     std::array<std::uint32_t, CAPACITY> ranges{};
     std::array<std::uint32_t, CAPACITY> positions{};
 };

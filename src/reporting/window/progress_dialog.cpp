@@ -11,6 +11,9 @@ namespace {
 
 static_assert(PROGRESS_CONTROL_COUNT <= PendingControlValues::CAPACITY);
 
+constexpr std::size_t PAGE_BAR_INDEX = ControlIndexOf(ProgressBar::PAGE);
+constexpr std::size_t PAGE_PERCENT_INDEX = ControlIndexOf(ProgressCell::PAGE_PERCENT);
+
 // The cells that link extraction changes with every link or step of a page (the percentage
 // and the link counts); the others change once per page at most.
 bool IsPerLinkCell(ProgressCell cell) {
@@ -53,6 +56,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
         return false;
     }
     pending.Forget();
+    pageStep = {};
     OpenDialogs()[dialog.window] = this;
     for (ControlDesc& control : controls) {
         if (!control.Create(dialog.window)) {
@@ -60,7 +64,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
             return false;
         }
     }
-    const auto handOver = [this] { pending.HandOver(controls); };
+    const auto handOver = [this] { HandOver(); };
     (void)SetWindowRefresher(dialog.window, handOver);
     for (std::size_t cell = 0; cell < PROGRESS_CELL_COUNT; ++cell) {
         (void)SetWindowRefresher(CellWindow(static_cast<ProgressCell>(cell)), handOver);
@@ -82,39 +86,100 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     for (ControlDesc& control : controls) control.Forget();
 }
 
-void ExSiteMapProgrsrDlg::Kept(std::size_t index, bool perLink, bool wasWaiting, bool isNew) {
-    if (!isNew) {
-        repaint.Unchanged(dialog.window, perLink);
-        return;
-    }
-    if (!wasWaiting) {
+template <typename Keep>
+bool ExSiteMapProgrsrDlg::Kept(std::size_t index, Keep keep) {
+    const bool wasWaiting = pending.IsWaiting(index);
+    const bool isNew = keep();
+    if (isNew && !wasWaiting) {
         (void)InvalidateWindow(controls[index].window);
     }
-    repaint.Changed(dialog.window, perLink);
+    return isNew;
+}
+
+void ExSiteMapProgrsrDlg::Throttle(bool anyNew, bool perLink) {
+    if (anyNew) {
+        repaint.Changed(dialog.window, perLink);
+    } else {
+        repaint.Unchanged(dialog.window, perLink);
+    }
+}
+
+void ExSiteMapProgrsrDlg::KeepHeldPageStep() {
+    if (!pageStep.held) return;
+    pageStep.held = false;
+    (void)pending.SetPosition(PAGE_BAR_INDEX, pageStep.position);
+    if (pageStep.percent) {
+        (void)pending.SetNumber(PAGE_PERCENT_INDEX, *pageStep.percent, PERCENT_SUFFIX);
+        pageStep.percent.reset();
+    }
+}
+
+void ExSiteMapProgrsrDlg::KeepHeldPageStepBefore(std::size_t index) {
+    if (index == PAGE_BAR_INDEX || index == PAGE_PERCENT_INDEX) KeepHeldPageStep();
+}
+
+void ExSiteMapProgrsrDlg::HandOver() {
+    KeepHeldPageStep();
+    pending.HandOver(controls);
+    pageStep.marked = false;
 }
 
 void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
     const std::size_t index = ControlIndexOf(cell);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetText(index, text));
+    KeepHeldPageStepBefore(index);
+    Throttle(Kept(index, [&] { return pending.SetText(index, text); }), IsPerLinkCell(cell));
 }
 
 void ExSiteMapProgrsrDlg::SetCellNumber(ProgressCell cell, std::uint32_t value) {
     const std::size_t index = ControlIndexOf(cell);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, IsPerLinkCell(cell), wasWaiting, pending.SetNumber(index, value));
+    KeepHeldPageStepBefore(index);
+    Throttle(Kept(index, [&] { return pending.SetNumber(index, value); }), IsPerLinkCell(cell));
+}
+
+void ExSiteMapProgrsrDlg::SetLinkCounts(ProgressCell pageCell, std::uint32_t pageValue,
+                                        ProgressCell siteCell, std::uint32_t siteValue) {
+    const std::size_t pageIndex = ControlIndexOf(pageCell);
+    const std::size_t siteIndex = ControlIndexOf(siteCell);
+    KeepHeldPageStepBefore(pageIndex);
+    bool anyNew = Kept(pageIndex, [&] { return pending.SetNumber(pageIndex, pageValue); });
+    KeepHeldPageStepBefore(siteIndex);
+    anyNew |= Kept(siteIndex, [&] { return pending.SetNumber(siteIndex, siteValue); });
+    Throttle(anyNew, IsPerLinkCell(pageCell) || IsPerLinkCell(siteCell));
+}
+
+void ExSiteMapProgrsrDlg::SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
+    const std::size_t index = ControlIndexOf(cell);
+    KeepHeldPageStepBefore(index);
+    Throttle(Kept(index, [&] { return pending.SetDuration(index, milliseconds); }),
+             IsPerLinkCell(cell));
 }
 
 void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
     const std::size_t index = ControlIndexOf(bar);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, false, wasWaiting, pending.SetRange(index, total));
+    KeepHeldPageStepBefore(index);
+    Throttle(Kept(index, [&] { return pending.SetRange(index, total); }), false);
 }
 
 void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
     const std::size_t index = ControlIndexOf(bar);
-    const bool wasWaiting = pending.IsWaiting(index);
-    Kept(index, bar == ProgressBar::PAGE, wasWaiting, pending.SetPosition(index, position));
+    KeepHeldPageStepBefore(index);
+    Throttle(Kept(index, [&] { return pending.SetPosition(index, position); }),
+             bar == ProgressBar::PAGE);
+}
+
+void ExSiteMapProgrsrDlg::SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) {
+    if (!pageStep.marked) {
+        // Whether the held values differ from the shown ones is known only when they are
+        // kept: the first step since the hand-over marks both controls, as a new value would.
+        pageStep.marked = true;
+        for (std::size_t index : {PAGE_BAR_INDEX, PAGE_PERCENT_INDEX}) {
+            if (!pending.IsWaiting(index)) (void)InvalidateWindow(controls[index].window);
+        }
+    }
+    pageStep.held = true;
+    pageStep.position = position;
+    if (percent) pageStep.percent = percent;
+    Throttle(true, true);
 }
 
 void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/window/control_desc.h"
@@ -48,8 +49,16 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     void SetCellText(ProgressCell cell, std::u16string_view text) override;
     // Keeps the number; the cell's text is written when the values are handed over.
     void SetCellNumber(ProgressCell cell, std::uint32_t value) override;
+    // Keeps both numbers with one look at the throttle.
+    void SetLinkCounts(ProgressCell pageCell, std::uint32_t pageValue, ProgressCell siteCell,
+                       std::uint32_t siteValue) override;
+    // Keeps the duration; the cell's text is written when the values are handed over.
+    void SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) override;
     void SetBarRange(ProgressBar bar, std::uint32_t total) override;
     void SetBarPosition(ProgressBar bar, std::uint32_t position) override;
+    // Holds the position and the percentage until the values are handed over or either
+    // control gets another value.
+    void SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) override;
     void SetOkEnabled(bool enabled) override;
 
     // The procedure of the dialog's class: OK runs Close; WM_CLOSE follows the rule above.
@@ -60,11 +69,22 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
 
-    // After a value was kept for the control at index: paints as the throttle allows
-    // (perLink: a value that changes with every link of a page). The control's first value
-    // kept after a hand-over also marks it for the next paint, the throttle's or the event
-    // loop's, which hands the values over should nothing read or paint the controls before.
-    void Kept(std::size_t index, bool perLink, bool wasWaiting, bool isNew);
+    // Keeps a value for the control at index with keep (which answers whether the value is
+    // new) and answers whether it is. The control's first new value after a hand-over also
+    // marks it for the next paint, the throttle's or the event loop's, which hands the values
+    // over should nothing read or paint the controls before.
+    template <typename Keep>
+    bool Kept(std::size_t index, Keep keep);
+    // After values were kept: paints as the throttle allows (perLink: values that change
+    // with every link of a page).
+    void Throttle(bool anyNew, bool perLink);
+    // Keeps the held page step in pending, if one is held.
+    void KeepHeldPageStep();
+    // Before a value for the control at index is kept: the held page step first, when the
+    // control is the page bar or the percentage.
+    void KeepHeldPageStepBefore(std::size_t index);
+    // The refresher of the dialog and its controls: hands every value over.
+    void HandOver();
 
     ProgressFigures figures;
     WindowHandle owner = 0;
@@ -76,6 +96,15 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     PendingControlValues pending;
     // Paints only the controls marked since the last paint.
     RepaintThrottle repaint{RepaintThrottle::Coverage::MARKED_PARTS};
+    // The last page step and the last percentage given with one since they were kept: link
+    // extraction steps the page bar a hundred times per page, and only the last step before
+    // a hand-over reaches the controls.
+    struct HeldPageStep {
+        bool held = false;
+        bool marked = false;  // both controls are marked for painting since the hand-over
+        std::uint32_t position = 0;
+        std::optional<std::uint8_t> percent;
+    } pageStep;
 };
 
 }  // namespace bw

@@ -1,5 +1,5 @@
 // The tree control: nodes in sibling order, check-box states, selection notifications,
-// hit tests and the click that precedes a check-box toggle.
+// hit tests, the click that precedes a check-box toggle, and changed nodes on screen.
 
 #include <functional>
 #include <random>
@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -312,6 +315,57 @@ TEST_F(TreeViewTest, SelectingANodeReportsItsParameterByProgramAndByUser) {
     for (const auto& note : notes) codes.push_back(note.notifyCode);
     EXPECT_EQ(codes, (std::vector<int>{TVN_SELCHANGEDW, TVN_SELCHANGEDW, NM_CLICK}));
     EXPECT_EQ(notes[1].newParam, 12);
+}
+
+TEST_F(TreeViewTest, ChangedNodesReachTheScreenWheneverTheirWindowPaints) {
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 0, 0);
+    std::vector<TreeNodeHandle> pages;
+    for (LParam page = 0; page < 100; ++page) {
+        pages.push_back(Insert(site, pages.empty() ? TVI_FIRST : pages.back(), u"page", page));
+    }
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    UpdateWindow(tree);
+    for (int settle = 0; settle < 3; ++settle) test::ProcessEvents();  // nothing left to paint
+    QWidget* window = WidgetOf(top);
+    // What the screen holds (the backing store), beside a fresh picture of the window.
+    const auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto rendered = [&] {
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto set = [&](TreeNodeHandle node, std::uint32_t stateImage, const char16_t* text) {
+        TreeViewItem change;
+        change.mask = TVIF_STATE | (text != nullptr ? TVIF_TEXT : 0);
+        change.node = node;
+        change.state = IndexToStateImageMask(stateImage);
+        change.stateMask = TVIS_STATEIMAGEMASK;
+        change.text = text;
+        SendMessage(tree, TVM_SETITEMW, 0, reinterpret_cast<LParam>(&change));
+    };
+    const QImage before = onScreen();
+    ASSERT_EQ(before, rendered());
+
+    // Left to the event loop: the first row, a row on screen, a wider text, a row below.
+    set(site, 2, nullptr);
+    set(pages[1], 2, nullptr);
+    set(pages[90], 2, nullptr);
+    test::ProcessEvents();
+    EXPECT_NE(onScreen(), before);
+    EXPECT_EQ(onScreen(), rendered()) << "after the event loop";
+
+    // Painted with another part of the window, the loop not running.
+    set(pages[2], 2, u"a page with a much longer name than the others");
+    UpdateWindow(panel);
+    EXPECT_EQ(onScreen(), rendered()) << "painted with its window";
+
+    // Scrolled into view.
+    SendMessage(tree, TVM_ENSUREVISIBLE, 0, static_cast<LParam>(pages[90]));
+    test::ProcessEvents();
+    EXPECT_EQ(onScreen(), rendered()) << "scrolled into view";
 }
 
 namespace clicks {

@@ -2,8 +2,11 @@
 // shows, and how it ends.
 #include "reporting/window/progress_dialog.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
 #include "platform/window/window_widgets.h"
+#include "reporting/cell_text.h"
+#include "reporting/format_duration.h"
 #include "reporting/window/repaint_throttle.h"
 #include "ui_support/ui_actions.h"
 
@@ -38,6 +43,11 @@ class ProgressDialogTest : public ::testing::Test {
     std::u16string Cell(ProgressCell cell) const {
         return GetWindowTextString(dialog.CellWindow(cell));
     }
+    // What the cell's label widget holds itself.
+    std::u16string LabelText(ProgressCell cell) const {
+        auto* label = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(cell)));
+        return label == nullptr ? u"(no label)" : label->text().toStdU16String();
+    }
     LResult BarPosition(ProgressBar bar) const {
         return SendMessage(dialog.Control(ControlIndexOf(bar)), PBM_GETPOS, 0, 0);
     }
@@ -45,6 +55,35 @@ class ProgressDialogTest : public ::testing::Test {
         return SendMessage(dialog.Control(ControlIndexOf(bar)), PBM_GETRANGE, 0, 0);
     }
     int Finished() const { return host.ReceivedCount(WM_EX_CRAWL_FINISHED); }
+    // Runs step(index, atOnce) for each index below count on a dialog just opened, first
+    // with atOnce false, then true; after each step, check(index) before the dialog's
+    // picture is taken and checkPainted(index) after. The pictures of the second run must
+    // be those of the first.
+    void ExpectSamePicturesBothWays(std::size_t count,
+                                    const std::function<void(std::size_t, bool)>& step,
+                                    const std::function<void(std::size_t)>& check,
+                                    const std::function<void(std::size_t)>& checkPainted) {
+        std::vector<QImage> firstRun;
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(atOnce ? "at once" : "one by one");
+            ASSERT_TRUE(progress.Show());
+            test::ProcessEvents();
+            QWidget* window = WidgetOf(dialog.DialogWindow());
+            for (std::size_t index = 0; index < count; ++index) {
+                SCOPED_TRACE(index);
+                step(index, atOnce);
+                check(index);  // the reads first: they alone must bring the values in
+                const QImage picture = window->grab().toImage();
+                checkPainted(index);
+                if (atOnce) {
+                    EXPECT_EQ(picture, firstRun[index]);
+                } else {
+                    firstRun.push_back(picture);
+                }
+            }
+            progress.Close();
+        }
+    }
 
     test::FakeTime time;
     test::HostWindows host;
@@ -395,6 +434,135 @@ TEST_F(ProgressDialogTest, HeldNumbersShowExactlyTheTextsWrittenForThem) {
         }
         if (!steps[index].shown.empty()) expectShown(steps[index].shown);
     }
+}
+
+// A time cell keeps the duration and writes its text only when the controls are read or
+// painted; reads and the widget must match the text written directly, whatever the cell
+// held before.
+TEST_F(ProgressDialogTest, HeldDurationsShowExactlyTheTextsWrittenForThem) {
+    ASSERT_TRUE(progress.Show());
+    test::ProcessEvents();
+    ProgressView& view = dialog;
+    QWidget* window = WidgetOf(dialog.DialogWindow());
+    constexpr ProgressCell CELL = ProgressCell::ELAPSED_TIME;
+    auto* label = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(CELL)));
+    ASSERT_NE(label, nullptr);
+
+    using Update = std::variant<std::uint64_t, std::uint32_t, std::u16string_view>;
+    const Update updates[] = {
+        Update{std::uint64_t{0}},
+        Update{std::uint64_t{0}},
+        Update{u"00.00:00:00:0000"},
+        Update{std::uint64_t{0}},
+        Update{std::uint64_t{1}},
+        Update{std::uint32_t{1}},
+        Update{std::uint64_t{1}},
+        Update{std::uint64_t{86'399'999}},
+        Update{std::uint64_t{754'321}},
+        Update{u"x"},
+        Update{std::uint64_t{754'321}},
+        Update{std::uint64_t{8'640'000'000'000}},
+        Update{std::uint64_t{18'446'744'073'709'551'615u}},
+    };
+    for (std::size_t index = 0; index < std::size(updates); ++index) {
+        SCOPED_TRACE(index);
+        std::u16string shown;
+        if (const auto* duration = std::get_if<std::uint64_t>(&updates[index])) {
+            view.SetCellDuration(CELL, *duration);
+            shown = FormatDuration(*duration);
+        } else if (const auto* number = std::get_if<std::uint32_t>(&updates[index])) {
+            view.SetCellNumber(CELL, *number);
+            shown = CellText().Number(*number).View();
+        } else {
+            shown = std::get<std::u16string_view>(updates[index]);
+            view.SetCellText(CELL, shown);
+        }
+        // The read first: it alone must bring the text in; the label takes it when painted.
+        EXPECT_EQ(Cell(CELL), shown);
+        (void)window->grab();
+        EXPECT_EQ(label->text(), QString::fromStdU16String(shown));
+    }
+}
+
+// A page step keeps the bar's position and the percentage together and writes the
+// percentage's text only when the controls are read or painted; reads, the widgets and
+// pictures must match those of the bar position and the cell text written one by one.
+TEST_F(ProgressDialogTest, PageStepsShowWhatTheBarAndCellCallsShow) {
+    // A cell text written before a step (empty: none), then the step.
+    const struct {
+        std::u16string_view textBefore;
+        std::uint32_t position;
+        std::optional<std::uint8_t> percent;
+        std::u16string_view shown;
+    } steps[] = {
+        {{}, 3, 1, u"1 %"},       {{}, 3, 1, u"1 %"},         {{}, 6, std::nullopt, u"1 %"},
+        {u"1 %", 9, 1, u"1 %"},   {u"x", 9, 1, u"1 %"},       {u"3 %", 12, std::nullopt, u"3 %"},
+        {{}, 150, 50, u"50 %"},   {{}, 0, 0, u"0 %"},         {{}, 299, 99, u"99 %"},
+        {{}, 300, 100, u"100 %"}, {u"-", 300, 255, u"255 %"},
+    };
+    ProgressView& view = dialog;
+    ExpectSamePicturesBothWays(
+        std::size(steps),
+        [&](std::size_t index, bool atOnce) {
+            const auto& step = steps[index];
+            if (index == 0) view.SetBarRange(ProgressBar::PAGE, 300);
+            if (!step.textBefore.empty()) {
+                view.SetCellText(ProgressCell::PAGE_PERCENT, step.textBefore);
+            }
+            if (atOnce) {
+                view.SetPageStep(step.position, step.percent);
+            } else {
+                view.ProgressView::SetPageStep(step.position, step.percent);
+            }
+        },
+        [&](std::size_t index) {
+            EXPECT_EQ(BarPosition(ProgressBar::PAGE), steps[index].position);
+            EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), steps[index].shown);
+        },
+        [&](std::size_t index) {
+            EXPECT_EQ(LabelText(ProgressCell::PAGE_PERCENT), steps[index].shown);
+        });
+}
+
+// Both counts of a link at once show what the two numbers written one by one show.
+TEST_F(ProgressDialogTest, LinkCountsAtOnceShowWhatTheNumberCallsShow) {
+    const struct {
+        ProgressCell pageCell;
+        std::uint32_t pageValue;
+        ProgressCell siteCell;
+        std::uint32_t siteValue;
+    } counts[] = {
+        {ProgressCell::INNER_PAGE, 1, ProgressCell::INNER_SITE, 1},
+        {ProgressCell::INNER_PAGE, 1, ProgressCell::INNER_SITE, 2},
+        {ProgressCell::INNER_PAGE, 2, ProgressCell::INNER_SITE, 2},
+        {ProgressCell::OUTER_PAGE, 0, ProgressCell::OUTER_SITE, 0},
+        {ProgressCell::OUTER_NOFOLLOW_PAGE, 99, ProgressCell::OUTER_NOFOLLOW_SITE, 100},
+        {ProgressCell::INNER_NOFOLLOW_PAGE_REPEATED, 4294967295,
+         ProgressCell::INNER_NOFOLLOW_SITE_REPEATED, 4294967295},
+    };
+    ProgressView& view = dialog;
+    ExpectSamePicturesBothWays(
+        std::size(counts),
+        [&](std::size_t index, bool atOnce) {
+            const auto& count = counts[index];
+            if (atOnce) {
+                view.SetLinkCounts(count.pageCell, count.pageValue, count.siteCell,
+                                   count.siteValue);
+            } else {
+                view.ProgressView::SetLinkCounts(count.pageCell, count.pageValue, count.siteCell,
+                                                 count.siteValue);
+            }
+        },
+        [&](std::size_t index) {
+            const auto& count = counts[index];
+            EXPECT_EQ(Cell(count.pageCell), CellText().Number(count.pageValue).View());
+            EXPECT_EQ(Cell(count.siteCell), CellText().Number(count.siteValue).View());
+        },
+        [&](std::size_t index) {
+            const auto& count = counts[index];
+            EXPECT_EQ(LabelText(count.pageCell), CellText().Number(count.pageValue).View());
+            EXPECT_EQ(LabelText(count.siteCell), CellText().Number(count.siteValue).View());
+        });
 }
 
 TEST_F(ProgressDialogTest, PicturesDuringAndAfterACrawl) {
