@@ -5,19 +5,6 @@ namespace {
 
 constexpr std::size_t NONE = std::u16string_view::npos;
 
-// True when a run of text after one of its '.' (up to the next '.' or the end) is longer
-// than limit.
-bool HasLongExtension(std::u16string_view segment, std::size_t limit) {
-    std::size_t dot = segment.find(u'.');
-    while (dot != NONE) {
-        const std::size_t next = segment.find(u'.', dot + 1);
-        const std::size_t end = next == NONE ? segment.size() : next;
-        if (end - dot - 1 > limit) return true;
-        dot = next;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool ReadAddress(std::u16string_view address, const AddressLimits& limits,
@@ -42,35 +29,43 @@ bool ReadAddress(std::u16string_view address, const AddressLimits& limits,
     parts.host = address.substr(start, slash - start);
     parts.accepted = address.substr(start);
 
-    // The segments; an empty one is left out of the accepted path.
+    // The segments, read in one pass: a '/' ends a segment, and a '.' the run after the one
+    // before it, which the extension limit holds to. An empty segment is left out of the
+    // accepted path.
     std::size_t acceptedLength = slash + 1 - start;
     const std::size_t foldersStart = slash + 1;
     std::size_t foldersEnd = foldersStart;
     std::size_t segmentStart = slash + 1;
-    for (;;) {
-        slash = address.find(u'/', segmentStart);
-        const std::size_t end = slash == NONE ? address.size() : slash;
-        const std::u16string_view segment = address.substr(segmentStart, end - segmentStart);
-        if (segment.size() > limits.segment || HasLongExtension(segment, limits.extension)) {
+    std::size_t dot = NONE;  // the last '.' of the segment in hand
+    for (std::size_t at = segmentStart;; ++at) {
+        if (at < address.size() && address[at] != u'/') {
+            if (address[at] == u'.') {
+                if (dot != NONE && at - dot - 1 > limits.extension) return false;
+                dot = at;
+            }
+            continue;
+        }
+        const std::size_t length = at - segmentStart;
+        if (length > limits.segment || (dot != NONE && at - dot - 1 > limits.extension)) {
             return false;
         }
-        acceptedLength += segment.size();
-        if (slash == NONE) break;
-        if (!segment.empty()) {
+        acceptedLength += length;
+        if (at == address.size()) break;
+        if (length != 0) {
             ++acceptedLength;
-            foldersEnd = slash + 1;
+            foldersEnd = at + 1;
         }
-        segmentStart = slash + 1;
+        segmentStart = at + 1;
+        dot = NONE;
     }
     if (acceptedLength > limits.path) return false;
     parts.folders = address.substr(foldersStart, foldersEnd - foldersStart);
     parts.last = address.substr(segmentStart);
-    const std::size_t dot = parts.last.rfind(u'.');
     if (dot == NONE) {
         parts.end = End::SEGMENT;
     } else {
         parts.end = End::EXTENSION;
-        parts.extension = parts.last.substr(dot + 1);
+        parts.extension = address.substr(dot + 1);
     }
     return true;
 }

@@ -63,5 +63,23 @@ TEST(ReadAddressTest, TakesAddressesApartWithinTheirLimits) {
     }
 }
 
+// Every run after a '.' (up to the next '.', '/' or the end) is held to the extension limit,
+// in folder segments too, with room enough in the segment and path limits.
+TEST(ReadAddressTest, HoldsEveryRunAfterADotToTheExtensionLimit) {
+    const struct {
+        std::u16string_view address;
+        bool answer;
+    } cases[] = {
+        {u"h.t/.abc", true},      {u"h.t/.abcd", false},      {u"h.t/a.abc.b", true},
+        {u"h.t/a.abcd.b", false}, {u"h.t/a..abc", true},      {u"h.t/x.abc/y", true},
+        {u"h.t/x.abcd/y", false}, {u"h.t/x.abcd.e/y", false}, {u"h.t/x/y.ab.abcd", false},
+    };
+    for (const auto& c : cases) {
+        ReadAddressParts parts;
+        EXPECT_EQ(ReadAddress(c.address, {40, 20, 3}, parts), c.answer)
+            << std::string(c.address.begin(), c.address.end());
+    }
+}
+
 }  // namespace
 }  // namespace bw
