@@ -2,17 +2,11 @@
 
 namespace bw {
 
-void LinkBatch::AddPosition(std::uint32_t position) {
-    outcomes.push_back({Kind::POSITION, false, position});
-}
-
 void LinkBatch::AddInnerLink(std::u16string_view address, bool nofollow) {
     outcomes.push_back({Kind::INNER_LINK, nofollow, static_cast<std::uint32_t>(starts.size())});
     starts.push_back(texts.size());
     texts.append(address);
 }
-
-void LinkBatch::AddOuterLink(bool nofollow) { outcomes.push_back({Kind::OUTER_LINK, nofollow, 0}); }
 
 std::span<const std::u16string_view> LinkBatch::InnerAddresses() {
     // Made only now: appending may have moved the texts.

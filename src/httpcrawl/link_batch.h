@@ -24,9 +24,12 @@ class LinkBatch {
     // Inner links a batch holds before it must be handed on.
     static constexpr std::size_t INNER_LINKS_PER_BATCH = 32;
 
-    void AddPosition(std::uint32_t position);
+    // Defined here: a page's scan adds about a hundred positions.
+    void AddPosition(std::uint32_t position) {
+        outcomes.push_back({Kind::POSITION, false, position});
+    }
     void AddInnerLink(std::u16string_view address, bool nofollow);
-    void AddOuterLink(bool nofollow);
+    void AddOuterLink(bool nofollow) { outcomes.push_back({Kind::OUTER_LINK, nofollow, 0}); }
     bool Full() const { return starts.size() >= INNER_LINKS_PER_BATCH; }
 
     const std::vector<Outcome>& Outcomes() const { return outcomes; }

@@ -10,6 +10,7 @@
 #include "httpcrawl/link_address.h"
 #include "httpcrawl/link_batch.h"
 #include "httpcrawl/markup_scan.h"
+#include "httpcrawl/token_buffer.h"
 #include "httpcrawl/url_reference.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
@@ -52,9 +53,7 @@ class LinkScanner {
           page(page),
           pageAddress(pageAddress),
           mode(mode),
-          baseParts(SplitUrl(pageAddress)) {
-        token.reserve(MAX_LINK_TOKEN_LENGTH);
-    }
+          baseParts(SplitUrl(pageAddress)) {}
 
     // Reports the scan's position about 100 times, at fixed positions whatever the markup:
     // 1, then every step characters on. What the scan finds is handed on in batches, in the
@@ -138,12 +137,8 @@ class LinkScanner {
         }
     }
 
-    void Collect(char16_t ch) {
-        if (token.size() < MAX_LINK_TOKEN_LENGTH) token += ch;
-    }
-    void Collect(std::u16string_view run) {
-        token.append(run.substr(0, MAX_LINK_TOKEN_LENGTH - token.size()));
-    }
+    void Collect(char16_t ch) { token.Append(ch); }
+    void Collect(std::u16string_view run) { token.Append(run); }
 
     // The attribute is done: the scanner waits in the tag for the next one.
     void BackInTag() {
@@ -164,16 +159,16 @@ class LinkScanner {
     }
 
     void NoteRelWord() {
-        if (LowerEquals(token, u"nofollow"sv)) nofollow = true;
+        if (LowerEquals(token.view(), u"nofollow"sv)) nofollow = true;
     }
 
     void OnSpace() {
         if (token.empty()) return;
         if (state == ScanState::TAG_NAME) {
-            if (LowerEquals(token, u"base"sv)) {
+            if (LowerEquals(token.view(), u"base"sv)) {
                 state = ScanState::IN_TAG;
                 tag = TagKind::TAG_BASE;
-            } else if (LowerEquals(token, u"a"sv)) {
+            } else if (LowerEquals(token.view(), u"a"sv)) {
                 nofollow = false;
                 state = ScanState::IN_TAG;
                 tag = TagKind::TAG_A;
@@ -196,9 +191,9 @@ class LinkScanner {
     }
 
     void OnEquals() {
-        if (LowerEquals(token, u"href"sv)) {
+        if (LowerEquals(token.view(), u"href"sv)) {
             attribute = AttributeKind::ATTR_HREF;
-        } else if (LowerEquals(token, u"rel"sv)) {
+        } else if (LowerEquals(token.view(), u"rel"sv)) {
             attribute = AttributeKind::ATTR_REL;
         } else {
             attribute = AttributeKind::ATTR_OTHER;
@@ -255,7 +250,7 @@ class LinkScanner {
             if (tag == TagKind::TAG_BASE) {
                 SetBase();
             } else {
-                href = token;
+                href = token.view();
             }
         }
         EndValueEarly();
@@ -280,7 +275,7 @@ class LinkScanner {
                 return;
             }
         } else if (attribute == AttributeKind::ATTR_HREF) {
-            href = token;
+            href = token.view();
         } else if (attribute == AttributeKind::ATTR_REL) {
             NoteRelWord();
         }
@@ -291,7 +286,7 @@ class LinkScanner {
     // leaves the page's own address as the base.
     void SetBase() {
         std::u16string resolved;
-        if (ResolveReference(pageAddress, token, resolved)) {
+        if (ResolveReference(pageAddress, token.view(), resolved)) {
             base = std::move(resolved);
             baseParts = SplitUrl(*base);
         } else {
@@ -392,7 +387,7 @@ class LinkScanner {
     AttributeKind attribute = AttributeKind::ATTR_OTHER;
     bool nofollow = false;
     bool valueQuoted = false;
-    std::u16string token;
+    TokenBuffer<MAX_LINK_TOKEN_LENGTH> token;
     std::u16string href;
     std::optional<std::u16string> base;
     UrlParts baseParts;      // of base, or of pageAddress when there is none

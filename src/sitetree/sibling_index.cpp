@@ -12,16 +12,6 @@ namespace {
 constexpr std::uint8_t ANY_FLAGS =
     summary_flag::HAS_PAGE | summary_flag::ANY_PENDING_VISIT | summary_flag::ANY_MAP_ELIGIBLE;
 
-// The summary of a run followed by another; an item's own flags are the summary of the
-// run of that item alone.
-std::uint8_t Concat(std::uint8_t first, std::uint8_t second) {
-    std::uint8_t summary = (first | second) & ANY_FLAGS;
-    if ((first & summary_flag::PREFIX_PENDING_MAP) ||
-        (!(first & summary_flag::HAS_PAGE) && (second & summary_flag::PREFIX_PENDING_MAP)))
-        summary |= summary_flag::PREFIX_PENDING_MAP;
-    return summary;
-}
-
 std::uint16_t SkipOf(std::size_t units) {
     return static_cast<std::uint16_t>(
         std::min<std::size_t>(units, std::numeric_limits<std::uint16_t>::max()));
@@ -63,8 +53,19 @@ std::uint32_t SiblingIndex::PositionOf(const std::uint32_t* entries, std::uint32
 }
 
 std::uint8_t SiblingIndex::BlockSummary(const Block& block) const {
-    std::uint8_t summary = 0;
-    for (std::uint32_t i = 0; i < block.count; ++i) summary = Concat(summary, block.flags[i]);
+    // Concat over the entries, in two plain passes: the flags any entry has, then whether
+    // one has PREFIX_PENDING_MAP before the first that has a page (or with it).
+    std::uint8_t any = 0;
+    for (std::uint32_t i = 0; i < block.count; ++i) any |= block.flags[i];
+    std::uint8_t summary = any & ANY_FLAGS;
+    if (!(any & summary_flag::PREFIX_PENDING_MAP)) return summary;
+    for (std::uint32_t i = 0; i < block.count; ++i) {
+        if (block.flags[i] & summary_flag::PREFIX_PENDING_MAP) {
+            summary |= summary_flag::PREFIX_PENDING_MAP;
+            break;
+        }
+        if (block.flags[i] & summary_flag::HAS_PAGE) break;
+    }
     return summary;
 }
 
