@@ -136,9 +136,8 @@ void ProgressFigures::UpdateTimes() {
 void ProgressFigures::Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,
                             ProgressCell siteCell) {
     ++counter;
-    if (ProgressView* target = ShownView()) {
-        target->SetLinkCounts(pageCell, pageValue, siteCell, counter);
-    }
+    SetNumber(pageCell, pageValue);
+    SetNumber(siteCell, counter);
 }
 
 void ProgressFigures::CountInnerLink(std::uint32_t pageValue) {
@@ -202,6 +201,12 @@ void ProgressFigures::Close() {
 void ProgressFigures::SetText(ProgressCell cell, std::u16string_view text) {
     if (ProgressView* target = ShownView()) {
         target->SetCellText(cell, text);
+    }
+}
+
+void ProgressFigures::SetNumber(ProgressCell cell, std::uint32_t value) {
+    if (ProgressView* target = ShownView()) {
+        target->SetCellNumber(cell, value);
     }
 }
 

@@ -66,6 +66,7 @@ class ProgressFigures final : public CrawlProgress {
     // The view while the dialog is shown; null otherwise.
     ProgressView* ShownView() const { return shown ? view : nullptr; }
     void SetText(ProgressCell cell, std::u16string_view text);
+    void SetNumber(ProgressCell cell, std::uint32_t value);
 
     ProgressView* view = nullptr;
     std::function<void()> crawlFinished;

@@ -53,13 +53,6 @@ class ProgressView {
     virtual void SetCellNumber(ProgressCell cell, std::uint32_t value) {
         SetCellText(cell, CellText().Number(value).View());
     }
-    // A link's counts: pageValue in pageCell and siteValue in siteCell, as SetCellNumber
-    // shows each. A view that can take both at once overrides this, and must show the same.
-    virtual void SetLinkCounts(ProgressCell pageCell, std::uint32_t pageValue,
-                               ProgressCell siteCell, std::uint32_t siteValue) {
-        SetCellNumber(pageCell, pageValue);
-        SetCellNumber(siteCell, siteValue);
-    }
     // Shows milliseconds as FormatDuration writes them; a view that can keep the duration
     // and write its text later overrides this, and must show the same text as this one does.
     virtual void SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {

@@ -136,17 +136,6 @@ void ExSiteMapProgrsrDlg::SetCellNumber(ProgressCell cell, std::uint32_t value) 
     Throttle(Kept(index, [&] { return pending.SetNumber(index, value); }), IsPerLinkCell(cell));
 }
 
-void ExSiteMapProgrsrDlg::SetLinkCounts(ProgressCell pageCell, std::uint32_t pageValue,
-                                        ProgressCell siteCell, std::uint32_t siteValue) {
-    const std::size_t pageIndex = ControlIndexOf(pageCell);
-    const std::size_t siteIndex = ControlIndexOf(siteCell);
-    KeepHeldPageStepBefore(pageIndex);
-    bool anyNew = Kept(pageIndex, [&] { return pending.SetNumber(pageIndex, pageValue); });
-    KeepHeldPageStepBefore(siteIndex);
-    anyNew |= Kept(siteIndex, [&] { return pending.SetNumber(siteIndex, siteValue); });
-    Throttle(anyNew, IsPerLinkCell(pageCell) || IsPerLinkCell(siteCell));
-}
-
 void ExSiteMapProgrsrDlg::SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
     const std::size_t index = ControlIndexOf(cell);
     KeepHeldPageStepBefore(index);

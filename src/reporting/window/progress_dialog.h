@@ -49,9 +49,6 @@ class ExSiteMapProgrsrDlg final : public ProgressView {
     void SetCellText(ProgressCell cell, std::u16string_view text) override;
     // Keeps the number; the cell's text is written when the values are handed over.
     void SetCellNumber(ProgressCell cell, std::uint32_t value) override;
-    // Keeps both numbers with one look at the throttle.
-    void SetLinkCounts(ProgressCell pageCell, std::uint32_t pageValue, ProgressCell siteCell,
-                       std::uint32_t siteValue) override;
     // Keeps the duration; the cell's text is written when the values are handed over.
     void SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) override;
     void SetBarRange(ProgressBar bar, std::uint32_t total) override;

@@ -2,7 +2,6 @@
 // shows, and how it ends.
 #include "reporting/window/progress_dialog.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -43,11 +42,6 @@ class ProgressDialogTest : public ::testing::Test {
     std::u16string Cell(ProgressCell cell) const {
         return GetWindowTextString(dialog.CellWindow(cell));
     }
-    // What the cell's label widget holds itself.
-    std::u16string LabelText(ProgressCell cell) const {
-        auto* label = qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(cell)));
-        return label == nullptr ? u"(no label)" : label->text().toStdU16String();
-    }
     LResult BarPosition(ProgressBar bar) const {
         return SendMessage(dialog.Control(ControlIndexOf(bar)), PBM_GETPOS, 0, 0);
     }
@@ -55,35 +49,6 @@ class ProgressDialogTest : public ::testing::Test {
         return SendMessage(dialog.Control(ControlIndexOf(bar)), PBM_GETRANGE, 0, 0);
     }
     int Finished() const { return host.ReceivedCount(WM_EX_CRAWL_FINISHED); }
-    // Runs step(index, atOnce) for each index below count on a dialog just opened, first
-    // with atOnce false, then true; after each step, check(index) before the dialog's
-    // picture is taken and checkPainted(index) after. The pictures of the second run must
-    // be those of the first.
-    void ExpectSamePicturesBothWays(std::size_t count,
-                                    const std::function<void(std::size_t, bool)>& step,
-                                    const std::function<void(std::size_t)>& check,
-                                    const std::function<void(std::size_t)>& checkPainted) {
-        std::vector<QImage> firstRun;
-        for (const bool atOnce : {false, true}) {
-            SCOPED_TRACE(atOnce ? "at once" : "one by one");
-            ASSERT_TRUE(progress.Show());
-            test::ProcessEvents();
-            QWidget* window = WidgetOf(dialog.DialogWindow());
-            for (std::size_t index = 0; index < count; ++index) {
-                SCOPED_TRACE(index);
-                step(index, atOnce);
-                check(index);  // the reads first: they alone must bring the values in
-                const QImage picture = window->grab().toImage();
-                checkPainted(index);
-                if (atOnce) {
-                    EXPECT_EQ(picture, firstRun[index]);
-                } else {
-                    firstRun.push_back(picture);
-                }
-            }
-            progress.Close();
-        }
-    }
 
     test::FakeTime time;
     test::HostWindows host;
@@ -501,11 +466,21 @@ TEST_F(ProgressDialogTest, PageStepsShowWhatTheBarAndCellCallsShow) {
         {{}, 300, 100, u"100 %"}, {u"-", 300, 255, u"255 %"},
     };
     ProgressView& view = dialog;
-    ExpectSamePicturesBothWays(
-        std::size(steps),
-        [&](std::size_t index, bool atOnce) {
+    // The pictures after each step, one by one first and then at once, each from a dialog
+    // just opened.
+    std::vector<QImage> written;
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "one by one");
+        ASSERT_TRUE(progress.Show());
+        test::ProcessEvents();
+        view.SetBarRange(ProgressBar::PAGE, 300);
+        QWidget* window = WidgetOf(dialog.DialogWindow());
+        auto* label =
+            qobject_cast<QLabel*>(WidgetOf(dialog.CellWindow(ProgressCell::PAGE_PERCENT)));
+        ASSERT_NE(label, nullptr);
+        for (std::size_t index = 0; index < std::size(steps); ++index) {
+            SCOPED_TRACE(index);
             const auto& step = steps[index];
-            if (index == 0) view.SetBarRange(ProgressBar::PAGE, 300);
             if (!step.textBefore.empty()) {
                 view.SetCellText(ProgressCell::PAGE_PERCENT, step.textBefore);
             }
@@ -514,55 +489,19 @@ TEST_F(ProgressDialogTest, PageStepsShowWhatTheBarAndCellCallsShow) {
             } else {
                 view.ProgressView::SetPageStep(step.position, step.percent);
             }
-        },
-        [&](std::size_t index) {
-            EXPECT_EQ(BarPosition(ProgressBar::PAGE), steps[index].position);
-            EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), steps[index].shown);
-        },
-        [&](std::size_t index) {
-            EXPECT_EQ(LabelText(ProgressCell::PAGE_PERCENT), steps[index].shown);
-        });
-}
-
-// Both counts of a link at once show what the two numbers written one by one show.
-TEST_F(ProgressDialogTest, LinkCountsAtOnceShowWhatTheNumberCallsShow) {
-    const struct {
-        ProgressCell pageCell;
-        std::uint32_t pageValue;
-        ProgressCell siteCell;
-        std::uint32_t siteValue;
-    } counts[] = {
-        {ProgressCell::INNER_PAGE, 1, ProgressCell::INNER_SITE, 1},
-        {ProgressCell::INNER_PAGE, 1, ProgressCell::INNER_SITE, 2},
-        {ProgressCell::INNER_PAGE, 2, ProgressCell::INNER_SITE, 2},
-        {ProgressCell::OUTER_PAGE, 0, ProgressCell::OUTER_SITE, 0},
-        {ProgressCell::OUTER_NOFOLLOW_PAGE, 99, ProgressCell::OUTER_NOFOLLOW_SITE, 100},
-        {ProgressCell::INNER_NOFOLLOW_PAGE_REPEATED, 4294967295,
-         ProgressCell::INNER_NOFOLLOW_SITE_REPEATED, 4294967295},
-    };
-    ProgressView& view = dialog;
-    ExpectSamePicturesBothWays(
-        std::size(counts),
-        [&](std::size_t index, bool atOnce) {
-            const auto& count = counts[index];
+            // The reads first: they alone must bring the values in.
+            EXPECT_EQ(BarPosition(ProgressBar::PAGE), step.position);
+            EXPECT_EQ(Cell(ProgressCell::PAGE_PERCENT), step.shown);
+            const QImage picture = window->grab().toImage();
+            EXPECT_EQ(label->text(), QString::fromStdU16String(std::u16string(step.shown)));
             if (atOnce) {
-                view.SetLinkCounts(count.pageCell, count.pageValue, count.siteCell,
-                                   count.siteValue);
+                EXPECT_EQ(picture, written[index]);
             } else {
-                view.ProgressView::SetLinkCounts(count.pageCell, count.pageValue, count.siteCell,
-                                                 count.siteValue);
+                written.push_back(picture);
             }
-        },
-        [&](std::size_t index) {
-            const auto& count = counts[index];
-            EXPECT_EQ(Cell(count.pageCell), CellText().Number(count.pageValue).View());
-            EXPECT_EQ(Cell(count.siteCell), CellText().Number(count.siteValue).View());
-        },
-        [&](std::size_t index) {
-            const auto& count = counts[index];
-            EXPECT_EQ(LabelText(count.pageCell), CellText().Number(count.pageValue).View());
-            EXPECT_EQ(LabelText(count.siteCell), CellText().Number(count.siteValue).View());
-        });
+        }
+        progress.Close();
+    }
 }
 
 TEST_F(ProgressDialogTest, PicturesDuringAndAfterACrawl) {
