@@ -40,7 +40,12 @@ std::string Number(const char* format, std::uint32_t value) {
 }
 
 std::string FolderOf(const PagePlace& place) {
-    return "/" + Number("d%02u", place.section) + "/" + Number("s%u", place.subsection);
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "/" + std::string.
+    std::string folder = "/";
+    folder += Number("d%02u", place.section);
+    folder += '/';
+    folder += Number("s%u", place.subsection);
+    return folder;
 }
 
 std::string FileOf(std::uint32_t page) { return Number("p%05u", page) + ".html"; }
