@@ -3,13 +3,14 @@
 // iteration into a fresh tree so that every inner link files a new page. Beside it, a loop
 // that only reads every character of the same text. Bytes processed count characters of the
 // page (it is ASCII), so both report MB/s of page text and their ratio is the cost of the
-// scanner and the filing over reading the text once.
+// scanner and the filing over reading the text once. Also resolving links alone.
 #include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "httpcrawl/crawl_context.h"
+#include "httpcrawl/link_address.h"
 #include "httpcrawl/link_extraction.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/site_tree.h"
@@ -87,6 +88,30 @@ void BM_ExtractLinks(benchmark::State& state) {
     state.counters["pages_filed"] = links;
 }
 BENCHMARK(BM_ExtractLinks)->Unit(benchmark::kMillisecond);
+
+// Resolving alone: the address and host of each link in the forms pages hold them (the same
+// folder, up one or two folders, from the root, with a fragment, absolute, escaped, elsewhere),
+// against the address of the page they are on. Items processed count links.
+void BM_ResolveLinkAddressAndHost(benchmark::State& state) {
+    const UrlParts base = SplitUrl(u"http://www.example.test/d03/s1/p00002.html");
+    const std::u16string_view references[] = {u"p00017.html",
+                                              u"../s4/p00018.html",
+                                              u"../../d07/s2/p00019.html",
+                                              u"/d07/s2/p00020.html",
+                                              u"/d01/s0/p00021.html#part",
+                                              u"http://www.example.test/d02/caf%C3%A9.html?x=1",
+                                              u"http://www.elsewhere.test/"};
+    std::u16string address;
+    for (auto _ : state) {
+        for (const std::u16string_view reference : references) {
+            std::u16string_view host;
+            benchmark::DoNotOptimize(ResolveLinkAddressAndHost(base, reference, address, host));
+            benchmark::DoNotOptimize(host.data());
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(references)));
+}
+BENCHMARK(BM_ResolveLinkAddressAndHost);
 
 void BM_ReadEveryCharacter(benchmark::State& state) {
     const std::u16string& page = Page();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "httpcrawl/host_of_address.h"
+#include "platform/internet/dot_segments.h"
 
 namespace bw {
 namespace {
@@ -114,6 +115,40 @@ bool IsHttpScheme(std::u16string_view scheme) {
     return true;
 }
 
+// Whether text holds a '%', tested without a branch per character.
+bool HoldsPercent(std::u16string_view text) {
+    unsigned found = 0;
+    for (const char16_t c : text) found |= static_cast<unsigned>(c == u'%');
+    return found != 0;
+}
+
+char16_t* CopyTo(char16_t* out, std::u16string_view text) {
+    std::char_traits<char16_t>::copy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Writes url as "scheme://authority/path" over address in one go, its storage reused from
+// link to link; the dot segments are removed in place only when the path holds some that
+// JoinWithoutDotSegments does not resolve beforehand.
+void WriteLinkAddress(const ResolvedUrl& url, std::u16string& address, std::size_t& authorityStart,
+                      std::size_t& pathStart) {
+    std::size_t headLength = url.pathHead.size();
+    std::size_t tailStart = 0;
+    const bool dotFree = !url.removeDotSegments ||
+                         JoinWithoutDotSegments(url.pathHead, url.pathTail, headLength, tailStart);
+    const std::u16string_view head = url.pathHead.substr(0, headLength);
+    const std::u16string_view tail = url.pathTail.substr(tailStart);
+    authorityStart = url.scheme.size() + 3;
+    pathStart = authorityStart + url.authority.size();
+    address.resize(pathStart + head.size() + tail.size());
+    char16_t* out = CopyTo(address.data(), url.scheme);
+    out = CopyTo(out, u"://"sv);
+    out = CopyTo(out, url.authority);
+    out = CopyTo(out, head);
+    CopyTo(out, tail);
+    if (!dotFree) RemoveDotSegmentsAt(address, pathStart);
+}
+
 // ResolveLinkAddress; the authority of address is [authorityStart, pathStart), its path
 // the rest.
 bool BuildLinkAddress(const UrlParts& base, std::u16string_view reference, std::u16string& address,
@@ -121,14 +156,9 @@ bool BuildLinkAddress(const UrlParts& base, std::u16string_view reference, std::
     ResolvedUrl resolved;
     if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhiteSpace(reference)), resolved)) return false;
     if (!IsHttpScheme(resolved.scheme) || !resolved.hasAuthority) return false;
-    address.assign(resolved.scheme);
-    address += u"://"sv;
-    authorityStart = address.size();
-    address.append(resolved.authority);
-    pathStart = address.size();
-    AppendResolvedPath(resolved, address);
+    WriteLinkAddress(resolved, address, authorityStart, pathStart);
     // Decoding needs the whole path first; most paths have nothing to decode.
-    if (address.find(u'%', pathStart) != std::u16string::npos) {
+    if (HoldsPercent(std::u16string_view(address).substr(pathStart))) {
         const std::u16string path = address.substr(pathStart);
         address.resize(pathStart);
         AppendDecodedPath(path, address);

@@ -55,41 +55,40 @@ UrlParts SplitUrl(std::u16string_view text) {
 
 bool ResolveUrlParts(const UrlParts& base, const UrlParts& reference, ResolvedUrl& target) {
     if (!reference.hasScheme && !base.hasScheme) return false;
-    // RFC 3986 section 5.2.2.
-    ResolvedUrl result;
-    result.removeDotSegments = true;
+    // RFC 3986 section 5.2.2, written straight into target: nothing fails from here on.
+    target = ResolvedUrl{};
+    target.removeDotSegments = true;
     if (reference.hasScheme) {
-        result.scheme = reference.scheme;
-        result.authority = reference.authority;
-        result.hasAuthority = reference.hasAuthority;
-        result.pathTail = reference.path;
-        result.query = reference.query;
-        result.hasQuery = reference.hasQuery;
+        target.scheme = reference.scheme;
+        target.authority = reference.authority;
+        target.hasAuthority = reference.hasAuthority;
+        target.pathTail = reference.path;
+        target.query = reference.query;
+        target.hasQuery = reference.hasQuery;
     } else {
-        result.scheme = base.scheme;
+        target.scheme = base.scheme;
         if (reference.hasAuthority) {
-            result.authority = reference.authority;
-            result.hasAuthority = true;
-            result.pathTail = reference.path;
-            result.query = reference.query;
-            result.hasQuery = reference.hasQuery;
+            target.authority = reference.authority;
+            target.hasAuthority = true;
+            target.pathTail = reference.path;
+            target.query = reference.query;
+            target.hasQuery = reference.hasQuery;
         } else {
-            result.authority = base.authority;
-            result.hasAuthority = base.hasAuthority;
+            target.authority = base.authority;
+            target.hasAuthority = base.hasAuthority;
             if (reference.path.empty()) {
-                result.pathTail = base.path;
-                result.removeDotSegments = false;
-                result.query = reference.hasQuery ? reference.query : base.query;
-                result.hasQuery = reference.hasQuery || base.hasQuery;
+                target.pathTail = base.path;
+                target.removeDotSegments = false;
+                target.query = reference.hasQuery ? reference.query : base.query;
+                target.hasQuery = reference.hasQuery || base.hasQuery;
             } else {
-                if (!reference.path.starts_with(u'/')) result.pathHead = MergedHead(base);
-                result.pathTail = reference.path;
-                result.query = reference.query;
-                result.hasQuery = reference.hasQuery;
+                if (!reference.path.starts_with(u'/')) target.pathHead = MergedHead(base);
+                target.pathTail = reference.path;
+                target.query = reference.query;
+                target.hasQuery = reference.hasQuery;
             }
         }
     }
-    target = result;
     return true;
 }
 

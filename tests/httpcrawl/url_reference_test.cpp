@@ -168,5 +168,79 @@ TEST(ResolveLinkAddressAndHostTest, AgreesWithReadingTheHostOfTheResolvedAddress
     }
 }
 
+std::u16string_view TrimWhiteSpace(std::u16string_view text) {
+    const std::u16string_view space = u" \t\n\r\f";
+    const std::size_t first = text.find_first_not_of(space);
+    if (first == std::u16string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+bool IsHttpScheme(std::u16string_view scheme) {
+    std::u16string lower(scheme);
+    for (char16_t& c : lower) c = c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+    return lower == u"http" || lower == u"https";
+}
+
+// The address a link is filed under, written in one go, must be the general resolution
+// (ResolveReference on the trimmed reference) with its query dropped and its path decoded,
+// for every form of reference against every form of base.
+TEST(ResolveLinkAddressTest, AgreesWithTheGeneralResolution) {
+    const std::u16string longPath = u"/" + std::u16string(5000, u'p') + u"/../q.html";
+    const std::u16string bases[] = {u"http://www.example.test/d01/s2/p00001.html",
+                                    u"http://www.example.test",
+                                    u"https://user@Host.Example:8080/a/./b/../c/?q=1",
+                                    u"http://www.example.test/caf%C3%A9/x.html",
+                                    u"mailto:x@example.test",
+                                    u"relative/base.html"};
+    const std::u16string references[] = {u"p2.html",
+                                         u"../s3/p3.html",
+                                         u"../../d04/s1/p4.html",
+                                         u"../../../../../up.html",
+                                         u"/abs/p5.html",
+                                         u"//cdn.example.test/g.html",
+                                         u"//cdn.example.test",
+                                         u"http://www.example.test/h.html",
+                                         u"HTTPS://WWW.EXAMPLE.TEST/./i/../j.html",
+                                         u"?x=1",
+                                         u"#top",
+                                         u"/k.html?x=1#top",
+                                         u"p.html#a?b",
+                                         u"./l.html",
+                                         u"../m/./n/../o.html",
+                                         u"/..",
+                                         u"..",
+                                         u".",
+                                         u"../",
+                                         u"%2E%2E/p.html",
+                                         u"caf%C3%A9.html",
+                                         u"%2F%2F%3F%23.html",
+                                         u"%FF%C3.html",
+                                         u" \t../r.html\n",
+                                         u"",
+                                         u"   ",
+                                         longPath,
+                                         u"mailto:someone@example.test",
+                                         u"http:relative.html"};
+    for (const std::u16string& base : bases) {
+        for (const std::u16string& reference : references) {
+            std::u16string general;
+            bool expected = ResolveReference(base, TrimWhiteSpace(reference), general);
+            const UrlParts parts = SplitUrl(general);
+            expected = expected && parts.hasAuthority && IsHttpScheme(parts.scheme);
+            std::u16string expectedAddress;
+            if (expected) {
+                const std::size_t pathStart = parts.path.data() - general.data();
+                expectedAddress = general.substr(0, pathStart);
+                AppendDecodedPath(parts.path, expectedAddress);
+            }
+            std::u16string address = u"untouched";
+            EXPECT_EQ(ResolveLinkAddress(base, reference, address), expected)
+                << Narrow(base) << " " << Narrow(reference);
+            EXPECT_EQ(address, expected ? expectedAddress : u"untouched")
+                << Narrow(base) << " " << Narrow(reference);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw

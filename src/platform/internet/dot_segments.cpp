@@ -3,8 +3,21 @@
 namespace bw {
 namespace {
 
+// Whether some '.' in path begins a segment, tested without a branch per character: most
+// paths fail it, their only dots standing inside names ("page.html").
+bool MayHoldDotSegment(std::u16string_view path) {
+    if (path.empty()) return false;
+    unsigned found = path[0] == u'.';
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        found |=
+            static_cast<unsigned>(path[i] == u'.') & static_cast<unsigned>(path[i - 1] == u'/');
+    }
+    return found != 0;
+}
+
 // The position of the first "." or ".." segment of path, or npos when it has none.
 std::size_t FirstDotSegment(std::u16string_view path) {
+    if (!MayHoldDotSegment(path)) return std::u16string_view::npos;
     for (std::size_t i = path.find(u'.'); i != std::u16string_view::npos;
          i = path.find(u'.', i + 1)) {
         const bool startsSegment = i == 0 || path[i - 1] == u'/';
@@ -71,6 +84,24 @@ void RemoveDotSegmentsAt(std::u16string& text, std::size_t start) {
         }
     }
     text.resize(written);
+}
+
+bool JoinWithoutDotSegments(std::u16string_view head, std::u16string_view tail,
+                            std::size_t& headLength, std::size_t& tailStart) {
+    if (!head.empty() && (head.front() != u'/' || head.back() != u'/')) return false;
+    if (FirstDotSegment(head) != std::u16string_view::npos) return false;
+    // Each leading "../" drops the last segment of what the head has kept so far, which
+    // always ends with '/'; the root '/' stays.
+    std::size_t kept = head.size();
+    std::size_t skipped = 0;
+    while (tail.substr(skipped).starts_with(u"../")) {
+        skipped += 3;
+        if (kept > 1) kept = head.rfind(u'/', kept - 2) + 1;
+    }
+    if (FirstDotSegment(tail.substr(skipped)) != std::u16string_view::npos) return false;
+    headLength = kept;
+    tailStart = skipped;
+    return true;
 }
 
 }  // namespace bw

@@ -33,6 +33,68 @@ TEST(RemoveDotSegmentsAtTest, RewritesOnlyThePartAfterStart) {
     }
 }
 
+// The join found without writing must be the path the general procedure gives, whenever it
+// answers; and it must answer for the forms links mostly take.
+TEST(JoinWithoutDotSegmentsTest, AgreesWithRemovingThemFromTheWrittenPath) {
+    const std::u16string_view heads[] = {u"",         u"/",      u"//",    u"/a/",
+                                         u"/a/b/c/",  u"/a//b/", u"/a/./", u"/a/../",
+                                         u"/.a/..b/", u"a/b/",   u"/a"};
+    const std::u16string_view tails[] = {u"",
+                                         u"x.html",
+                                         u"../x.html",
+                                         u"../../x.html",
+                                         u"../../../../x",
+                                         u"../",
+                                         u"../..",
+                                         u"..",
+                                         u".",
+                                         u"./x",
+                                         u"../x/../y",
+                                         u"../.x/y",
+                                         u"/abs/x.htm",
+                                         u"/../x",
+                                         u"x/./y",
+                                         u"..x/y",
+                                         u"...",
+                                         u"../../",
+                                         u"../a//b",
+                                         u"..%2Fx",
+                                         u"%2E%2E/x",
+                                         u"/",
+                                         u"//x"};
+    for (const std::u16string_view head : heads) {
+        for (const std::u16string_view tail : tails) {
+            const std::u16string joined = std::u16string(head) + std::u16string(tail);
+            std::size_t headLength = 99;
+            std::size_t tailStart = 99;
+            if (!JoinWithoutDotSegments(head, tail, headLength, tailStart)) {
+                EXPECT_EQ(headLength, 99U);
+                EXPECT_EQ(tailStart, 99U);
+                continue;
+            }
+            EXPECT_EQ(
+                std::u16string(head.substr(0, headLength)) + std::u16string(tail.substr(tailStart)),
+                RemoveDotSegments(joined))
+                << std::string(joined.begin(), joined.end());
+        }
+    }
+    struct Common {
+        std::u16string_view head;
+        std::u16string_view tail;
+    };
+    const Common common[] = {{u"/d01/s2/", u"p00001.html"},
+                             {u"/d01/s2/", u"../s3/p00002.html"},
+                             {u"/d01/s2/", u"../../d04/s1/p00003.html"},
+                             {u"", u"/d04/s1/p00003.html"},
+                             {u"/", u"../../x.html"}};
+    for (const Common& c : common) {
+        std::size_t headLength = 0;
+        std::size_t tailStart = 0;
+        EXPECT_TRUE(JoinWithoutDotSegments(c.head, c.tail, headLength, tailStart))
+            << std::string(c.tail.begin(), c.tail.end());
+    }
+}
+
 TEST(RemoveDotSegmentsTest, Rfc3986Examples) {
     EXPECT_EQ(RemoveDotSegments(u"/a/b/c/./../../g"), u"/a/g");
     EXPECT_EQ(RemoveDotSegments(u"mid/content=5/../6"), u"mid/6");
