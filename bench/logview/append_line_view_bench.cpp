@@ -5,6 +5,7 @@
 // that the panel is painted only where the benchmark says: an entry while its file writes are
 // held and the view waits (the log's own work per entry), and a burst of entries followed by
 // one paint of the view, which brings the burst into the view's document (the view's work).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,17 +89,31 @@ void AppendInBursts(PanelLog& shown, const std::vector<std::u16string>& entries)
     }
 }
 
+// A shown log with the clock standing still (so that only the benchmark paints the view),
+// holding `before` entries brought in by paints in bursts; its file writes are then held.
+class StillLogAfter {
+  public:
+    explicit StillLogAfter(int entries) : before(entries) {
+        if (!shown.ready) return;
+        AppendInBursts(shown, Entries(0, before));
+        held.emplace(shown.log);
+    }
+
+    ScopedClockOverride still{[] { return std::uint64_t{0}; }};
+    PanelLog shown;
+    int before;
+    std::optional<HeldLogFileWrites> held;
+};
+
 // One entry while file writes are held and the view waits for its next paint.
 void HeldEntryAfter(benchmark::State& state) {
-    ScopedClockOverride still([] { return std::uint64_t{0}; });
-    PanelLog shown;
-    if (!shown.ready) {
+    StillLogAfter after(static_cast<int>(state.range(0)));
+    if (!after.shown.ready) {
         state.SkipWithError("the panel or LOG.txt could not be created");
         return;
     }
-    const int before = static_cast<int>(state.range(0));
-    AppendInBursts(shown, Entries(0, before));
-    HeldLogFileWrites held(shown.log);
+    PanelLog& shown = after.shown;
+    const int before = after.before;
     const std::vector<std::u16string> entries = Entries(before, before + MEASURED_ENTRIES);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -114,15 +129,13 @@ BENCHMARK(HeldEntryAfter)
 // BURST_ENTRIES entries and the paint that brings them into the view, per entry; the view
 // holds a few lines (0), or is full and drops old lines at every paint (100000).
 void BurstAndPaintAfter(benchmark::State& state) {
-    ScopedClockOverride still([] { return std::uint64_t{0}; });
-    PanelLog shown;
-    if (!shown.ready) {
+    StillLogAfter after(static_cast<int>(state.range(0)));
+    if (!after.shown.ready) {
         state.SkipWithError("the panel or LOG.txt could not be created");
         return;
     }
-    const int before = static_cast<int>(state.range(0));
-    AppendInBursts(shown, Entries(0, before));
-    HeldLogFileWrites held(shown.log);
+    PanelLog& shown = after.shown;
+    const int before = after.before;
     std::vector<std::vector<std::u16string>> bursts;
     for (int number = before; number < before + BURST_COUNT * BURST_ENTRIES;
          number += BURST_ENTRIES) {

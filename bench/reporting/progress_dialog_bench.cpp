@@ -16,17 +16,34 @@
 namespace bw {
 namespace {
 
+// The dialog shown over a host window, as a crawl shows it; closed and gone at the end.
+class ShownDialog {
+  public:
+    ShownDialog() : host(bench::MakeHostWindow(980, 700)) {
+        dialog.Layout(0, 0);
+        dialog.SetOwner(host);
+        ready = dialog.Progress().Show();
+    }
+    ~ShownDialog() {
+        if (ready) dialog.Progress().Close();
+        DestroyWindow(host);
+    }
+    ShownDialog(const ShownDialog&) = delete;
+    ShownDialog& operator=(const ShownDialog&) = delete;
+
+    WindowHandle host;
+    ExSiteMapProgrsrDlg dialog;
+    bool ready = false;
+};
+
 // The calls of one link: a few steps of the page bar, then the link's two counts.
 void ProgressCallsPerLink(benchmark::State& state) {
-    const WindowHandle host = bench::MakeHostWindow(980, 700);
-    ExSiteMapProgrsrDlg dialog;
-    dialog.Layout(0, 0);
-    dialog.SetOwner(host);
-    CrawlProgress& progress = dialog.Progress();
-    if (!progress.Show()) {
+    ShownDialog shown;
+    if (!shown.ready) {
         state.SkipWithError("the dialog could not be created");
         return;
     }
+    CrawlProgress& progress = shown.dialog.Progress();
     constexpr std::uint32_t PAGE_LENGTH = 40000;
     progress.SetSiteTotal(100000);
     progress.SetPageRange(PAGE_LENGTH);
@@ -40,8 +57,6 @@ void ProgressCallsPerLink(benchmark::State& state) {
         progress.CountRepeatedInnerLink(++link % 200);
     }
     state.SetItemsProcessed(state.iterations() * 5);
-    progress.Close();
-    DestroyWindow(host);
 }
 BENCHMARK(ProgressCallsPerLink);
 
@@ -49,15 +64,12 @@ BENCHMARK(ProgressCallsPerLink);
 // address, the page range, about a hundred steps of the page bar (each a whole percent
 // more), twenty link counts among them, the times and the site position.
 void ProgressCallsPerPage(benchmark::State& state) {
-    const WindowHandle host = bench::MakeHostWindow(980, 700);
-    ExSiteMapProgrsrDlg dialog;
-    dialog.Layout(0, 0);
-    dialog.SetOwner(host);
-    CrawlProgress& progress = dialog.Progress();
-    if (!progress.Show()) {
+    ShownDialog shown;
+    if (!shown.ready) {
         state.SkipWithError("the dialog could not be created");
         return;
     }
+    CrawlProgress& progress = shown.dialog.Progress();
     constexpr std::uint32_t SITE_TOTAL = 100000;
     constexpr std::uint32_t PAGE_LENGTH = 4000;
     constexpr std::uint32_t STEP = PAGE_LENGTH / 100;
@@ -87,8 +99,6 @@ void ProgressCallsPerPage(benchmark::State& state) {
         progress.SetSitePosition(page % SITE_TOTAL);
     }
     state.SetItemsProcessed(state.iterations());
-    progress.Close();
-    DestroyWindow(host);
 }
 BENCHMARK(ProgressCallsPerPage);
 
@@ -96,15 +106,12 @@ BENCHMARK(ProgressCallsPerPage);
 // address, the site and page bars, the percentage, the times, the link counts) painted
 // through PaintMarkedParts, as the throttle does every 40 ms during a crawl.
 void ThrottledPaintAfterPage(benchmark::State& state) {
-    const WindowHandle host = bench::MakeHostWindow(980, 700);
-    ExSiteMapProgrsrDlg dialog;
-    dialog.Layout(0, 0);
-    dialog.SetOwner(host);
-    CrawlProgress& progress = dialog.Progress();
-    if (!progress.Show()) {
+    ShownDialog shown;
+    if (!shown.ready) {
         state.SkipWithError("the dialog could not be created");
         return;
     }
+    CrawlProgress& progress = shown.dialog.Progress();
     QCoreApplication::processEvents();  // the dialog is exposed, as it is when a crawl runs
     constexpr std::uint32_t SITE_TOTAL = 100000;
     progress.SetSiteTotal(SITE_TOTAL);
@@ -120,10 +127,8 @@ void ThrottledPaintAfterPage(benchmark::State& state) {
         progress.CountOuterLink(page % 30);
         progress.UpdateTimes();
         progress.SetSitePosition(page % SITE_TOTAL);
-        (void)PaintMarkedParts(dialog.DialogWindow());
+        (void)PaintMarkedParts(shown.dialog.DialogWindow());
     }
-    progress.Close();
-    DestroyWindow(host);
 }
 BENCHMARK(ThrottledPaintAfterPage);
 

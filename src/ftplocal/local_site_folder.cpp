@@ -48,12 +48,10 @@ bool HasOnlyPlainNames(std::u16string_view folderPart, std::u16string_view ownNa
 
 // A link that leads out of the folder by an absolute path may still end inside it: the
 // path resolved, relative to the site folder, or false when it ends outside (or nowhere).
-bool ResolvedWithinSite(const LocalSiteFolder& site, std::u16string_view relativePath,
+bool ResolvedWithinSite(const LocalSiteFolder& site, const std::string& relativePath,
                         std::u16string& resolvedRelative) {
-    std::string path;
-    AppendUtf16AsUtf8(relativePath, path);
     std::string resolved;
-    if (!ResolveRealPath(JoinLocalPath(site.path, path), resolved) ||
+    if (!ResolveRealPath(JoinLocalPath(site.path, relativePath), resolved) ||
         !IsWithinFolder(site.realPath, resolved)) {
         return false;
     }
@@ -133,24 +131,21 @@ bool OpenPageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
         FormatSystemError(EINVAL, detail);
         return false;
     }
-    std::u16string relativePath(folderPart.starts_with(u'/') ? folderPart.substr(1) : folderPart);
-    if (!relativePath.empty()) relativePath += u'/';
-    relativePath += ownName;
-
-    bool opened = file.OpenMappedBeneath(site.descriptor.Get(), relativePath);
+    // The open builds the UTF-8 relative path once, in the file's own buffer; every later
+    // step reads it from there.
+    const std::u16string_view folder =
+        folderPart.starts_with(u'/') ? folderPart.substr(1) : folderPart;
+    bool opened = file.OpenMappedBeneath(site.descriptor.Get(), folder, ownName);
     if (!opened && file.ErrorCode() == EXDEV) {
         std::u16string resolvedRelative;
-        if (!ResolvedWithinSite(site, relativePath, resolvedRelative)) {
+        if (!ResolvedWithinSite(site, file.FullPath(), resolvedRelative)) {
             detail = OUTSIDE_SITE_FOLDER;
             return false;
         }
-        relativePath = std::move(resolvedRelative);
-        opened = file.OpenMappedBeneath(site.descriptor.Get(), relativePath);
+        opened = file.OpenMappedBeneath(site.descriptor.Get(), resolvedRelative);
     }
     if (opened) return true;
-    std::string relativeBytes;
-    AppendUtf16AsUtf8(relativePath, relativeBytes);
-    DescribeFailure(site, relativeBytes, file.ErrorCode(), detail);
+    DescribeFailure(site, file.FullPath(), file.ErrorCode(), detail);
     return false;
 }
 

@@ -1,37 +1,36 @@
 #include "reporting/file_access.h"
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/codepage/utf8.h"
 
 namespace bw {
 
-bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fileName) {
+bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fileName,
+                           EmptyDirectory emptyDirectory) {
     Close();
     position = 0;
     size = 0;
     lastWriteCount = 0;
     errorCode = 0;
     openedFacts = {};
+    // Built in place, so the buffer of the last path is reused. A NUL unit is the one that
+    // becomes a NUL byte, and the length limit counts the bytes beside the separator.
     fullPath.clear();
-    if (directory.find(u'\0') != std::u16string_view::npos ||
-        fileName.find(u'\0') != std::u16string_view::npos) {
+    AppendUtf16AsUtf8(directory, fullPath);
+    const bool separated = !directory.empty() || emptyDirectory == EmptyDirectory::SEPARATED;
+    // The separator goes in even when the directory already ends with one.
+    if (separated) fullPath += '/';
+    AppendUtf16AsUtf8(fileName, fullPath);
+    if (fullPath.find('\0') != std::string::npos) {
         errorCode = EINVAL;
-        return false;
-    }
-    std::string directoryBytes;
-    std::string nameBytes;
-    AppendUtf16AsUtf8(directory, directoryBytes);
-    AppendUtf16AsUtf8(fileName, nameBytes);
-    if (directoryBytes.size() + nameBytes.size() > MAX_DIRECTORY_AND_NAME_BYTES) {
+    } else if (fullPath.size() - (separated ? 1 : 0) > MAX_DIRECTORY_AND_NAME_BYTES) {
         errorCode = ENAMETOOLONG;
+    }
+    if (errorCode != 0) {
+        fullPath.clear();
         return false;
     }
-    // The separator goes in even when the directory is empty or already ends with one.
-    fullPath = std::move(directoryBytes);
-    fullPath += '/';
-    fullPath += nameBytes;
     return true;
 }
 
@@ -66,11 +65,11 @@ bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view f
     return MapOpened(opened, openedFacts.size);
 }
 
-bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view relativePath) {
-    if (!SetUpPath({}, relativePath)) {
+bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view folder,
+                                   std::u16string_view fileName) {
+    if (!SetUpPath(folder, fileName, EmptyDirectory::LEFT_OUT)) {
         return false;
     }
-    fullPath.erase(0, 1);  // relative: no separator before the path
     const bool opened = OpenSharedForReadBeneath(folderFd, fullPath, file, openedFacts);
     return MapOpened(opened, openedFacts.size);
 }

@@ -50,7 +50,14 @@ class FileAccess {
     // As OpenMapped, for the file at relativePath ('/'-separated) beneath the open folder
     // folderFd, following symbolic links only while they stay beneath it; FullPath() is
     // relativePath. Failure also when the path leads out of the folder (ErrorCode() EXDEV).
-    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::u16string_view relativePath);
+    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::u16string_view relativePath) {
+        return OpenMappedBeneath(folderFd, {}, relativePath);
+    }
+    // The same for fileName in folder (relative, '/'-separated; empty: folderFd itself), so
+    // a caller that holds the two parts builds no joined copy; FullPath() is folder + "/" +
+    // fileName, or fileName alone when folder is empty.
+    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::u16string_view folder,
+                                         std::u16string_view fileName);
 
     // Writes count bytes at offset, which may be at most Size() so the file never gets a
     // gap. Success: Position() is offset + count, Size() grows to it if it ends past.
@@ -85,7 +92,13 @@ class FileAccess {
     [[nodiscard]] bool AdvanceCursor(std::uint64_t count);
 
   private:
-    [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName);
+    // Whether the separator between directory and file name goes in when the directory is
+    // empty: a path of the file system always has it, a path beneath a folder never does.
+    enum class EmptyDirectory : std::uint8_t { SEPARATED, LEFT_OUT };
+    // Resets the state and builds fullPath in place. Failure (a NUL, too long): false,
+    // fullPath empty, errorCode set.
+    [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName,
+                                 EmptyDirectory emptyDirectory = EmptyDirectory::SEPARATED);
     // Maps or reads the file that the open just tried (opened: its answer) and fills the state.
     [[nodiscard]] bool MapOpened(bool opened, std::uint64_t fileSize);
     // Reads the open file of fileSize bytes into readBuffer; fileSize becomes the count

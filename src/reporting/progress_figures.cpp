@@ -42,6 +42,7 @@ void ProgressFigures::ResetFigures() {
     pagePercent.SetTotal(0);
     pagePosition = 0;
     lastPercent = 0;
+    percentPending = false;
     startTime = 0;
     lastTime = 0;
     nowTime = 0;
@@ -101,6 +102,9 @@ void ProgressFigures::ShowAddress(std::u16string_view text) {
 }
 
 void ProgressFigures::SetPageRange(std::uint32_t total) {
+    // A pending percentage is of the total it was set under.
+    lastPercent = LastPercent();
+    percentPending = false;
     pageTotal = total;
     pagePercent.SetTotal(total);
     if (ProgressView* target = ShownView()) {
@@ -109,15 +113,21 @@ void ProgressFigures::SetPageRange(std::uint32_t total) {
 }
 
 void ProgressFigures::SetPagePosition(std::uint32_t position) {
+    ProgressView* target = ShownView();
+    if (target == nullptr) {
+        // A hundred steps a page, and nothing shows them: the percentage waits until read.
+        pagePosition = position;
+        percentPending = true;
+        return;
+    }
+    const std::uint8_t previous = LastPercent();
     pagePosition = position;
     // The whole percentage, exactly: in floating point, position / total x 100 falls just
     // short of some whole values (29 of 100 would show 28 %). Only its low 8 bits count.
-    const auto percent = static_cast<std::uint8_t>(pagePercent.Of(pagePosition) & 0xFF);
-    const std::uint8_t previous = lastPercent;
+    const std::uint8_t percent = PercentOf(position);
     lastPercent = percent;
-    if (ProgressView* target = ShownView()) {
-        target->SetPageStep(position, percent > previous ? std::optional(percent) : std::nullopt);
-    }
+    percentPending = false;
+    target->SetPageStep(position, percent > previous ? std::optional(percent) : std::nullopt);
 }
 
 void ProgressFigures::UpdateTimes() {

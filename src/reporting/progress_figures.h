@@ -33,7 +33,8 @@ class ProgressFigures final : public CrawlProgress {
     void ShowAddress(std::u16string_view text) override;
     void SetPageRange(std::uint32_t total) override;
     // Moves the page bar; the percentage text is rewritten only when the whole percentage
-    // rises above the previous call's.
+    // rises above the previous call's. Without a view to show them, only the position is
+    // kept and the percentage is worked out when it is read.
     void SetPagePosition(std::uint32_t position) override;
     // Running mean of the time per page; estimated time = site total x mean, elapsed since Show.
     void UpdateTimes() override;
@@ -56,13 +57,21 @@ class ProgressFigures final : public CrawlProgress {
     std::uint32_t SitePosition() const { return sitePosition; }
     std::uint32_t PageTotal() const { return pageTotal; }
     std::uint32_t PagePosition() const { return pagePosition; }
-    std::uint8_t LastPercent() const { return lastPercent; }
+    // The whole percentage of the last page position (its low 8 bits), of the page total
+    // that held when the position was set.
+    std::uint8_t LastPercent() const {
+        return percentPending ? PercentOf(pagePosition) : lastPercent;
+    }
     double AveragePageTime() const { return averagePageTime; }
     std::uint32_t InnerSiteCount() const { return innerSiteCount; }
 
   private:
     void Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,
                ProgressCell siteCell);
+    // The low 8 bits of the whole percentage that position is of pageTotal.
+    std::uint8_t PercentOf(std::uint32_t position) const {
+        return static_cast<std::uint8_t>(pagePercent.Of(position) & 0xFF);
+    }
     // The view while the dialog is shown; null otherwise.
     ProgressView* ShownView() const { return shown ? view : nullptr; }
     void SetText(ProgressCell cell, std::u16string_view text);
@@ -78,7 +87,8 @@ class ProgressFigures final : public CrawlProgress {
     std::uint32_t pageTotal = 0;
     WholePercent pagePercent;  // of pageTotal
     std::uint32_t pagePosition = 0;
-    std::uint8_t lastPercent = 0;
+    std::uint8_t lastPercent = 0;  // stale while percentPending
+    bool percentPending = false;   // pagePosition moved while no view showed it
     std::uint64_t startTime = 0;
     std::uint64_t lastTime = 0;
     std::uint64_t nowTime = 0;

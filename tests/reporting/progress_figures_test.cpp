@@ -105,6 +105,36 @@ TEST_F(ProgressFiguresTest, ZeroPageTotalNeverWritesAPercentage) {
     EXPECT_EQ(view.Cell(Cell::PAGE_PERCENT), u"");
 }
 
+// Steps that no view shows keep only the position; the percentage read afterwards, and the
+// next shown step's comparison with it, must be what keeping it at every step gives.
+TEST_F(ProgressFiguresTest, PercentageOfUnshownStepsIsCurrentWhenRead) {
+    ASSERT_TRUE(figures.Show());
+    figures.AttachView(nullptr);
+    figures.SetPageRange(200);
+    const std::pair<std::uint32_t, std::uint8_t> steps[] = {{2, 1}, {199, 99}, {58, 29}};
+    for (const auto& [position, percent] : steps) {
+        figures.SetPagePosition(position);
+        EXPECT_EQ(figures.LastPercent(), percent) << position;
+    }
+    figures.SetPageRange(100);
+    EXPECT_EQ(figures.LastPercent(), 29) << "58 of the total it was set under, 200";
+    figures.SetPagePosition(300);
+    EXPECT_EQ(figures.LastPercent(), 44) << "only the low 8 bits of 300 count";
+    figures.SetPageRange(0);
+    EXPECT_EQ(figures.LastPercent(), 44);
+    figures.SetPagePosition(10);
+    EXPECT_EQ(figures.LastPercent(), 0);
+
+    figures.SetPageRange(100);
+    figures.SetPagePosition(90);
+    figures.AttachView(&view);
+    figures.SetPagePosition(50);
+    EXPECT_EQ(view.Cell(Cell::PAGE_PERCENT), u"") << "50 % is below the unshown 90 %";
+    EXPECT_EQ(view.bars[1].position, 50u);
+    figures.SetPagePosition(51);
+    EXPECT_EQ(view.Cell(Cell::PAGE_PERCENT), u"51 %");
+}
+
 TEST_F(ProgressFiguresTest, LinkCounts) {
     ASSERT_TRUE(figures.Show());
     figures.CountInnerLink(3);

@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -118,6 +121,17 @@ std::string SaveScreenshot(WindowHandle window, const std::string& name) {
     QPixmap content = widget->grab();
     QPixmap picture = widget->isWindow() ? WithCaption(content, widget->windowTitle()) : content;
     return picture.save(QString::fromStdString(file), "PNG") ? file : std::string();
+}
+
+QImage ScreenImage(const QWidget* window) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage RenderedImage(QWidget* window) {
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace bw::test

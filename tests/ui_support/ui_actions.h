@@ -8,6 +8,9 @@
 
 #include "platform/window/window_types.h"
 
+class QImage;
+class QWidget;
+
 namespace bw::test {
 
 // A left click in the middle of the window's client area (or at point, client coordinates).
@@ -28,5 +31,10 @@ void ProcessEvents();
 // the folder named by BW_SCREENSHOT_DIR; does nothing when that variable is not set.
 // Answers the file written, or an empty string.
 std::string SaveScreenshot(WindowHandle window, const std::string& name);
+
+// What the screen holds for a top-level widget (its backing store), and a fresh picture of
+// it, both as RGB32: equal when the last paint left the screen showing the current state.
+QImage ScreenImage(const QWidget* window);
+QImage RenderedImage(QWidget* window);
 
 }  // namespace bw::test

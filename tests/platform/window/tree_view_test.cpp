@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -327,16 +325,8 @@ TEST_F(TreeViewTest, ChangedNodesReachTheScreenWheneverTheirWindowPaints) {
     UpdateWindow(tree);
     for (int settle = 0; settle < 3; ++settle) test::ProcessEvents();  // nothing left to paint
     QWidget* window = WidgetOf(top);
-    // What the screen holds (the backing store), beside a fresh picture of the window.
-    const auto onScreen = [&] {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window->winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    const auto rendered = [&] {
-        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto onScreen = [&] { return test::ScreenImage(window); };
+    const auto rendered = [&] { return test::RenderedImage(window); };
     const auto set = [&](TreeNodeHandle node, std::uint32_t stateImage, const char16_t* text) {
         TreeViewItem change;
         change.mask = TVIF_STATE | (text != nullptr ? TVIF_TEXT : 0);

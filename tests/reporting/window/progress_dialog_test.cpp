@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -195,16 +193,8 @@ TEST_F(ProgressDialogTest, ThrottledPaintsLeaveTheScreenShowingTheLatestFigures)
     ASSERT_TRUE(progress.Show());
     test::ProcessEvents();
     QWidget* window = WidgetOf(dialog.DialogWindow());
-    // What the screen holds (the backing store), beside a fresh picture of the window.
-    const auto onScreen = [&] {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window->winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    const auto rendered = [&] {
-        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto onScreen = [&] { return test::ScreenImage(window); };
+    const auto rendered = [&] { return test::RenderedImage(window); };
 
     progress.SetSiteTotal(40);
     progress.SetPageRange(300);
