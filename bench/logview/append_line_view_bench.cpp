@@ -90,11 +90,16 @@ void AppendInBursts(PanelLog& shown, const std::vector<std::u16string>& entries)
 }
 
 // A shown log with the clock standing still (so that only the benchmark paints the view),
-// holding `before` entries brought in by paints in bursts; its file writes are then held.
+// holding as many entries as the benchmark's argument (`before`), brought in by paints in
+// bursts; its file writes are then held.
 class StillLogAfter {
   public:
-    explicit StillLogAfter(int entries) : before(entries) {
-        if (!shown.ready) return;
+    // Marks the benchmark skipped when the panel or LOG.txt cannot be created.
+    explicit StillLogAfter(benchmark::State& state) : before(static_cast<int>(state.range(0))) {
+        if (!shown.ready) {
+            state.SkipWithError("the panel or LOG.txt could not be created");
+            return;
+        }
         AppendInBursts(shown, Entries(0, before));
         held.emplace(shown.log);
     }
@@ -107,11 +112,8 @@ class StillLogAfter {
 
 // One entry while file writes are held and the view waits for its next paint.
 void HeldEntryAfter(benchmark::State& state) {
-    StillLogAfter after(static_cast<int>(state.range(0)));
-    if (!after.shown.ready) {
-        state.SkipWithError("the panel or LOG.txt could not be created");
-        return;
-    }
+    StillLogAfter after(state);
+    if (!after.shown.ready) return;
     PanelLog& shown = after.shown;
     const int before = after.before;
     const std::vector<std::u16string> entries = Entries(before, before + MEASURED_ENTRIES);
@@ -129,11 +131,8 @@ BENCHMARK(HeldEntryAfter)
 // BURST_ENTRIES entries and the paint that brings them into the view, per entry; the view
 // holds a few lines (0), or is full and drops old lines at every paint (100000).
 void BurstAndPaintAfter(benchmark::State& state) {
-    StillLogAfter after(static_cast<int>(state.range(0)));
-    if (!after.shown.ready) {
-        state.SkipWithError("the panel or LOG.txt could not be created");
-        return;
-    }
+    StillLogAfter after(state);
+    if (!after.shown.ready) return;
     PanelLog& shown = after.shown;
     const int before = after.before;
     std::vector<std::vector<std::u16string>> bursts;

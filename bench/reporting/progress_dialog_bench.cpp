@@ -16,13 +16,20 @@
 namespace bw {
 namespace {
 
+// A crawl of this many pages, and an address as the dialog shows one per page.
+constexpr std::uint32_t SITE_TOTAL = 100000;
+constexpr char16_t PAGE_ADDRESS[] =
+    u"http://www.example.test/section-07/topic-123/page-000000.html";
+
 // The dialog shown over a host window, as a crawl shows it; closed and gone at the end.
 class ShownDialog {
   public:
-    ShownDialog() : host(bench::MakeHostWindow(980, 700)) {
+    // Marks the benchmark skipped when the dialog cannot be shown.
+    explicit ShownDialog(benchmark::State& state) : host(bench::MakeHostWindow(980, 700)) {
         dialog.Layout(0, 0);
         dialog.SetOwner(host);
         ready = dialog.Progress().Show();
+        if (!ready) state.SkipWithError("the dialog could not be created");
     }
     ~ShownDialog() {
         if (ready) dialog.Progress().Close();
@@ -38,14 +45,11 @@ class ShownDialog {
 
 // The calls of one link: a few steps of the page bar, then the link's two counts.
 void ProgressCallsPerLink(benchmark::State& state) {
-    ShownDialog shown;
-    if (!shown.ready) {
-        state.SkipWithError("the dialog could not be created");
-        return;
-    }
+    ShownDialog shown(state);
+    if (!shown.ready) return;
     CrawlProgress& progress = shown.dialog.Progress();
     constexpr std::uint32_t PAGE_LENGTH = 40000;
-    progress.SetSiteTotal(100000);
+    progress.SetSiteTotal(SITE_TOTAL);
     progress.SetPageRange(PAGE_LENGTH);
     std::uint32_t position = 0;
     std::uint32_t link = 0;
@@ -64,17 +68,13 @@ BENCHMARK(ProgressCallsPerLink);
 // address, the page range, about a hundred steps of the page bar (each a whole percent
 // more), twenty link counts among them, the times and the site position.
 void ProgressCallsPerPage(benchmark::State& state) {
-    ShownDialog shown;
-    if (!shown.ready) {
-        state.SkipWithError("the dialog could not be created");
-        return;
-    }
+    ShownDialog shown(state);
+    if (!shown.ready) return;
     CrawlProgress& progress = shown.dialog.Progress();
-    constexpr std::uint32_t SITE_TOTAL = 100000;
     constexpr std::uint32_t PAGE_LENGTH = 4000;
     constexpr std::uint32_t STEP = PAGE_LENGTH / 100;
     progress.SetSiteTotal(SITE_TOTAL);
-    std::u16string address = u"http://www.example.test/section-07/topic-123/page-000000.html";
+    std::u16string address(PAGE_ADDRESS);
     std::uint32_t page = 0;
     for (auto _ : state) {
         ++page;
@@ -106,16 +106,12 @@ BENCHMARK(ProgressCallsPerPage);
 // address, the site and page bars, the percentage, the times, the link counts) painted
 // through PaintMarkedParts, as the throttle does every 40 ms during a crawl.
 void ThrottledPaintAfterPage(benchmark::State& state) {
-    ShownDialog shown;
-    if (!shown.ready) {
-        state.SkipWithError("the dialog could not be created");
-        return;
-    }
+    ShownDialog shown(state);
+    if (!shown.ready) return;
     CrawlProgress& progress = shown.dialog.Progress();
     QCoreApplication::processEvents();  // the dialog is exposed, as it is when a crawl runs
-    constexpr std::uint32_t SITE_TOTAL = 100000;
     progress.SetSiteTotal(SITE_TOTAL);
-    std::u16string address = u"http://www.example.test/section-07/topic-123/page-000000.html";
+    std::u16string address(PAGE_ADDRESS);
     std::uint32_t page = 0;
     for (auto _ : state) {
         ++page;
