@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "content/host_of_address.h"
+#include "content/link_extraction.h"
+#include "content/page_decoding.h"
+#include "crawl/crawl_context.h"
 #include "fuzz_support.h"
-#include "httpcrawl/crawl_context.h"
-#include "httpcrawl/host_of_address.h"
-#include "httpcrawl/link_extraction.h"
-#include "httpcrawl/page_decoding.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/compare_names.h"
 #include "sitetree/site_tree.h"

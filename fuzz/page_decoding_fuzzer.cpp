@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "content/charset_detection.h"
+#include "content/page_decoding.h"
+#include "content/utf8_text.h"
 #include "fuzz_support.h"
-#include "httpcrawl/charset_detection.h"
-#include "httpcrawl/page_decoding.h"
-#include "httpcrawl/utf8_text.h"
 #include "platform/codepage/code_page.h"
 
 namespace bw {

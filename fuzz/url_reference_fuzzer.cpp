@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "content/host_of_address.h"
+#include "content/link_address.h"
+#include "content/url_reference.h"
 #include "fuzz_support.h"
-#include "httpcrawl/host_of_address.h"
-#include "httpcrawl/link_address.h"
-#include "httpcrawl/url_reference.h"
 
 namespace bw {
 namespace {

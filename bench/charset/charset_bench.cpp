@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "httpcrawl/charset_detection.h"
-#include "httpcrawl/page_decoding.h"
+#include "content/charset_detection.h"
+#include "content/page_decoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_site.h"
-#include "httpcrawl/crawl_environment.h"
+#include "crawl/crawl_environment.h"
 #include "httpcrawl/http_crawl.h"
 #include "platform/net/host_override.h"
 #include "reporting/processing_log.h"

@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "httpcrawl/crawl_context.h"
-#include "httpcrawl/link_address.h"
-#include "httpcrawl/link_extraction.h"
+#include "content/link_address.h"
+#include "content/link_extraction.h"
+#include "crawl/crawl_context.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/site_tree.h"
 

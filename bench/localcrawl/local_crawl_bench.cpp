@@ -16,9 +16,9 @@
 
 #include <QCoreApplication>
 
+#include "content/utf8_text.h"
 #include "crawl_counters.h"
 #include "generated_image.h"
-#include "httpcrawl/utf8_text.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "shell/application.h"

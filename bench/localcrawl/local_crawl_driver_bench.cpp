@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "crawl/crawl_environment.h"
 #include "crawl_counters.h"
-#include "ftplocal/local_crawl.h"
 #include "generated_image.h"
-#include "httpcrawl/crawl_environment.h"
+#include "localcrawl/local_crawl.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/site_tree.h"

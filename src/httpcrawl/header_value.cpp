@@ -1,6 +1,6 @@
 #include "httpcrawl/header_value.h"
 
-#include "httpcrawl/text_search.h"
+#include "content/text_search.h"
 
 namespace bw {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "httpcrawl/host_of_address.h"
+#include "content/host_of_address.h"
+#include "content/link_address.h"
+#include "content/utf8_text.h"
 #include "httpcrawl/http_fetch.h"
 #include "httpcrawl/http_page_steps.h"
-#include "httpcrawl/link_address.h"
-#include "httpcrawl/utf8_text.h"
 #include "platform/internet/canonical_url.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "httpcrawl/crawl_environment.h"
+#include "crawl/crawl_environment.h"
 
 namespace bw {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "content/page_decoding.h"
+#include "content/utf8_text.h"
 #include "httpcrawl/http_date.h"
 #include "httpcrawl/http_fetch.h"
-#include "httpcrawl/page_decoding.h"
-#include "httpcrawl/utf8_text.h"
 #include "reporting/processing_log.h"
 #include "sitetree/tree_types.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "httpcrawl/crawl_context.h"
+#include "content/link_extraction.h"
+#include "crawl/crawl_context.h"
 #include "httpcrawl/http_response.h"
-#include "httpcrawl/link_extraction.h"
 
 namespace bw {
 

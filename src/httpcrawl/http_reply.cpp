@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "content/text_search.h"
 #include "httpcrawl/chunked_body.h"
 #include "httpcrawl/header_value.h"
 #include "httpcrawl/number_text.h"
-#include "httpcrawl/text_search.h"
 
 namespace bw {
 namespace {

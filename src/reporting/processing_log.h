@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "reporting/file_access.h"
+#include "platform/files/file_access.h"
 #include "reporting/stage_texts.h"
 
 namespace bw {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "ftplocal/window/ex_ftp_modal_dlg_wnd.h"
-#include "httpcrawl/crawl_context.h"
-#include "httpcrawl/crawl_environment.h"
+#include "crawl/crawl_context.h"
+#include "crawl/crawl_environment.h"
+#include "ftpcrawl/window/ex_ftp_modal_dlg_wnd.h"
 #include "platform/window/control_desc.h"
 #include "reporting/processing_log.h"
 #include "reporting/window/log_panel.h"

@@ -1,7 +1,7 @@
 #include "shell/crawl_entry_points.h"
 
-#include "ftplocal/local_crawl.h"
 #include "httpcrawl/http_crawl.h"
+#include "localcrawl/local_crawl.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "shell/application.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "httpcrawl/crawl_environment.h"
+#include "crawl/crawl_environment.h"
 
 namespace bw {
 

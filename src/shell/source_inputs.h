@@ -1,7 +1,7 @@
 #pragma once
 // The source panel as the crawl drivers see it: the texts in its edits, the page counter.
 
-#include "httpcrawl/crawl_display.h"
+#include "crawl/crawl_display.h"
 
 namespace bw {
 

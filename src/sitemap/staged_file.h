@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reporting/file_access.h"
+#include "platform/files/file_access.h"
 
 namespace bw {
 

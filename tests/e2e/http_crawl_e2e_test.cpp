@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/utf8_text.h"
 #include "expected_files.h"
-#include "httpcrawl/utf8_text.h"
 #include "platform/net/host_override.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"

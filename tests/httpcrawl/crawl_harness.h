@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "content/utf8_text.h"
+#include "crawl/crawl_environment.h"
 #include "crawl_recorders.h"
-#include "httpcrawl/crawl_environment.h"
-#include "httpcrawl/utf8_text.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "reporting/recording_log_view.h"

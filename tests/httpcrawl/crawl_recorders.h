@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "httpcrawl/crawl_display.h"
+#include "crawl/crawl_display.h"
 
 namespace bw::test {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "content/text_search.h"
 #include "httpcrawl/header_value.h"
 #include "httpcrawl/number_text.h"
-#include "httpcrawl/text_search.h"
 
 namespace bw {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "httpcrawl/crawl_context.h"
+#include "crawl/crawl_context.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "content/inner_link_probe.h"
+#include "crawl/crawl_context.h"
+
+namespace bw {
+
+// How ExtractLinks treats the links of a page.
+enum class LinkMode : std::uint8_t {
+    FILE_LINKS,   // file inner links only (the start pages of the HTTP crawl); nothing counted
+    COUNT_LINKS,  // file inner links, count every link on the page, probe directory links
+};
+
+// Longest token and href value the scanner keeps; longer ones are cut here.
+inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
+
+// Scans the decoded text of one page for a and base elements and handles each link: every
+// href is resolved against the page's base element (itself resolved against pageAddress)
+// or else pageAddress, its fragment and query dropped and its path's %XX escapes decoded.
+// A link to the site's host (letter case aside) is inner and filed in targets.tree
+// (FROM_LINK); in COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts
+// are counted on the page. Links with a scheme other than http or https are ignored.
+// Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
+// sets the context's repeat counters to 0 first.
+//
+// page: the tree item of the text (0 allowed in FILE_LINKS mode only). pageAddress: the
+// absolute address the text was read from (BuildUrl of the page, or the fetched address of
+// a start page); when it is not absolute, relative links are dropped. Always true.
+bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
+                  std::u16string_view text, LinkMode mode);
+
+}  // namespace bw

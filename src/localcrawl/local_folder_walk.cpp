@@ -1,0 +1,150 @@
+#include "localcrawl/local_folder_walk.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/file_extension.h"
+#include "localcrawl/local_site_folder.h"
+#include "platform/codepage/utf8.h"
+#include "platform/files/format_system_error.h"
+#include "platform/files/real_path.h"
+#include "reporting/processing_log.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+class FolderWalk {
+  public:
+    FolderWalk(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log)
+        : site(site), tree(tree), log(log), searchPath(site.path) {}
+
+    bool Run(int& errorCode) {
+        FolderFrame& top = frames.emplace_back();
+        top.directoryItem = tree.root();
+        if (!top.listing.Open(site.path)) {
+            errorCode = top.listing.ErrorCode();
+            return false;
+        }
+        std::string name;
+        FileKind listedKind = FileKind::OTHER;
+        while (!frames.empty()) {
+            if (frames.back().listing.Next(name, listedKind)) {
+                AddEntry(name, listedKind);
+            } else {
+                FinishFolder();
+            }
+        }
+        return true;
+    }
+
+  private:
+    void AddEntry(const std::string& name, FileKind listedKind) {
+        std::u16string itemName;
+        AppendUtf8AsUtf16(name, itemName);
+        // A plain file needs no closer look: most are not pages, and a page is dated from
+        // its own file when it is read.
+        if (listedKind == FileKind::REGULAR_FILE) {
+            if (IsPageFileName(itemName)) AddPage(itemName);
+            return;
+        }
+        FolderFrame& frame = frames.back();
+        FileStatus status;
+        if (!frame.listing.Status(name, false, status)) return;  // gone since it was listed
+        const bool isLink = status.kind == FileKind::SYMBOLIC_LINK;
+        if (isLink && !FollowLink(name, status)) return;
+        if (status.kind == FileKind::FOLDER) {
+            if (!IsOnCurrentPath(status.identity)) AddFolder(name, itemName, isLink, status);
+        } else if (IsPageFileName(itemName)) {
+            AddPage(itemName);
+        }
+    }
+
+    // Replaces the link's status by its target's; false when the target is outside the
+    // site folder or cannot be reached.
+    bool FollowLink(const std::string& name, FileStatus& status) {
+        std::string resolved;
+        return ResolveRealPath(JoinLocalPath(searchPath, name), resolved) &&
+               IsWithinFolder(site.realPath, resolved) &&
+               frames.back().listing.Status(name, true, status);
+    }
+
+    bool IsOnCurrentPath(const FileIdentity& identity) const {
+        return std::any_of(frames.begin(), frames.end(), [&](const FolderFrame& frame) {
+            return frame.listing.Own().identity == identity;
+        });
+    }
+
+    void AddFolder(const std::string& name, std::u16string_view itemName, bool isLink,
+                   const FileStatus& status) {
+        std::uint32_t branch = 0;
+        if (!Add(itemName, ItemImage::IMAGE_BRANCH, ItemKind::BRANCH, PageState::NONE,
+                 status.lastWriteTime, branch)) {
+            return;
+        }
+        FolderListing listing;
+        if (!listing.OpenChild(frames.back().listing, name, isLink)) {
+            LogUnlistable(JoinLocalPath(searchPath, name), listing.ErrorCode());
+            return;
+        }
+        const std::size_t pathLength = searchPath.size();
+        searchPath = JoinLocalPath(searchPath, name);
+        FolderFrame& frame = frames.emplace_back();
+        frame.directoryItem = branch;
+        frame.listing = std::move(listing);
+        frame.nameLength = searchPath.size() - pathLength;
+    }
+
+    // Its time comes from its file when the page is read.
+    void AddPage(std::u16string_view itemName) {
+        std::uint32_t page = 0;
+        (void)Add(itemName, ItemImage::IMAGE_PAGE_LISTED, ItemKind::PAGE, PageState::LISTED, 0,
+                  page);
+    }
+
+    bool Add(std::u16string_view itemName, ItemImage image, ItemKind kind, PageState state,
+             std::uint64_t fileTime, std::uint32_t& index) {
+        FolderFrame& frame = frames.back();
+        if (!tree.AddItem(itemName, frame.directoryItem, frame.lastAdded, image, image, 0, false,
+                          kind, state, index)) {
+            return false;
+        }
+        tree.page(index).fileTime = fileTime;
+        frame.lastAdded = index;
+        return true;
+    }
+
+    void FinishFolder() {
+        FolderFrame& frame = frames.back();
+        if (frame.listing.ErrorCode() != 0) LogUnlistable(searchPath, frame.listing.ErrorCode());
+        const std::uint32_t finished = frame.directoryItem;
+        searchPath.resize(searchPath.size() - frame.nameLength);
+        frames.pop_back();
+        if (!frames.empty()) frames.back().lastAdded = finished;
+    }
+
+    // A folder whose listing could not be had or read to its end.
+    void LogUnlistable(const std::string& folderPath, int code) {
+        std::u16string path;
+        AppendUtf8AsUtf16(folderPath, path);
+        std::u16string errorText;
+        FormatSystemError(code, errorText);
+        log.LogStage(LOG_FAILED, path, errorText);
+    }
+
+    const LocalSiteFolder& site;
+    SiteTree& tree;
+    ProcessingLog& log;
+    std::vector<FolderFrame> frames;
+    std::string searchPath;  // the site folder and the names of the open sub-folders
+};
+
+}  // namespace
+
+bool ListLocalFolder(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
+                     int& errorCode) {
+    return FolderWalk(site, tree, log).Run(errorCode);
+}
+
+}  // namespace bw

@@ -1,0 +1,171 @@
+#include "platform/files/file_access.h"
+
+#include <cerrno>
+
+#include "platform/codepage/utf8.h"
+
+namespace bw {
+
+bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fileName,
+                           EmptyDirectory emptyDirectory) {
+    Close();
+    position = 0;
+    size = 0;
+    lastWriteCount = 0;
+    errorCode = 0;
+    openedFacts = {};
+    // Built in place, so the buffer of the last path is reused. A NUL unit is the one that
+    // becomes a NUL byte, and the length limit counts the bytes beside the separator.
+    fullPath.clear();
+    AppendUtf16AsUtf8(directory, fullPath);
+    const bool separated = !directory.empty() || emptyDirectory == EmptyDirectory::SEPARATED;
+    // The separator goes in even when the directory already ends with one.
+    if (separated) fullPath += '/';
+    AppendUtf16AsUtf8(fileName, fullPath);
+    if (fullPath.find('\0') != std::string::npos) {
+        errorCode = EINVAL;
+    } else if (fullPath.size() - (separated ? 1 : 0) > MAX_DIRECTORY_AND_NAME_BYTES) {
+        errorCode = ENAMETOOLONG;
+    }
+    if (errorCode != 0) {
+        fullPath.clear();
+        return false;
+    }
+    return true;
+}
+
+bool FileAccess::OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
+                              bool mustBeNew) {
+    if (!SetUpPath(directory, fileName)) {
+        return false;
+    }
+    const bool opened =
+        mustBeNew ? CreateExclusiveNew(fullPath, file) : OpenExclusiveEmptied(fullPath, file);
+    if (!opened) {
+        errorCode = errno;
+        return false;
+    }
+    openMode = FILE_OPEN;
+    return true;
+}
+
+bool FileAccess::CreateForWrite(std::u16string_view directory, std::u16string_view fileName) {
+    return OpenForWrite(directory, fileName, false);
+}
+
+bool FileAccess::CreateNewForWrite(std::u16string_view directory, std::u16string_view fileName) {
+    return OpenForWrite(directory, fileName, true);
+}
+
+bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view fileName) {
+    if (!SetUpPath(directory, fileName)) {
+        return false;
+    }
+    const bool opened = OpenSharedForRead(fullPath, file, openedFacts);
+    return MapOpened(opened, openedFacts.size);
+}
+
+bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view folder,
+                                   std::u16string_view fileName) {
+    if (!SetUpPath(folder, fileName, EmptyDirectory::LEFT_OUT)) {
+        return false;
+    }
+    const bool opened = OpenSharedForReadBeneath(folderFd, fullPath, file, openedFacts);
+    return MapOpened(opened, openedFacts.size);
+}
+
+bool FileAccess::MapOpened(bool opened, std::uint64_t fileSize) {
+    if (!opened) {
+        errorCode = errno;
+        return false;
+    }
+    const bool read = fileSize <= READ_WHOLE_LIMIT;
+    // A file that shrinks while it is read gives what it still holds.
+    if (read && fileSize > 0 && !ReadWhole(fileSize)) {
+        errorCode = errno;
+        file.Reset();
+        return false;
+    }
+    if (fileSize == 0 || (!read && !mapping.Map(file.Get(), static_cast<std::size_t>(fileSize)))) {
+        errorCode = fileSize == 0 ? 0 : errno;
+        file.Reset();
+        return false;
+    }
+    size = fileSize;
+    content = read ? readBuffer.get() : mapping.Data();
+    readCursor = content;
+    openMode = FILE_MAPPED;
+    return true;
+}
+
+bool FileAccess::ReadWhole(std::uint64_t& fileSize) {
+    const auto wanted = static_cast<std::size_t>(fileSize);
+    if (readBufferSize < wanted) {
+        readBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(wanted);
+        readBufferSize = wanted;
+    }
+    std::size_t done = 0;
+    if (!ReadAllAt(file.Get(), readBuffer.get(), wanted, 0, done)) {
+        return false;
+    }
+    fileSize = done;
+    return true;
+}
+
+bool FileAccess::WriteAt(const void* bytes, std::uint32_t count, std::uint64_t offset) {
+    if (openMode != FILE_OPEN || offset > size) {
+        return false;
+    }
+    position = offset;
+    if (!WriteAllAt(file.Get(), bytes, count, offset)) {
+        errorCode = errno;
+        lastWriteCount = 0;
+        return false;
+    }
+    errorCode = 0;
+    lastWriteCount = count;
+    position = offset + count;
+    if (position > size) {
+        size = position;
+    }
+    return true;
+}
+
+bool FileAccess::Sync() {
+    if (openMode != FILE_OPEN) {
+        return false;
+    }
+    if (!SyncToMedium(file.Get())) {
+        errorCode = errno;
+        return false;
+    }
+    return true;
+}
+
+bool FileAccess::Close() {
+    if (!file.IsOpen()) {
+        return true;
+    }
+    if (openMode == FILE_MAPPED) {
+        mapping.Reset();
+        content = nullptr;
+        readCursor = nullptr;
+    } else if (openMode == FILE_OPEN) {
+        // Cuts off whatever lies past the largest end written.
+        (void)TruncateAt(file.Get(), size);
+    }
+    file.Reset();
+    openMode = FILE_CLOSED;
+    return true;
+}
+
+bool FileAccess::AdvanceCursor(std::uint64_t count) {
+    if (openMode != FILE_MAPPED ||
+        count > size - static_cast<std::uint64_t>(readCursor - content)) {
+        return false;
+    }
+    readCursor += count;
+    return true;
+}
+
+}  // namespace bw
