@@ -8,8 +8,8 @@
 
 #include "content/host_of_address.h"
 #include "content/link_extraction.h"
+#include "content/link_scan.h"
 #include "content/page_decoding.h"
-#include "crawl/crawl_context.h"
 #include "fuzz_support.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/compare_names.h"
@@ -68,14 +68,14 @@ bool NamesOtherHost(std::u16string_view text) {
 void ScanAsOwnPage(std::u16string_view text) {
     SiteTree tree;
     ProgressFigures figures;
-    CrawlContext context;
+    LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(u"www.example.test", false));
     AddressResult result = AddressResult::NONE;
     std::uint32_t page = 0;
     std::u16string rest;
     BW_FUZZ_CHECK(tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER, result, page, rest));
     BW_FUZZ_CHECK(
-        ExtractLinks({tree, figures, context}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS));
+        ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS));
     CheckTree(tree, u"www.example.test");
     const PageInfo& info = tree.page(page);
     BW_FUZZ_CHECK(info.innerLinks >= 0 && info.outerLinks >= 0);
@@ -88,10 +88,9 @@ void ScanAsOwnPage(std::u16string_view text) {
 void ScanForOtherSite(std::u16string_view text) {
     SiteTree tree;
     ProgressFigures figures;
-    CrawlContext context;
+    LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(OTHER_HOST, false));
-    BW_FUZZ_CHECK(
-        ExtractLinks({tree, figures, context}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS));
+    BW_FUZZ_CHECK(ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS));
     CheckTree(tree, OTHER_HOST);
     if (!NamesOtherHost(text)) BW_FUZZ_CHECK(tree.count() == 1);
 }

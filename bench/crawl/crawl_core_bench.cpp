@@ -19,9 +19,6 @@ namespace {
 
 class QuietPanel final : public SourcePanel {
   public:
-    std::u16string AddressText() const override { return u"www.bench.test"; }
-    std::u16string DomainText() const override { return {}; }
-    std::u16string LocalPathText() const override { return {}; }
     void ShowPageCounter(std::uint32_t, std::uint32_t) override {}
     void Repaint() override {}
 };
@@ -41,10 +38,9 @@ void BM_CrawlHttpSiteCore(benchmark::State& state) {
         SiteTree tree;
         ProcessingLog log;
         ProgressFigures progress;
-        CrawlContext context;
         QuietPanel panel;
         QuietSiteMap siteMap;
-        if (!CrawlHttpSite({tree, log, progress, context, panel, siteMap})) {
+        if (!CrawlHttpSite({u"www.bench.test"}, {tree, log, progress, panel, siteMap})) {
             return state.SkipWithError("the crawl ended early");
         }
         if (tree.processedCount() != site.LinkedPageCount()) {

@@ -11,7 +11,7 @@
 
 #include "content/link_address.h"
 #include "content/link_extraction.h"
-#include "crawl/crawl_context.h"
+#include "content/link_scan.h"
 #include "reporting/progress_figures.h"
 #include "sitetree/site_tree.h"
 
@@ -68,7 +68,7 @@ const std::u16string& Page() {
 void BM_ExtractLinks(benchmark::State& state) {
     const std::u16string& page = Page();
     ProgressFigures figures;
-    CrawlContext context;
+    LinkScan scan;
     std::uint32_t links = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -81,7 +81,7 @@ void BM_ExtractLinks(benchmark::State& state) {
             state.SkipWithError("the page was not filed");
         }
         state.ResumeTiming();
-        ExtractLinks({tree, figures, context}, index, PAGE_ADDRESS, page, LinkMode::COUNT_LINKS);
+        ExtractLinks({tree, figures, scan}, index, PAGE_ADDRESS, page, LinkMode::COUNT_LINKS);
         links = tree.pageCount();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));

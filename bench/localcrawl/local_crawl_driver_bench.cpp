@@ -23,15 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 class QuietSourcePanel final : public bw::SourcePanel {
   public:
-    explicit QuietSourcePanel(std::u16string folder) : folder(std::move(folder)) {}
-    std::u16string AddressText() const override { return {}; }
-    std::u16string DomainText() const override { return u"www.example.test"; }
-    std::u16string LocalPathText() const override { return folder; }
     void ShowPageCounter(std::uint32_t, std::uint32_t) override {}
     void Repaint() override {}
-
-  private:
-    std::u16string folder;
 };
 
 class QuietSiteMap final : public bw::SiteMapDisplay {
@@ -65,12 +58,11 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         bw::SiteTree tree;
         bw::ProcessingLog log;
         bw::ProgressFigures progress;
-        bw::CrawlContext context;
-        QuietSourcePanel panel(folder);
+        QuietSourcePanel panel;
         QuietSiteMap siteMap;
-        bw::CrawlEnvironment env{tree, log, progress, context, panel, siteMap};
+        bw::CrawlEnvironment env{tree, log, progress, panel, siteMap};
         const Clock::time_point crawlStart = Clock::now();
-        const bool crawled = bw::CrawlLocalSite(env);
+        const bool crawled = bw::CrawlLocalSite({folder, u"www.example.test"}, env);
         const double seconds = SecondsSince(crawlStart);
         if (!crawled || tree.processedCount() < image.PageCount()) {
             state.SkipWithError("the crawl did not read every page");

@@ -2,25 +2,14 @@
 
 #include <string>
 
+#include "content/directory_probe.h"
 #include "content/link_address.h"
-#include "platform/internet/canonical_url.h"
+#include "content/link_scan.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
 
 namespace bw {
 namespace {
-
-// Closes the probe's request however the probe ends.
-class RequestCloser {
-  public:
-    explicit RequestCloser(UrlRequest& request) : request(request) {}
-    ~RequestCloser() { request.Close(); }
-    RequestCloser(const RequestCloser&) = delete;
-    RequestCloser& operator=(const RequestCloser&) = delete;
-
-  private:
-    UrlRequest& request;
-};
 
 void CountNewPage(LinkTargets& targets, std::uint32_t page, bool nofollow) {
     targets.progress.SetSiteTotal(targets.tree.pageCount());
@@ -35,18 +24,16 @@ void CountNewPage(LinkTargets& targets, std::uint32_t page, bool nofollow) {
 }
 
 void CountRepeatedLink(LinkTargets& targets, bool nofollow) {
-    CrawlContext& context = targets.context;
+    LinkScan& scan = targets.scan;
     if (nofollow) {
-        targets.progress.CountRepeatedInnerNofollowLink(++context.repeatedInnerNofollowCount);
+        targets.progress.CountRepeatedInnerNofollowLink(++scan.repeatedInnerNofollowCount);
         return;
     }
-    // In a listing crawl every page is in the tree before any link is read: the first links
-    // to listed pages are how they are reached, not repeats.
-    if (context.sourceKind != SourceKind::HTTP && context.knownLinkAllowance > 0) {
-        --context.knownLinkAllowance;
+    if (targets.listedLinkAllowance != nullptr && *targets.listedLinkAllowance > 0) {
+        --*targets.listedLinkAllowance;
         return;
     }
-    targets.progress.CountRepeatedInnerLink(++context.repeatedInnerCount);
+    targets.progress.CountRepeatedInnerLink(++scan.repeatedInnerCount);
 }
 
 // Counts a filed page by what AddAddress found. False for an address still to resolve.
@@ -69,19 +56,12 @@ bool CountFiled(LinkTargets& targets, AddressResult result, std::uint32_t page, 
 // stands for, and files and counts that page.
 bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std::uint32_t page,
                        bool nofollow) {
-    CrawlContext& context = targets.context;
-    std::u16string requested;
-    if (!InternetCanonicalizeUrl(u"http://" + address, PROBE_ADDRESS_CAPACITY, requested)) {
-        return false;
-    }
-    RequestCloser closer(context.urlRequest);
-    if (!context.internetHandle.OpenUrl(requested, context.urlRequest)) return false;
+    if (targets.directoryProbe == nullptr) return false;
+    std::u16string answeredUrl;
     std::u16string location;
-    if (!context.urlRequest.QueryHeader("Content-Location", PROBE_LOCATION_CAPACITY, location)) {
-        return false;
-    }
+    if (!targets.directoryProbe->Ask(address, answeredUrl, location)) return false;
     std::u16string located;
-    if (!ResolveLinkAddress(context.urlRequest.Url(), location, located)) return false;
+    if (!ResolveLinkAddress(answeredUrl, location, located)) return false;
     AddressResult result = AddressResult::NONE;
     std::uint32_t index = 0;
     std::u16string text;

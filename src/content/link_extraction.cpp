@@ -7,8 +7,10 @@
 #include <string>
 
 #include "content/host_of_address.h"
+#include "content/inner_link_probe.h"
 #include "content/link_address.h"
 #include "content/link_batch.h"
+#include "content/link_scan.h"
 #include "content/markup_scan.h"
 #include "content/token_buffer.h"
 #include "content/url_reference.h"
@@ -392,7 +394,7 @@ class LinkScanner {
     std::optional<std::u16string> base;
     UrlParts baseParts;      // of base, or of pageAddress when there is none
     std::u16string address;  // of the link in hand; kept to reuse its storage
-    LinkBatch& found = targets.context.linkBatch;
+    LinkBatch& found = targets.scan.batch;
 };
 
 }  // namespace
@@ -400,8 +402,8 @@ class LinkScanner {
 bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                   std::u16string_view text, LinkMode mode) {
     targets.progress.SetPageRange(static_cast<std::uint32_t>(text.size()));
-    targets.context.repeatedInnerCount = 0;
-    targets.context.repeatedInnerNofollowCount = 0;
+    targets.scan.repeatedInnerCount = 0;
+    targets.scan.repeatedInnerNofollowCount = 0;
     LinkScanner(targets, page, pageAddress, mode).Scan(text);
     targets.progress.UpdateTimes();
     targets.progress.ClearInnerPageCells();

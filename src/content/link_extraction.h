@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "content/inner_link_probe.h"
-#include "crawl/crawl_context.h"
+#include "content/link_targets.h"
 
 namespace bw {
 
@@ -24,7 +23,7 @@ inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
 // (FROM_LINK); in COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts
 // are counted on the page. Links with a scheme other than http or https are ignored.
 // Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
-// sets the context's repeat counters to 0 first.
+// sets the scan's repeat counters to 0 first.
 //
 // page: the tree item of the text (0 allowed in FILE_LINKS mode only). pageAddress: the
 // absolute address the text was read from (BuildUrl of the page, or the fetched address of

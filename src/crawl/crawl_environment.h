@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/crawl_context.h"
-#include "crawl/crawl_display.h"
+#include "crawl/site_map_display.h"
+#include "crawl/source_panel.h"
 
 namespace bw {
 
@@ -9,18 +9,14 @@ class CrawlProgress;
 class ProcessingLog;
 class SiteTree;
 
-// Everything a crawl driver works with, bundled so the drivers take one argument. The
-// application (or a test) owns the objects; they must outlive the crawl.
+// What a crawl driver works on and reports to, bundled so that every driver takes its request
+// and this. The front end (or a test) owns the objects; they must outlive the crawl.
 struct CrawlEnvironment {
     SiteTree& tree;
     ProcessingLog& log;
     CrawlProgress& progress;
-    CrawlContext& context;
     SourcePanel& sourcePanel;
     SiteMapDisplay& siteMap;
-
-    // The part that link extraction needs.
-    [[nodiscard]] LinkTargets Links() const { return {tree, progress, context}; }
 };
 
 }  // namespace bw

@@ -7,10 +7,13 @@
 
 #include "content/host_of_address.h"
 #include "content/link_address.h"
+#include "content/link_scan.h"
+#include "content/session_directory_probe.h"
 #include "content/utf8_text.h"
 #include "httpcrawl/http_fetch.h"
 #include "httpcrawl/http_page_steps.h"
 #include "platform/internet/canonical_url.h"
+#include "platform/internet/internet_session.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -19,7 +22,6 @@ namespace bw {
 namespace {
 
 constexpr std::u16string_view HTTP_PREFIX = u"http://";
-constexpr std::size_t MAX_ADDRESS_LENGTH = 2099;
 constexpr std::size_t CANONICAL_PATH_CAPACITY = 2100;
 
 // What the typed start page gave.
@@ -39,7 +41,8 @@ enum class RootOutcome : std::uint8_t {
 // One run of the crawl: its working values and the steps that share them.
 class HttpCrawl {
   public:
-    explicit HttpCrawl(const CrawlEnvironment& environment) : env(environment) {}
+    HttpCrawl(const HttpCrawlRequest& request, const CrawlEnvironment& environment)
+        : request(request), env(environment) {}
 
     bool Run() {
         Prepare();
@@ -65,7 +68,7 @@ class HttpCrawl {
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
         env.siteMap.ResetDisplay();
-        address = env.sourcePanel.AddressText().substr(0, MAX_ADDRESS_LENGTH);
+        address = request.address.substr(0, HttpCrawlRequest::MAX_ADDRESS_LENGTH);
         if (address.starts_with(HTTP_PREFIX)) address.erase(0, HTTP_PREFIX.size());
         if (!HostOfAddress(address, host)) host.clear();
         hostUtf8 = WideToUtf8(host);
@@ -74,7 +77,6 @@ class HttpCrawl {
     // Opens the Internet session through which link extraction probes directory links.
     bool OpenSession() {
         env.log.SelectStage(STAGE_HTTP_SESSION);
-        InternetSession& session = env.context.internetHandle;
         if (!session.Open()) {
             env.log.LogStage(LOG_FAILED, session.LastErrorText());
             return false;
@@ -133,7 +135,7 @@ class HttpCrawl {
             case RootOutcome::READ: {
                 HttpResponse response;
                 if (!FetchLoggedPage(env.log, hostUtf8, "/", host, response)) return false;
-                ReadPageLinks(env.Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
+                ReadPageLinks(Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
                 return true;
             }
             case RootOutcome::NO_CONNECTION:
@@ -150,7 +152,7 @@ class HttpCrawl {
             case StartOutcome::READ: {
                 HttpResponse response;
                 if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response)) {
-                    ReadPageLinks(env.Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
+                    ReadPageLinks(Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
                 }
                 return;
             }
@@ -201,7 +203,7 @@ class HttpCrawl {
         }
         PageInfo& info = env.tree.page(page);
         StoreModificationDate(response, info);
-        if (!ReadPageLinks(env.Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
+        if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
@@ -210,7 +212,7 @@ class HttpCrawl {
 
     bool EndNormally() {
         env.progress.EnableOk();
-        env.context.internetHandle.Close();
+        session.Close();
         env.siteMap.RepaintTree();
         env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
@@ -218,14 +220,20 @@ class HttpCrawl {
     }
 
     bool EndEarly() {
-        env.context.internetHandle.Close();
+        session.Close();
         env.progress.Close();
         return false;
     }
 
+    LinkTargets Links() { return {env.tree, env.progress, scan, &directoryProbe}; }
+
     std::u16string RootUrl() const { return std::u16string(HTTP_PREFIX) + host + u"/"; }
 
+    const HttpCrawlRequest& request;
     const CrawlEnvironment& env;
+    InternetSession session;
+    SessionDirectoryProbe directoryProbe{session};
+    LinkScan scan;
     std::u16string address;
     std::u16string host;
     std::string hostUtf8;
@@ -238,6 +246,8 @@ class HttpCrawl {
 
 }  // namespace
 
-bool CrawlHttpSite(const CrawlEnvironment& environment) { return HttpCrawl(environment).Run(); }
+bool CrawlHttpSite(const HttpCrawlRequest& request, const CrawlEnvironment& environment) {
+    return HttpCrawl(request, environment).Run();
+}
 
 }  // namespace bw

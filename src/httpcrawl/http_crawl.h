@@ -1,11 +1,12 @@
 #pragma once
 
 #include "crawl/crawl_environment.h"
+#include "crawl/http_crawl_request.h"
 
 namespace bw {
 
-// Crawls the site whose address the source panel holds, over HTTP, on the calling thread:
-// clears the log, opens the context's Internet session (for the directory probe), tests the
+// Crawls the site at request.address over HTTP, on the calling thread: clears the log,
+// opens an Internet session for the run (for the directory probe), tests the
 // host, reads "/" and the typed start page, starts a new mirrored tree from what they name
 // or link to, then fetches every unvisited page in turn, storing its date, filing and
 // counting its links and confirming it. Every step is logged; the progress display shows the
@@ -17,6 +18,7 @@ namespace bw {
 // filed, "/" fails on its second fetch, or the progress display cannot open): the display
 // has been closed, which reports the end. The session is closed at either end; the tree
 // keeps whatever was filed.
-[[nodiscard]] bool CrawlHttpSite(const CrawlEnvironment& environment);
+[[nodiscard]] bool CrawlHttpSite(const HttpCrawlRequest& request,
+                                 const CrawlEnvironment& environment);
 
 }  // namespace bw

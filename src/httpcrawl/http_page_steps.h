@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "content/link_extraction.h"
-#include "crawl/crawl_context.h"
+#include "content/link_targets.h"
 #include "httpcrawl/http_response.h"
 
 namespace bw {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/host_of_address.h"
-#include "crawl/crawl_environment.h"
+#include "content/link_scan.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
 #include "localcrawl/local_site_folder.h"
@@ -16,77 +16,93 @@
 namespace bw {
 namespace {
 
-bool EndEarly(CrawlEnvironment& env) {
-    env.progress.Close();
-    return false;
-}
+// One run of the crawl: its working values and the steps that share them.
+class LocalCrawl {
+  public:
+    LocalCrawl(const LocalCrawlRequest& request, const CrawlEnvironment& environment)
+        : request(request), env(environment) {}
 
-// Lists the site folder into the tree and logs the outcome under "Local Site Image Crawling".
-void ListSiteFolder(CrawlEnvironment& env, const std::u16string& folderText, LocalSiteFolder& site,
-                    std::u16string& systemErrorText) {
-    env.log.SelectStage(STAGE_LOCAL_CRAWL);
-    int errorCode = 0;
-    if (ResolveSiteFolder(folderText, site, errorCode) &&
-        ListLocalFolder(site, env.tree, env.log, errorCode)) {
-        env.log.LogStage(LOG_OK, folderText);
-        return;
+    bool Run() {
+        env.log.ClearStage();
+        env.log.ClearLog();
+        env.sourcePanel.ShowPageCounter(0, 0);
+
+        std::u16string host;
+        if (!HostOfAddress(request.domain, host)) return EndEarly();
+        env.siteMap.ResetDisplay();
+        if (!env.tree.CreateSite(host, false)) return EndEarly();
+
+        ListSiteFolder();
+        if (!env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
+
+        env.log.SelectStage(STAGE_SORT);
+        if (!env.tree.Sort()) {
+            FormatSystemError(errno, systemErrorText);
+            env.log.LogStage(LOG_FAILED, systemErrorText);
+            return EndEarly();
+        }
+        env.log.LogStage(LOG_OK);
+        if (!env.siteMap.Rebuild()) return EndEarly();
+        env.sourcePanel.Repaint();
+
+        std::uint32_t page = 0;
+        PageReadingBuffers buffers;
+        const LinkTargets links{env.tree, env.progress, scan, nullptr, &listedLinkAllowance};
+        while (env.tree.NextUnvisitedPage(page)) {
+            ReadLocalPage(env, links, site, page, buffers, systemErrorText);
+        }
+
+        env.progress.EnableOk();
+        env.siteMap.RepaintTree();
+        (void)env.log.ScrollToTop();
+        return true;
     }
-    FormatSystemError(errorCode, systemErrorText);
-    env.log.LogStage(LOG_FAILED, folderText, systemErrorText);
-}
 
-// Opens the progress display for the listed pages; false when it cannot be shown.
-bool ShowProgress(CrawlEnvironment& env) {
-    if (!env.progress.Show()) return false;
-    const std::uint32_t pageCount = env.tree.pageCount();
-    // The inner links row starts at 1 on the page and pageCount for the site.
-    env.progress.SetInnerSiteCount(pageCount - 1);
-    env.progress.CountInnerLink(1);
-    env.context.knownLinkAllowance = pageCount;
-    env.progress.SetSiteTotal(pageCount);
-    env.sourcePanel.ShowPageCounter(0, pageCount);
-    return true;
-}
+  private:
+    bool EndEarly() {
+        env.progress.Close();
+        return false;
+    }
+
+    // Lists the site folder into the tree and logs the outcome under "Local Site Image
+    // Crawling".
+    void ListSiteFolder() {
+        env.log.SelectStage(STAGE_LOCAL_CRAWL);
+        int errorCode = 0;
+        if (ResolveSiteFolder(request.folder, site, errorCode) &&
+            ListLocalFolder(site, env.tree, env.log, errorCode)) {
+            env.log.LogStage(LOG_OK, request.folder);
+            return;
+        }
+        FormatSystemError(errorCode, systemErrorText);
+        env.log.LogStage(LOG_FAILED, request.folder, systemErrorText);
+    }
+
+    // Opens the progress display for the listed pages; false when it cannot be shown.
+    bool ShowProgress() {
+        if (!env.progress.Show()) return false;
+        const std::uint32_t pageCount = env.tree.pageCount();
+        // The inner links row starts at 1 on the page and pageCount for the site.
+        env.progress.SetInnerSiteCount(pageCount - 1);
+        env.progress.CountInnerLink(1);
+        listedLinkAllowance = pageCount;
+        env.progress.SetSiteTotal(pageCount);
+        env.sourcePanel.ShowPageCounter(0, pageCount);
+        return true;
+    }
+
+    const LocalCrawlRequest& request;
+    const CrawlEnvironment& env;
+    LocalSiteFolder site;
+    LinkScan scan;
+    std::uint32_t listedLinkAllowance = 0;
+    std::u16string systemErrorText;
+};
 
 }  // namespace
 
-bool CrawlLocalSite(CrawlEnvironment& env) {
-    std::u16string systemErrorText;
-    env.context.sourceKind = SourceKind::LOCAL;
-    env.log.ClearStage();
-    env.log.ClearLog();
-    env.sourcePanel.ShowPageCounter(0, 0);
-
-    std::u16string host;
-    if (!HostOfAddress(env.sourcePanel.DomainText(), host)) return EndEarly(env);
-    env.siteMap.ResetDisplay();
-    if (!env.tree.CreateSite(host, false)) return EndEarly(env);
-
-    const std::u16string folderText = env.sourcePanel.LocalPathText();
-    LocalSiteFolder site;
-    ListSiteFolder(env, folderText, site, systemErrorText);
-    if (!env.siteMap.Rebuild() || !ShowProgress(env)) return EndEarly(env);
-
-    env.log.SelectStage(STAGE_SORT);
-    if (!env.tree.Sort()) {
-        FormatSystemError(errno, systemErrorText);
-        env.log.LogStage(LOG_FAILED, systemErrorText);
-        return EndEarly(env);
-    }
-    env.log.LogStage(LOG_OK);
-    if (!env.siteMap.Rebuild()) return EndEarly(env);
-    env.sourcePanel.Repaint();
-
-    std::uint32_t page = 0;
-    PageReadingBuffers buffers;
-    while (env.tree.NextUnvisitedPage(page)) {
-        ReadLocalPage(env, site, page, buffers, systemErrorText);
-    }
-
-    env.progress.EnableOk();
-    env.siteMap.RepaintTree();
-    (void)env.log.ScrollToTop();
-    return true;
+bool CrawlLocalSite(const LocalCrawlRequest& request, const CrawlEnvironment& environment) {
+    return LocalCrawl(request, environment).Run();
 }
 
 }  // namespace bw

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "crawl/crawl_environment.h"
+#include "crawl/local_crawl_request.h"
+
 namespace bw {
 
-struct CrawlEnvironment;
-
-// Crawls the site image in the folder of the source panel's "LOCAL PATH:" for the host of
-// its "Site Domain:": lists the folder into a new tree, sorts it, then reads every page file
-// (date, links, default map settings), following the work in the log and the progress
-// display. Nothing outside the folder is opened. True after the page phase ran to its end:
-// the progress display then waits for the user's OK, which reports the end of the crawl.
-// False when the crawl ended early (no host, a host the tree refuses, the view's check
-// failed, the progress display could not be shown): the end is reported at once through
-// the progress display's Close; the tree keeps what was built.
-bool CrawlLocalSite(CrawlEnvironment& env);
+// Crawls the site image in request.folder for the host of request.domain: lists the folder
+// into a new tree, sorts it, then reads every page file (date, links, default map settings),
+// following the work in the log and the progress display. Nothing outside the folder is
+// opened. True after the page phase ran to its end: the progress display then waits for the
+// user's OK, which reports the end of the crawl. False when the crawl ended early (no host, a
+// host the tree refuses, the view's check failed, the progress display could not be shown):
+// the end is reported at once through the progress display's Close; the tree keeps what was
+// built.
+[[nodiscard]] bool CrawlLocalSite(const LocalCrawlRequest& request,
+                                  const CrawlEnvironment& environment);
 
 }  // namespace bw

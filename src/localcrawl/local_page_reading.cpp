@@ -28,8 +28,9 @@ void StoreDate(PageInfo& info, std::uint64_t fileTime) {
 }
 
 // Opens and maps the page file and logs the outcome; false when it cannot be read.
-bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
-                        PageReadingBuffers& buffers, std::u16string& systemErrorText) {
+bool OpenLoggedPageFile(const CrawlEnvironment& env, const LocalSiteFolder& site,
+                        std::uint32_t page, PageReadingBuffers& buffers,
+                        std::u16string& systemErrorText) {
     env.log.SelectStage(STAGE_FILE_PARSE);
     std::u16string& folderPart = buffers.folderPart;
     std::u16string& ownName = buffers.ownName;
@@ -52,8 +53,9 @@ bool OpenLoggedPageFile(CrawlEnvironment& env, const LocalSiteFolder& site, std:
 
 }  // namespace
 
-void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
-                   PageReadingBuffers& buffers, std::u16string& systemErrorText) {
+void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSiteFolder& site,
+                   std::uint32_t page, PageReadingBuffers& buffers,
+                   std::u16string& systemErrorText) {
     std::u16string& address = buffers.address;
     if (!env.tree.BuildUrl(page, address)) address.clear();
     env.progress.ShowAddress(address);
@@ -68,7 +70,7 @@ void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint
                                      static_cast<std::size_t>(file.Size()));
         std::u16string& text = buffers.text;
         if (DecodePageText(bytes, {}, text)) {
-            (void)ExtractLinks(env.Links(), page, address, text, LinkMode::COUNT_LINKS);
+            (void)ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
             info.changeFrequency = ChangeFrequency::WEEKLY;
             info.priority = DEFAULT_PRIORITY;
             (void)env.tree.ConfirmPage(page);

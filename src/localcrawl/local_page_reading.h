@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/link_targets.h"
 #include "platform/files/file_access.h"
 
 namespace bw {
@@ -23,11 +24,13 @@ struct PageReadingBuffers {
 
 // Reads one page of a local crawl: shows its address, opens its file within the site folder
 // (logged as "File Parsing" with the full path, and the reason when it fails), dates it with
-// the UTC day of the file's last write, extracts its links (COUNT_LINKS) and confirms it
+// the UTC day of the file's last write, extracts its links (COUNT_LINKS, into links) and
+// confirms it
 // weekly at priority 0.5. Whatever happens the page counts as processed and is marked
 // visited. systemErrorText receives the error text of a failed open; buffers are scratch,
 // their content after the call is of no use.
-void ReadLocalPage(CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
-                   PageReadingBuffers& buffers, std::u16string& systemErrorText);
+void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSiteFolder& site,
+                   std::uint32_t page, PageReadingBuffers& buffers,
+                   std::u16string& systemErrorText);
 
 }  // namespace bw

@@ -107,7 +107,7 @@ bool Application::CreateSourceControls() {
         return false;
     }
     SendMessage(httpRadio.window, BM_SETCHECK, BST_CHECKED, 0);
-    crawlContext.sourceKind = SourceKind::HTTP;
+    sourceKind = SourceKind::HTTP;
     if (!addressTitleLabel.Create(panel) || !httpUrlLabel.Create(panel) ||
         !addressEdit.Create(panel) || !parseButton.Create(panel)) {
         return false;
@@ -148,7 +148,7 @@ bool Application::ShowPageCounter(std::uint32_t done, std::uint32_t total) {
 
 CrawlEnvironment Application::Environment() {
     return CrawlEnvironment{siteMapPanel.tree(), processingLog, progressDialog.Progress(),
-                            crawlContext,        sourceInputs,  siteMapPanel};
+                            sourceInputs, siteMapPanel};
 }
 
 }  // namespace bw

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "crawl/crawl_context.h"
 #include "crawl/crawl_environment.h"
+#include "crawl/source_kind.h"
 #include "ftpcrawl/window/ex_ftp_modal_dlg_wnd.h"
 #include "platform/window/control_desc.h"
 #include "reporting/processing_log.h"
@@ -76,7 +76,7 @@ class Application {
     ControlDesc browseButton;
     ControlDesc parseButton;
     // Names page states by the source chosen in the source panel.
-    SiteMapPanel siteMapPanel{[this] { return crawlContext.sourceKind; }};
+    SiteMapPanel siteMapPanel{[this] { return sourceKind; }};
     ProcessingLog processingLog;
     LogPanel logPanel;
     ControlDesc generateButton;
@@ -85,8 +85,8 @@ class Application {
     ExSiteMapProgrsrDlg progressDialog;
     ExAboutWnd aboutDialog;
     std::u16string startDirectory;
-    // Shared crawl state; context.sourceKind is the source chosen in the panel.
-    CrawlContext crawlContext;
+    // The source chosen in the panel.
+    SourceKind sourceKind = SourceKind::HTTP;
     bool addressValid = false;
     bool domainValid = false;
     bool localPathValid = false;

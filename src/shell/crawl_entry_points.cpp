@@ -13,7 +13,7 @@ namespace bw {
 namespace {
 
 // A crawl this build has no driver for ends at once.
-void EndEarly(CrawlEnvironment& environment) { environment.progress.Close(); }
+void EndEarly(const CrawlEnvironment& environment) { environment.progress.Close(); }
 
 void GenerateMap(Application& application) {
     SiteMapContext context(application.siteMapPanel.tree(), application.processingLog);
@@ -35,16 +35,18 @@ void GenerateMap(Application& application) {
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
-    entries.crawlHttp = [](CrawlEnvironment& environment) { (void)CrawlHttpSite(environment); };
+    entries.crawlHttp = [](const HttpCrawlRequest& request, const CrawlEnvironment& environment) {
+        (void)CrawlHttpSite(request, environment);
+    };
     // A local crawl logs an entry per page, pages coming faster than the file takes single
     // writes; LOG.txt gets them in blocks, and all of them by the time the crawl hands
     // control back to the user. An HTTP crawl writes each entry at once: it may wait long
     // for a page, and the entries before must not wait in memory meanwhile.
-    entries.crawlLocal = [](CrawlEnvironment& environment) {
+    entries.crawlLocal = [](const LocalCrawlRequest& request, const CrawlEnvironment& environment) {
         HeldLogFileWrites held(environment.log);
-        (void)CrawlLocalSite(environment);
+        (void)CrawlLocalSite(request, environment);
     };
-    entries.crawlFtp = [](CrawlEnvironment& environment, const FtpCredentials&) {
+    entries.crawlFtp = [](const FtpCrawlRequest&, const CrawlEnvironment& environment) {
         EndEarly(environment);
     };
     entries.generateSiteMap = GenerateMap;

@@ -5,23 +5,20 @@
 // ends early, or when the user presses OK in the progress dialog.
 
 #include <functional>
-#include <string_view>
 
 #include "crawl/crawl_environment.h"
+#include "crawl/ftp_crawl_request.h"
+#include "crawl/http_crawl_request.h"
+#include "crawl/local_crawl_request.h"
 
 namespace bw {
 
 class Application;
 
-struct FtpCredentials {
-    std::u16string_view userName;
-    std::u16string_view password;  // never logged, written or shown
-};
-
 struct CrawlEntryPoints {
-    std::function<void(CrawlEnvironment&)> crawlHttp;
-    std::function<void(CrawlEnvironment&)> crawlLocal;
-    std::function<void(CrawlEnvironment&, const FtpCredentials&)> crawlFtp;
+    std::function<void(const HttpCrawlRequest&, const CrawlEnvironment&)> crawlHttp;
+    std::function<void(const LocalCrawlRequest&, const CrawlEnvironment&)> crawlLocal;
+    std::function<void(const FtpCrawlRequest&, const CrawlEnvironment&)> crawlFtp;
     std::function<void(Application&)> generateSiteMap;
 };
 

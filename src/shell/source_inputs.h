@@ -1,7 +1,7 @@
 #pragma once
-// The source panel as the crawl drivers see it: the texts in its edits, the page counter.
+// The source panel as the crawl drivers see it: the page counter.
 
-#include "crawl/crawl_display.h"
+#include "crawl/source_panel.h"
 
 namespace bw {
 
@@ -11,9 +11,6 @@ class SourceInputs final : public SourcePanel {
   public:
     explicit SourceInputs(Application& application) : application(application) {}
 
-    std::u16string AddressText() const override;
-    std::u16string DomainText() const override;
-    std::u16string LocalPathText() const override;
     void ShowPageCounter(std::uint32_t processed, std::uint32_t total) override;
     void Repaint() override;
 

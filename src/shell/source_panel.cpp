@@ -106,7 +106,7 @@ void CheckAddress(Application& application) {
     application.parseButton.Disable();
     if (!ValidateAddressText(application.addressEdit.window)) return;
     application.addressValid = true;
-    SourceKind kind = application.crawlContext.sourceKind;
+    SourceKind kind = application.sourceKind;
     EnableParseWhen(application, kind == SourceKind::HTTP ||
                                      (kind == SourceKind::FTP && application.domainValid));
 }
@@ -116,7 +116,7 @@ void CheckDomain(Application& application) {
     application.parseButton.Disable();
     if (!ValidateAddressText(application.domainEdit.window)) return;
     application.domainValid = true;
-    SourceKind kind = application.crawlContext.sourceKind;
+    SourceKind kind = application.sourceKind;
     EnableParseWhen(application, (kind == SourceKind::FTP && application.addressValid) ||
                                      (kind == SourceKind::LOCAL && application.localPathValid));
 }
@@ -143,7 +143,7 @@ void DeriveParseState(Application& application) {
         application.localPathValid = false;
     }
     bool enable = false;
-    switch (application.crawlContext.sourceKind) {
+    switch (application.sourceKind) {
         case SourceKind::HTTP:
             enable = application.addressValid;
             break;
@@ -165,12 +165,16 @@ void StartCrawl(Application& application) {
     // A second crawl cannot start until this one's end has been handled.
     application.parseButton.Disable();
     CrawlEnvironment environment = application.Environment();
-    switch (application.crawlContext.sourceKind) {
+    switch (application.sourceKind) {
         case SourceKind::HTTP:
-            application.crawls.crawlHttp(environment);
+            application.crawls.crawlHttp(
+                HttpCrawlRequest{GetWindowTextString(application.addressEdit.window)}, environment);
             break;
         case SourceKind::LOCAL:
-            application.crawls.crawlLocal(environment);
+            application.crawls.crawlLocal(
+                LocalCrawlRequest{GetWindowTextString(application.localPathEdit.window),
+                                  GetWindowTextString(application.domainEdit.window)},
+                environment);
             break;
         case SourceKind::FTP:
             break;
@@ -178,7 +182,7 @@ void StartCrawl(Application& application) {
 }
 
 void Parse(Application& application) {
-    if (application.crawlContext.sourceKind == SourceKind::FTP) {
+    if (application.sourceKind == SourceKind::FTP) {
         (void)application.ftpDialog.Open(application.sourcePanel.window);
         return;
     }
@@ -188,8 +192,11 @@ void Parse(Application& application) {
 void StartFtpCrawl(Application& application) {
     application.parseButton.Disable();
     CrawlEnvironment environment = application.Environment();
-    FtpCredentials credentials{application.ftpDialog.UserName(), application.ftpDialog.Password()};
-    application.crawls.crawlFtp(environment, credentials);
+    FtpCrawlRequest request{GetWindowTextString(application.addressEdit.window),
+                            GetWindowTextString(application.domainEdit.window),
+                            std::u16string(application.ftpDialog.UserName()),
+                            std::u16string(application.ftpDialog.Password())};
+    application.crawls.crawlFtp(request, environment);
 }
 
 void EndCrawl(Application& application) {
@@ -267,7 +274,7 @@ void LayoutPanelFooter(Application& application) {
 }
 
 bool SwitchSource(Application& application, SourceKind wanted) {
-    SourceKind current = application.crawlContext.sourceKind;
+    SourceKind current = application.sourceKind;
     if (wanted == current) return false;
     for (const Switch& change : SwitchTable()) {
         if (change.from != current || change.to != wanted) continue;
@@ -279,7 +286,7 @@ bool SwitchSource(Application& application, SourceKind wanted) {
         }
         if (change.clearsAddress) application.addressEdit.ClearText();
         SendMessage(RadioOf(application, wanted).window, BM_SETCHECK, BST_CHECKED, 0);
-        application.crawlContext.sourceKind = wanted;
+        application.sourceKind = wanted;
         SendMessage(RadioOf(application, current).window, BM_SETCHECK, BST_UNCHECKED, 0);
         DeriveParseState(application);
         return true;

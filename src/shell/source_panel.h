@@ -3,7 +3,7 @@
 // inputs, "Parse Web Site", "Generate Site Map" and the page counter. Its procedure starts
 // every crawl and the map writer and receives the end of a crawl.
 
-#include "crawl/crawl_context.h"
+#include "crawl/source_kind.h"
 #include "platform/window/window_types.h"
 
 namespace bw {

@@ -49,8 +49,8 @@ void ExpectLinks(const LinkCase& c) {
     EXPECT_EQ(info.innerNofollowLinks, c.counts.innerNofollow) << c.what;
     EXPECT_EQ(info.outerLinks, c.counts.outer) << c.what;
     EXPECT_EQ(info.outerNofollowLinks, c.counts.outerNofollow) << c.what;
-    EXPECT_EQ(site.context.repeatedInnerCount, c.counts.repeated) << c.what;
-    EXPECT_EQ(site.context.repeatedInnerNofollowCount, c.counts.repeatedNofollow) << c.what;
+    EXPECT_EQ(site.scan.repeatedInnerCount, c.counts.repeated) << c.what;
+    EXPECT_EQ(site.scan.repeatedInnerNofollowCount, c.counts.repeatedNofollow) << c.what;
 }
 
 TEST(ExtractLinksTest, ElementsAttributesAndEndTags) {
@@ -237,7 +237,7 @@ TEST(ExtractLinksTest, FileLinksModeFilesInnerLinksAndCountsNothing) {
     const PageInfo& info = site.Info();
     EXPECT_EQ(info.innerLinks + info.innerNofollowLinks + info.outerLinks + info.outerNofollowLinks,
               0);
-    EXPECT_EQ(site.context.repeatedInnerCount, 0u);
+    EXPECT_EQ(site.scan.repeatedInnerCount, 0u);
     EXPECT_EQ(site.view.Cell(ProgressCell::INNER_SITE), u"");
     EXPECT_EQ(site.view.Cell(ProgressCell::OUTER_SITE), u"0");
     EXPECT_EQ(site.figures.SiteTotal(), 0u);
@@ -248,29 +248,30 @@ TEST(ExtractLinksTest, ListingCrawlsSpendTheAllowanceBeforeCountingRepeats) {
         u"<a href=\"/k1.html\">1</a><a href=\"/k2.html\">2</a><a href=\"/k1.html\">3</a>"
         u"<a rel=\"nofollow\" href=\"/k2.html\">4</a>";
     struct Case {
-        SourceKind kind;
+        bool listing;  // a crawl that lists its pages hands an allowance
         std::uint32_t allowance;
         std::uint32_t repeated;
         std::uint32_t allowanceLeft;
     };
     const Case cases[] = {
-        {SourceKind::LOCAL, 2, 1, 0},
-        {SourceKind::FTP, 5, 0, 2},
-        {SourceKind::LOCAL, 0, 3, 0},
-        {SourceKind::HTTP, 2, 3, 2},  // HTTP crawls count every repeat
+        {true, 2, 1, 0},
+        {true, 5, 0, 2},
+        {true, 0, 3, 0},
+        {false, 2, 3, 2},  // a crawl without an allowance counts every repeat
     };
     for (const Case& c : cases) {
         LinkTestSite site;
         site.File(u"www.example.test/k1.html", AddressOrigin::FROM_LINK);
         site.File(u"www.example.test/k2.html", AddressOrigin::FROM_LINK);
-        site.context.sourceKind = c.kind;
-        site.context.knownLinkAllowance = c.allowance;
-        site.context.repeatedInnerCount = 7;  // left from the previous page
+        std::uint32_t allowance = c.allowance;
+        LinkTargets targets = site.Targets();
+        targets.listedLinkAllowance = c.listing ? &allowance : nullptr;
+        site.scan.repeatedInnerCount = 7;  // left from the previous page
         EXPECT_TRUE(
-            ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
-        EXPECT_EQ(site.context.repeatedInnerCount, c.repeated) << static_cast<int>(c.kind);
-        EXPECT_EQ(site.context.repeatedInnerNofollowCount, 1u);  // nofollow repeats always count
-        EXPECT_EQ(site.context.knownLinkAllowance, c.allowanceLeft);
+            ExtractLinks(targets, site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+        EXPECT_EQ(site.scan.repeatedInnerCount, c.repeated) << c.allowance;
+        EXPECT_EQ(site.scan.repeatedInnerNofollowCount, 1u);  // nofollow repeats always count
+        EXPECT_EQ(allowance, c.allowanceLeft);
         EXPECT_EQ(site.Info().innerLinks, 0);
     }
 }
@@ -346,7 +347,6 @@ TEST(ExtractLinksTest, ClosedSessionLeavesDirectoryLinksUnresolved) {
         ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
     EXPECT_TRUE(site.OtherPages().empty());
     EXPECT_EQ(site.Info().innerLinks, 0);
-    EXPECT_FALSE(site.context.urlRequest.IsOpen());
 }
 
 // Markup made of the characters the scanner reacts to, at random: every text is read to its

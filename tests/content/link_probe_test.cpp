@@ -26,7 +26,7 @@ class LinkProbeTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(server.Start(error)) << error;
         host.emplace("www.example.test", server.Port());
-        ASSERT_TRUE(site.context.internetHandle.Open());
+        ASSERT_TRUE(site.session.Open());
     }
 
     void Reply(std::string_view path, std::string_view headers) {
@@ -36,7 +36,6 @@ class LinkProbeTest : public ::testing::Test {
 
     void Extract(std::u16string_view html, LinkMode mode = LinkMode::COUNT_LINKS) {
         EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress, html, mode));
-        EXPECT_FALSE(site.context.urlRequest.IsOpen());
     }
 
     // The state of the page at address, or NONE when it is not in the tree.
@@ -98,7 +97,7 @@ TEST_F(LinkProbeTest, TheSecondLinkToAResolvedPageIsARepeat) {
     Reply("/docs/", "Content-Location: /docs/index.html\r\n");
     Extract(u"<a href=\"/docs/\">1</a><a rel=\"nofollow\" href=\"/docs/\">2</a>");
     EXPECT_EQ(site.Info().innerLinks, 1);
-    EXPECT_EQ(site.context.repeatedInnerNofollowCount, 1u);
+    EXPECT_EQ(site.scan.repeatedInnerNofollowCount, 1u);
     EXPECT_EQ(RequestLines().size(), 2u);  // each directory link is asked each time
 }
 
@@ -137,14 +136,14 @@ TEST_F(LinkProbeTest, FailedProbesFileAndCountNothing) {
         Extract(u"<a href=\"/docs/\">D</a>");
         EXPECT_EQ(site.tree.pageCount(), 1u) << c.what;
         EXPECT_EQ(site.Info().innerLinks, 0) << c.what;
-        EXPECT_EQ(site.context.repeatedInnerCount, 0u) << c.what;
+        EXPECT_EQ(site.scan.repeatedInnerCount, 0u) << c.what;
     }
 }
 
 TEST_F(LinkProbeTest, FileLinksModeAndAClosedSessionMakeNoRequest) {
     Reply("/docs/", "Content-Location: /docs/index.html\r\n");
     Extract(u"<a href=\"/docs/\">D</a><a href=\"/readme\">R</a>", LinkMode::FILE_LINKS);
-    site.context.internetHandle.Close();
+    site.session.Close();
     Extract(u"<a href=\"/docs/\">D</a>");
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(site.tree.pageCount(), 1u);
@@ -160,11 +159,11 @@ TEST(LinkProbeNginxTest, DirectoryWithoutContentLocationAddsNoPage) {
     ASSERT_TRUE(nginx.Start(root.Path(), error)) << error;
     const ScopedHostOverride host("www.example.test", nginx.Port());
     LinkTestSite site;
-    ASSERT_TRUE(site.context.internetHandle.Open());
+    ASSERT_TRUE(site.session.Open());
     EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress,
                              u"<a href=\"/docs\">D</a>", LinkMode::COUNT_LINKS));
     EXPECT_EQ(site.tree.pageCount(), 1u);
-    EXPECT_EQ(site.context.internetHandle.LastError(), InternetError::NONE);
+    EXPECT_EQ(site.session.LastError(), InternetError::NONE);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "crawl/crawl_context.h"
+#include "content/link_scan.h"
+#include "content/link_targets.h"
+#include "content/session_directory_probe.h"
+#include "platform/internet/internet_session.h"
 #include "reporting/progress_figures.h"
 #include "reporting/recording_progress_view.h"
 #include "sitetree/site_tree.h"
@@ -15,7 +18,8 @@
 namespace bw::test {
 
 // A site being crawled, as link extraction sees it: a real tree holding the page being read,
-// the real progress figures with a recording view, and the crawl context.
+// the real progress figures with a recording view, the scan state, and a directory probe over
+// an Internet session that starts closed (so probes fail until a test opens it).
 struct LinkTestSite {
     explicit LinkTestSite(std::u16string_view host = u"www.example.test",
                           std::u16string_view pagePath = u"/dir/page.html") {
@@ -35,7 +39,7 @@ struct LinkTestSite {
         return index;
     }
 
-    LinkTargets Targets() { return {tree, figures, context}; }
+    LinkTargets Targets() { return {tree, figures, scan, &probe}; }
 
     // The addresses of every page in the tree except the page being read, in tree order.
     std::vector<std::u16string> OtherPages() const {
@@ -55,7 +59,9 @@ struct LinkTestSite {
     RecordingProgressView view;
     ProgressFigures figures;
     SiteTree tree;
-    CrawlContext context;
+    LinkScan scan;
+    InternetSession session;
+    SessionDirectoryProbe probe{session};
     std::u16string pageAddress;
     std::uint32_t page = 0;
 };

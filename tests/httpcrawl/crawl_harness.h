@@ -28,7 +28,7 @@ struct CrawlHarness {
         progress.SetCrawlFinishedHandler([this] { ++finishedCount; });
     }
 
-    CrawlEnvironment Environment() { return {tree, log, progress, context, sourcePanel, siteMap}; }
+    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap}; }
 
     // The address of every page in the tree with its state, in index order.
     struct PageRow {
@@ -67,7 +67,6 @@ struct CrawlHarness {
     ProcessingLog log;
     RecordingProgressView progressView;
     ProgressFigures progress;
-    CrawlContext context;
     RecordingSourcePanel sourcePanel;
     RecordingSiteMap siteMap;
     int finishedCount = 0;

@@ -5,24 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "crawl/crawl_display.h"
+#include "crawl/site_map_display.h"
+#include "crawl/source_panel.h"
 
 namespace bw::test {
 
-// The source panel of a crawl: the texts a user typed, and what the crawl showed on it.
+// The source panel of a crawl: what the crawl showed on it.
 class RecordingSourcePanel : public SourcePanel {
   public:
-    std::u16string AddressText() const override { return address; }
-    std::u16string DomainText() const override { return domain; }
-    std::u16string LocalPathText() const override { return localPath; }
     void ShowPageCounter(std::uint32_t processed, std::uint32_t total) override {
         pageCounter.emplace_back(processed, total);
     }
     void Repaint() override { ++repaintCount; }
 
-    std::u16string address;
-    std::u16string domain;
-    std::u16string localPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pageCounter;
     int repaintCount = 0;
 };

@@ -77,10 +77,7 @@ class HttpCrawlTest : public ::testing::Test {
     }
 
     bool Crawl(std::u16string_view address) {
-        harness.sourcePanel.address = address;
-        const bool normalEnd = CrawlHttpSite(harness.Environment());
-        EXPECT_FALSE(harness.context.internetHandle.IsOpen());
-        return normalEnd;
+        return CrawlHttpSite({std::u16string(address)}, harness.Environment());
     }
 
     // The request lines the server received, in order (connection tests send nothing).
@@ -183,9 +180,7 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
         ASSERT_TRUE(fresh.SetReply("/", ReplyScript().Send(Page(Links({"a.html"})))));
         ASSERT_TRUE(fresh.SetReply("/a.html", ReplyScript().Send(Page("<p>a</p>"))));
         CrawlHarness run;
-        run.sourcePanel.address = c.typed;
-
-        EXPECT_TRUE(CrawlHttpSite(run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({c.typed}, run.Environment()));
 
         std::vector<std::string> lines;
         for (const std::string& request : fresh.Requests()) {
@@ -211,9 +206,7 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
         ASSERT_TRUE(fresh.SetReply("/index.html", ReplyScript().Send(Page(Links({"other.html"})))));
         ASSERT_TRUE(fresh.SetReply("/other.html", ReplyScript().Send(Page("<p>o</p>"))));
         CrawlHarness run;
-        run.sourcePanel.address = HOST;
-
-        EXPECT_TRUE(CrawlHttpSite(run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST)}, run.Environment()));
 
         EXPECT_EQ(run.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
                                            Ok(u"/other.html")}));

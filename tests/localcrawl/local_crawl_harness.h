@@ -25,9 +25,7 @@ struct LocalCrawlHarness {
 
     // Runs the crawl for a domain and a folder text.
     bool Crawl(std::u16string domain, std::u16string folder) {
-        panel.domain = std::move(domain);
-        panel.localPath = std::move(folder);
-        return CrawlLocalSite(env);
+        return CrawlLocalSite({std::move(folder), std::move(domain)}, env);
     }
 
     // The log's entries, one per line.
@@ -41,10 +39,9 @@ struct LocalCrawlHarness {
     ProcessingLog log;
     RecordingProgressView progressView;
     ProgressFigures progress;
-    CrawlContext context;
     RecordingSourcePanel panel;
     RecordingSiteMap siteMap;
-    CrawlEnvironment env{tree, log, progress, context, panel, siteMap};
+    CrawlEnvironment env{tree, log, progress, panel, siteMap};
     int finishedReports = 0;
 };
 

@@ -68,7 +68,6 @@ TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
     EXPECT_EQ(crawl.siteMap.rebuildCount, 2);
     EXPECT_EQ(crawl.siteMap.repaintCount, 1);
     EXPECT_EQ(crawl.panel.repaintCount, 1);
-    EXPECT_EQ(crawl.context.sourceKind, SourceKind::LOCAL);
 }
 
 TEST(LocalCrawlTest, PagesAreRecognisedByExtensionAndAddressedByTheirFolders) {

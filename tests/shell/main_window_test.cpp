@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, StartsWithTheHttpControlsAndParseAndGenerateDisabled) {
     EXPECT_TRUE(IsWindowVisible(app.mainWindow.window));
     EXPECT_EQ(SendMessage(app.httpRadio.window, BM_GETCHECK, 0, 0),
               static_cast<LResult>(BST_CHECKED));
-    EXPECT_EQ(app.crawlContext.sourceKind, SourceKind::HTTP);
+    EXPECT_EQ(app.sourceKind, SourceKind::HTTP);
     EXPECT_FALSE(IsWindowEnabled(app.parseButton.window));
     EXPECT_FALSE(IsWindowEnabled(app.generateButton.window));
     EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"0 / 0");

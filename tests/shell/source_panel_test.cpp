@@ -54,11 +54,16 @@ class SourcePanelTest : public test::ApplicationTest {
     void SetUp() override {
         ApplicationTest::SetUp();
         Application& app = *application;
-        app.crawls.crawlHttp = [this](CrawlEnvironment&) { crawlsRun.push_back("http"); };
-        app.crawls.crawlLocal = [this](CrawlEnvironment&) { crawlsRun.push_back("local"); };
-        app.crawls.crawlFtp = [this](CrawlEnvironment& environment, const FtpCredentials& login) {
+        app.crawls.crawlHttp = [this](const HttpCrawlRequest&, const CrawlEnvironment&) {
+            crawlsRun.push_back("http");
+        };
+        app.crawls.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
+            crawlsRun.push_back("local");
+        };
+        app.crawls.crawlFtp = [this](const FtpCrawlRequest& request,
+                                     const CrawlEnvironment& environment) {
             crawlsRun.push_back("ftp");
-            ftpUser = login.userName;
+            ftpUser = request.userName;
             environment.progress.Close();
         };
         app.crawls.generateSiteMap = [this](Application&) { crawlsRun.push_back("map"); };
@@ -112,7 +117,7 @@ TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
     EXPECT_EQ(existing(), http);
     for (const Step& step : steps) {
         Switch(step.to);
-        EXPECT_EQ(application->crawlContext.sourceKind, step.to);
+        EXPECT_EQ(application->sourceKind, step.to);
         EXPECT_EQ(existing(), *step.controls) << "to " << static_cast<int>(step.to);
         for (SourceKind kind : {SourceKind::HTTP, SourceKind::FTP, SourceKind::LOCAL}) {
             ControlDesc& radio = kind == SourceKind::HTTP  ? application->httpRadio

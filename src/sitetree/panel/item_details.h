@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "crawl/crawl_context.h"
+#include "crawl/source_kind.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {

@@ -15,8 +15,8 @@
 #include <functional>
 #include <string_view>
 
-#include "crawl/crawl_context.h"
-#include "crawl/crawl_display.h"
+#include "crawl/site_map_display.h"
+#include "crawl/source_kind.h"
 #include "platform/window/control_desc.h"
 #include "platform/window/window_messages.h"
 #include "sitetree/panel/site_tree_view.h"

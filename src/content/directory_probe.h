@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// Asks the site's server which page a directory or extension-less address stands for. The
+// HTTP and FTP crawls hand link extraction one over their Internet session; a crawl without
+// one hands none, and such links are filed without being resolved.
+class DirectoryProbe {
+  public:
+    virtual ~DirectoryProbe() = default;
+
+    // address: from the host on ("www.example.com/docs/"). Success: answeredUrl is the
+    // address whose reply answered (after redirects) and location its "Content-Location:".
+    // False when the address cannot be asked, the request fails or names no location.
+    [[nodiscard]] virtual bool Ask(std::u16string_view address, std::u16string& answeredUrl,
+                                   std::u16string& location) = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "content/link_batch.h"
+
+namespace bw {
+
+// What link extraction keeps from page to page of one crawl. Owned by the crawl's run.
+struct LinkScan {
+    // Links of the page being read to pages already in the tree; link extraction sets both
+    // to 0 at the start of every page.
+    std::uint32_t repeatedInnerCount = 0;
+    std::uint32_t repeatedInnerNofollowCount = 0;
+    // What a page's scan found; kept between pages for its storage, empty between calls.
+    LinkBatch batch;
+};
+
+}  // namespace bw
