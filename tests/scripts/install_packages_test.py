@@ -20,7 +20,7 @@ SCRIPTS = os.path.join(SOURCE_DIR, "scripts")
 
 RUN_PACKAGES = {
     "g++", "cmake", "ninja-build", "pkg-config", "python3", "qt6-base-dev", "libxcb1-dev",
-    "libcurl4-openssl-dev", "fonts-liberation",
+    "libcurl4-openssl-dev", "fonts-liberation", "fonts-dejavu-core",
 }
 TEST_ONLY_PACKAGES = {
     "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "nginx", "python3-pyftpdlib",
