@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The install step of scripts/run and scripts/test (scripts/install-packages) against a
 stand-in package manager: fake apt-get, dpkg-query, sudo, id and systemctl written into a
-temporary folder that is the whole PATH (with links to the real tools besides), each
-recording what it is asked. Needs only the standard library.
+temporary folder that is on PATH before a folder of links to the other real tools (the
+only PATH the scripts get), each recording what it is asked. Needs only the standard library.
 
 Run as: install_packages_test.py [SOURCE_DIR] (default: two folders up from this file)."""
 
@@ -88,6 +88,25 @@ esac
 
 
 class InstallPackagesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # Links to the real tools, but for those the stand-ins replace (found or not).
+        cls.tools = tempfile.mkdtemp(prefix="bw-install-test-tools-")
+        for directory in os.environ.get("PATH", "/usr/bin:/bin").split(os.pathsep) + [
+                "/usr/bin", "/bin"]:
+            if not os.path.isdir(directory):
+                continue
+            for name in os.listdir(directory):
+                target = os.path.join(directory, name)
+                link = os.path.join(cls.tools, name)
+                if name in FAKES or os.path.lexists(link) or not os.access(target, os.X_OK):
+                    continue
+                os.symlink(target, link)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tools, ignore_errors=True)
+
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="bw-install-test-")
         self.bin = os.path.join(self.folder, "bin")
@@ -97,17 +116,6 @@ class InstallPackagesTest(unittest.TestCase):
         os.makedirs(self.bin)
         os.makedirs(self.state)
         open(self.log, "w").close()
-        # The real tools, but for those the stand-ins replace (found or not).
-        for directory in os.environ.get("PATH", "/usr/bin:/bin").split(os.pathsep) + [
-                "/usr/bin", "/bin"]:
-            if not os.path.isdir(directory):
-                continue
-            for name in os.listdir(directory):
-                target = os.path.join(directory, name)
-                link = os.path.join(self.bin, name)
-                if name in FAKES or os.path.lexists(link) or not os.access(target, os.X_OK):
-                    continue
-                os.symlink(target, link)
         for name, body in FAKES.items():
             self.write_fake(name, body)
 
@@ -131,7 +139,7 @@ class InstallPackagesTest(unittest.TestCase):
 
     def run_script(self, arguments, script=None, **environment):
         env = {
-            "PATH": self.bin,
+            "PATH": self.bin + os.pathsep + self.tools,
             "HOME": self.folder,
             "LANG": "C",
             "FAKE_LOG": self.log,
