@@ -12,12 +12,14 @@
 namespace bw {
 
 bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
-                     std::u16string_view detail, HttpResponse& response) {
+                     std::u16string_view detail, const FetchLimits& limits,
+                     HttpResponse& response) {
     log.SelectStage(STAGE_HTTP_GET);
-    if (FetchPage(host, path, response)) {
+    if (FetchPage(host, path, response, limits)) {
         log.LogStage(LOG_OK, detail);
         return true;
     }
+    if (response.outcome == FetchOutcome::STOPPED) return false;
     const std::u16string reply =
         response.failureText ? Utf8ToWide(*response.failureText) : std::u16string();
     log.LogStage(LOG_FAILED, detail, reply);

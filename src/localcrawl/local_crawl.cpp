@@ -5,6 +5,7 @@
 
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
+#include "crawl/crawl_report.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
 #include "localcrawl/local_site_folder.h"
@@ -31,9 +32,12 @@ class LocalCrawl {
         if (!HostOfAddress(request.domain, host)) return EndEarly();
         env.siteMap.ResetDisplay();
         if (!env.tree.CreateSite(host, false)) return EndEarly();
+        // The display opens before the listing, which takes long for a large site image.
+        if (!env.progress.Show()) return EndEarly();
 
         ListSiteFolder();
-        if (!env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
+        if (!env.siteMap.Rebuild()) return EndEarly();
+        ShowListedPages();
 
         env.log.SelectStage(STAGE_SORT);
         if (!env.tree.Sort()) {
@@ -48,10 +52,12 @@ class LocalCrawl {
         std::uint32_t page = 0;
         PageReadingBuffers buffers;
         const LinkTargets links{env.tree, env.progress, scan, nullptr, &listedLinkAllowance};
-        while (env.tree.NextUnvisitedPage(page)) {
+        while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
             ReadLocalPage(env, links, site, page, buffers, systemErrorText);
+            env.control.Breathe();
         }
 
+        if (env.control.StopRequested()) LogCrawlStopped(env.log);
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
         (void)env.log.ScrollToTop();
@@ -70,7 +76,7 @@ class LocalCrawl {
         env.log.SelectStage(STAGE_LOCAL_CRAWL);
         int errorCode = 0;
         if (ResolveSiteFolder(request.folder, site, errorCode) &&
-            ListLocalFolder(site, env.tree, env.log, errorCode)) {
+            ListLocalFolder(site, env.tree, env.log, env.control, errorCode)) {
             env.log.LogStage(LOG_OK, request.folder);
             return;
         }
@@ -78,9 +84,8 @@ class LocalCrawl {
         env.log.LogStage(LOG_FAILED, request.folder, systemErrorText);
     }
 
-    // Opens the progress display for the listed pages; false when it cannot be shown.
-    bool ShowProgress() {
-        if (!env.progress.Show()) return false;
+    // Shows the listed pages in the progress display.
+    void ShowListedPages() {
         const std::uint32_t pageCount = env.tree.pageCount();
         // The inner links row starts at 1 on the page and pageCount for the site.
         env.progress.SetInnerSiteCount(pageCount - 1);
@@ -88,7 +93,6 @@ class LocalCrawl {
         listedLinkAllowance = pageCount;
         env.progress.SetSiteTotal(pageCount);
         env.sourcePanel.ShowPageCounter(0, pageCount);
-        return true;
     }
 
     const LocalCrawlRequest& request;

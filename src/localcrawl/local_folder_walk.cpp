@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/file_extension.h"
+#include "crawl/crawl_control.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/codepage/utf8.h"
 #include "platform/files/format_system_error.h"
@@ -17,8 +18,9 @@ namespace {
 
 class FolderWalk {
   public:
-    FolderWalk(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log)
-        : site(site), tree(tree), log(log), searchPath(site.path) {}
+    FolderWalk(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
+               CrawlControl& control)
+        : site(site), tree(tree), log(log), control(control), searchPath(site.path) {}
 
     bool Run(int& errorCode) {
         FolderFrame& top = frames.emplace_back();
@@ -29,12 +31,13 @@ class FolderWalk {
         }
         std::string name;
         FileKind listedKind = FileKind::OTHER;
-        while (!frames.empty()) {
+        while (!frames.empty() && !control.StopRequested()) {
             if (frames.back().listing.Next(name, listedKind)) {
                 AddEntry(name, listedKind);
             } else {
                 FinishFolder();
             }
+            control.Breathe();
         }
         return true;
     }
@@ -136,6 +139,7 @@ class FolderWalk {
     const LocalSiteFolder& site;
     SiteTree& tree;
     ProcessingLog& log;
+    CrawlControl& control;
     std::vector<FolderFrame> frames;
     std::string searchPath;  // the site folder and the names of the open sub-folders
 };
@@ -143,8 +147,8 @@ class FolderWalk {
 }  // namespace
 
 bool ListLocalFolder(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
-                     int& errorCode) {
-    return FolderWalk(site, tree, log).Run(errorCode);
+                     CrawlControl& control, int& errorCode) {
+    return FolderWalk(site, tree, log, control).Run(errorCode);
 }
 
 }  // namespace bw

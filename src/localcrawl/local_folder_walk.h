@@ -7,6 +7,7 @@
 
 namespace bw {
 
+class CrawlControl;
 class ProcessingLog;
 class SiteTree;
 struct LocalSiteFolder;
@@ -26,9 +27,10 @@ struct FolderFrame {
 // when it leads to a file or folder within the site folder, and skipped when it leads
 // outside it, to a folder already on the current path, or nowhere. A sub-folder that cannot
 // be listed stays empty and is logged as failed (folder path, system error text) under the
-// selected stage. False, nothing added, when the site folder itself cannot be listed:
+// selected stage. control breathes at every entry; once it asks to stop, the walk ends with
+// what it has listed. False, nothing added, when the site folder itself cannot be listed:
 // errorCode the system's code.
 [[nodiscard]] bool ListLocalFolder(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
-                                   int& errorCode);
+                                   CrawlControl& control, int& errorCode);
 
 }  // namespace bw

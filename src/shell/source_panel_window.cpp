@@ -284,13 +284,23 @@ void SourcePanelWindow::Parse() {
         actions.parseFtp();
         return;
     }
-    // A second crawl cannot start until this one's end has been handled.
-    parseButton.Disable();
+    LockInputs();
     actions.parse();
+}
+
+void SourcePanelWindow::LockInputs() {
+    for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
+                               &localPathEdit, &browseButton, &parseButton, &generateButton}) {
+        (void)input->Disable();
+    }
 }
 
 void SourcePanelWindow::EndCrawl() {
     actions.crawlFinished();
+    for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
+                               &localPathEdit, &browseButton}) {
+        (void)input->Enable();
+    }
     generateButton.Enable();
     parseButton.Disable();
 }
@@ -329,7 +339,7 @@ LResult SourcePanelWindow::Procedure(WindowHandle window, MessageId message, WPa
             case WM_EX_DIALOG_CONFIRMED: {
                 const WindowHandle dialog = panel->actions.ftpDialogId();
                 if (dialog != 0 && LParamToHandle(lParam) == dialog) {
-                    panel->parseButton.Disable();
+                    panel->LockInputs();
                     panel->actions.ftpConfirmed();
                 }
                 break;

@@ -101,6 +101,9 @@ class SourcePanelWindow final : public SourcePanel {
     void DeriveParseState();
     void EnableParseWhen(bool enable);
     void Parse();
+    // A crawl starts: every input that would change the tree or start another crawl is
+    // disabled until EndCrawl.
+    void LockInputs();
     void EndCrawl();
     ControlDesc& RadioOf(SourceKind kind);
 

@@ -28,7 +28,7 @@ struct CrawlHarness {
         progress.SetCrawlFinishedHandler([this] { ++finishedCount; });
     }
 
-    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap}; }
+    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap, control}; }
 
     // The address of every page in the tree with its state, in index order.
     struct PageRow {
@@ -69,6 +69,7 @@ struct CrawlHarness {
     ProgressFigures progress;
     RecordingSourcePanel sourcePanel;
     RecordingSiteMap siteMap;
+    ScriptedCrawlControl control;
     int finishedCount = 0;
 };
 

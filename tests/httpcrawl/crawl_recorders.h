@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "crawl/crawl_control.h"
 #include "crawl/site_map_display.h"
 #include "crawl/source_panel.h"
 
@@ -37,6 +39,21 @@ class RecordingSiteMap : public SiteMapDisplay {
     int resetCount = 0;
     int rebuildCount = 0;
     int repaintCount = 0;
+};
+
+// The front end's control of a crawl: counts the breaths and runs onBreath at each, which may
+// ask the crawl to stop.
+class ScriptedCrawlControl : public CrawlControl {
+  public:
+    [[nodiscard]] bool StopRequested() const override { return stopRequested; }
+    void Breathe() override {
+        ++breaths;
+        if (onBreath) onBreath();
+    }
+
+    std::function<void()> onBreath;
+    bool stopRequested = false;
+    int breaths = 0;
 };
 
 }  // namespace bw::test

@@ -224,7 +224,8 @@ TEST_F(HttpCrawlTest, RootLocationOnAnotherHostEndsEarlyWithAnEntry) {
               Entries({SESSION_OK, CONNECT_OK, Ok(HOST),
                        u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html"}));
     EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 0);
+    EXPECT_EQ(harness.progressView.createCount, 1);
+    EXPECT_EQ(harness.progressView.destroyCount, 1);
     EXPECT_EQ(harness.tree.count(), 1u);
 }
 
@@ -246,7 +247,8 @@ TEST_F(HttpCrawlTest, RootThatFailsEndsEarlyAfterItsSecondFetch) {
 
     EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Failed(HOST), Failed(HOST)}));
     EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 0);
+    EXPECT_EQ(harness.progressView.createCount, 1);
+    EXPECT_EQ(harness.progressView.destroyCount, 1);
     EXPECT_EQ(harness.tree.count(), 1u);
     EXPECT_EQ(harness.sourcePanel.pageCounter.size(), 1u);
 }
@@ -387,17 +389,46 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
                                            Failed(u"a.io/x.html"), Ok(u"a.io"),
                                            u"Failed Internet HTTP Content Checking a.io"}));
     EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 1);  // the first crawl's dialog only
+    EXPECT_EQ(harness.progressView.createCount, 2);
+    EXPECT_EQ(harness.progressView.destroyCount, 1);  // the second crawl's, at its early end
 }
 
-TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyKeepingTheStartPages) {
+// A stop asked while a page is awaited ends that fetch at once, unlogged, and the crawl as a
+// normal end: the pages read so far are kept, the awaited one stays unvisited and no further
+// page is asked for.
+TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
+    Serve("/", Page(Links({"a.html", "b.html", "c.html"})));
+    Serve("/a.html", Page("<p>a</p>"));
+    ASSERT_TRUE(server.SetReply("/b.html", ReplyScript().Send("HTTP/1.1 200 OK\r\n").Hold()));
+    Serve("/c.html", Page("<p>c</p>"));
+    harness.control.onBreath = [this] {
+        const std::vector<std::string> lines = RequestLines();
+        if (!lines.empty() && lines.back() == Get("/b.html")) harness.control.stopRequested = true;
+    };
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    EXPECT_EQ(RequestLines(),
+              (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"), Get("/b.html")}));
+    EXPECT_EQ(harness.log.Text(),
+              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
+                       u"Stopped by the user: the pages found so far are kept"}));
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
+                                                   {At(u"/b.html"), PageState::UNREACHED},
+                                                   {At(u"/c.html"), PageState::UNREACHED}}));
+    EXPECT_EQ(harness.tree.page(harness.PageAt(At(u"/b.html"))).visited(), 0);
+    EXPECT_TRUE(harness.progress.IsOkEnabled());
+    EXPECT_EQ(harness.finishedCount, 0);
+}
+
+TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyBeforeAnyRequest) {
     Serve("/", Page(Links({"a.html"})));
     harness.progressView.creatable = false;
 
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/")}));
-    EXPECT_EQ(harness.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::UNREACHED}}));
+    EXPECT_TRUE(RequestLines().empty());
+    EXPECT_EQ(harness.log.Text(), SESSION_OK);
     EXPECT_EQ(harness.finishedCount, 1);
 }
 

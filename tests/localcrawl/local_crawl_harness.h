@@ -41,7 +41,8 @@ struct LocalCrawlHarness {
     ProgressFigures progress;
     RecordingSourcePanel panel;
     RecordingSiteMap siteMap;
-    CrawlEnvironment env{tree, log, progress, panel, siteMap};
+    ScriptedCrawlControl control;
+    CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
     int finishedReports = 0;
 };
 

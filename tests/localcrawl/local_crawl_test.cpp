@@ -264,6 +264,38 @@ TEST(LocalCrawlTest, EarlyEndReportsTheEndAtOnce) {
     }
 }
 
+// A stop asked while the crawl breathes ends it after the entry or page in hand as a normal
+// end (OK enabled, the dialog open), keeping what was listed and read.
+TEST(LocalCrawlTest, StopEndsTheCrawlAfterTheStepInHandAndKeepsWhatWasFound) {
+    SiteImage site;
+    for (const char* name : {"a.html", "b.html", "c.html", "d/e.html"})
+        site.Write(name, SIMPLE_PAGE);
+    struct Case {
+        const char* name;
+        bool inListing;  // stop at the listing's third entry, else once two pages are read
+        bool allListed;
+        std::uint32_t pagesRead;
+    };
+    const Case cases[] = {{"in the listing", true, false, 0}, {"among the pages", false, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalCrawlHarness crawl;
+        crawl.control.onBreath = [&] {
+            crawl.control.stopRequested =
+                c.inListing ? crawl.control.breaths == 3 : crawl.tree.processedCount() == 2;
+        };
+
+        EXPECT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+        EXPECT_EQ(crawl.tree.pageCount() == 4, c.allListed) << crawl.tree.pageCount();
+        EXPECT_EQ(crawl.tree.processedCount(), c.pagesRead);
+        EXPECT_EQ(crawl.Entries().back(), u"Stopped by the user: the pages found so far are kept");
+        EXPECT_TRUE(crawl.progress.IsOkEnabled());
+        EXPECT_TRUE(crawl.progressView.exists);
+        EXPECT_EQ(crawl.finishedReports, 0);
+    }
+}
+
 TEST(LocalCrawlTest, FoldersDeeperThanThirtyLevelsAreListedToo) {
     SiteImage site;
     std::string deep;

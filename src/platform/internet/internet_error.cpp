@@ -30,6 +30,8 @@ std::u16string_view InternetErrorText(InternetError error) {
             return u"The reply has no such header.";
         case InternetError::INSUFFICIENT_BUFFER:
             return u"The result is too long.";
+        case InternetError::STOPPED:
+            return u"The request was stopped.";
     }
     return u"Unknown Internet error.";
 }

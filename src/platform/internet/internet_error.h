@@ -22,6 +22,7 @@ enum class InternetError : std::uint32_t {
     REDIRECT_REFUSED,     // a redirect to a scheme other than http
     HEADER_NOT_FOUND,     // the reply has no such header
     INSUFFICIENT_BUFFER,  // the result does not fit the capacity given
+    STOPPED,              // the session's keep-going hook ended the request
 };
 
 // A short English description of the code, for log entries.
