@@ -11,10 +11,12 @@
 #include "content/session_directory_probe.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_report.h"
+#include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_fetch.h"
 #include "httpcrawl/http_page_steps.h"
 #include "platform/internet/canonical_url.h"
 #include "platform/internet/internet_session.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -53,9 +55,10 @@ class HttpCrawl {
         if (!Stopped()) FetchRoot();
         if (!env.tree.CreateSite(host, true)) {
             env.log.SelectStage(STAGE_HTTP_CONTENT);
-            env.log.LogStage(LOG_FAILED, host);
+            env.log.LogFailure(host, SiteNameFailureText(host));
             return EndEarly();
         }
+        siteCreated = true;
         if (!Stopped() && !FileRoot() && !Stopped()) return EndEarly();
         if (!Stopped()) FileStartPage();
         env.progress.SetSiteTotal(env.tree.pageCount());
@@ -65,6 +68,7 @@ class HttpCrawl {
 
   private:
     void Prepare() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
@@ -84,7 +88,7 @@ class HttpCrawl {
     bool OpenSession() {
         env.log.SelectStage(STAGE_HTTP_SESSION);
         if (!session.Open()) {
-            env.log.LogStage(LOG_FAILED, session.LastErrorText());
+            env.log.LogFailure({}, session.LastErrorText());
             return false;
         }
         env.log.LogStage(LOG_OK);
@@ -100,7 +104,7 @@ class HttpCrawl {
             env.log.LogStage(LOG_OK, host);
             rootOutcome = RootOutcome::READ;
         } else if (outcome.outcome != FetchOutcome::STOPPED) {
-            env.log.LogStage(LOG_FAILED, host);
+            env.log.LogFailure(host, FetchFailureText(outcome));
         }
     }
 
@@ -138,7 +142,9 @@ class HttpCrawl {
             case RootOutcome::LOCATED:
                 if (!FileFromServer(rootLocation)) {
                     env.log.SelectStage(STAGE_HTTP_CONTENT);
-                    env.log.LogStage(LOG_FAILED, rootLocation);
+                    env.log.LogFailure(rootLocation,
+                                       u"The server names it as the site's first "
+                                       u"page, but it is no page of this site");
                     return false;
                 }
                 return true;
@@ -227,16 +233,18 @@ class HttpCrawl {
     [[nodiscard]] bool Stopped() const { return env.control.StopRequested(); }
 
     bool EndNormally() {
-        if (Stopped()) LogCrawlStopped(env.log);
+        LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         env.progress.EnableOk();
         session.Close();
         env.siteMap.RepaintTree();
-        env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
         return true;
     }
 
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         session.Close();
         env.progress.Close();
         return false;
@@ -261,6 +269,8 @@ class HttpCrawl {
     std::u16string rootLocation;
     StartOutcome startOutcome = StartOutcome::NONE;
     RootOutcome rootOutcome = RootOutcome::NO_CONNECTION;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

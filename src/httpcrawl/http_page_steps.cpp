@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/page_decoding.h"
-#include "content/utf8_text.h"
+#include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_date.h"
 #include "httpcrawl/http_fetch.h"
 #include "reporting/processing_log.h"
@@ -20,9 +20,7 @@ bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view
         return true;
     }
     if (response.outcome == FetchOutcome::STOPPED) return false;
-    const std::u16string reply =
-        response.failureText ? Utf8ToWide(*response.failureText) : std::u16string();
-    log.LogStage(LOG_FAILED, detail, reply);
+    log.LogFailure(detail, FetchFailureText(response));
     return false;
 }
 

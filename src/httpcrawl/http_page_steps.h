@@ -17,8 +17,8 @@ class ProcessingLog;
 // page loop.
 
 // Fetches path (UTF-8) from host (UTF-8) within limits under the stage "Getting HTTP Page" and
-// logs the outcome: "OK " + stage + detail, or "Failed " + stage + detail + the reply as
-// received (left out when none arrived); a fetch that limits.keepGoing stopped is not logged.
+// logs the outcome: "OK " + stage + detail, or "Failed " + stage + detail + ": " + why
+// (FetchFailureText); a fetch that limits.keepGoing stopped is not logged.
 // Answers what FetchPage answers; response holds its outputs.
 [[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
                                    std::u16string_view detail, const FetchLimits& limits,

@@ -10,6 +10,7 @@
 #include "localcrawl/local_page_reading.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -24,14 +25,16 @@ class LocalCrawl {
         : request(request), env(environment) {}
 
     bool Run() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
 
         std::u16string host;
-        if (!HostOfAddress(request.domain, host)) return EndEarly();
+        if (!HostOfAddress(request.domain, host)) return EndForSiteName({});
         env.siteMap.ResetDisplay();
-        if (!env.tree.CreateSite(host, false)) return EndEarly();
+        if (!env.tree.CreateSite(host, false)) return EndForSiteName(host);
+        siteCreated = true;
         // The display opens before the listing, which takes long for a large site image.
         if (!env.progress.Show()) return EndEarly();
 
@@ -42,7 +45,7 @@ class LocalCrawl {
         env.log.SelectStage(STAGE_SORT);
         if (!env.tree.Sort()) {
             FormatSystemError(errno, systemErrorText);
-            env.log.LogStage(LOG_FAILED, systemErrorText);
+            env.log.LogFailure({}, systemErrorText);
             return EndEarly();
         }
         env.log.LogStage(LOG_OK);
@@ -57,17 +60,31 @@ class LocalCrawl {
             env.control.Breathe();
         }
 
-        if (env.control.StopRequested()) LogCrawlStopped(env.log);
+        LogEnd();
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
-        (void)env.log.ScrollToTop();
         return true;
     }
 
   private:
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogEnd();
         env.progress.Close();
         return false;
+    }
+
+    // The domain gives no host, or one that cannot name a site.
+    bool EndForSiteName(std::u16string_view host) {
+        env.log.SelectStage(STAGE_LOCAL_CRAWL);
+        env.log.LogFailure(request.domain, SiteNameFailureText(host));
+        return EndEarly();
+    }
+
+    void LogEnd() {
+        LogCrawlEnd(env.log, env.tree, env.control.StopRequested(),
+                    ClockMilliseconds() - startTime);
     }
 
     // Lists the site folder into the tree and logs the outcome under "Local Site Image
@@ -81,7 +98,7 @@ class LocalCrawl {
             return;
         }
         FormatSystemError(errorCode, systemErrorText);
-        env.log.LogStage(LOG_FAILED, request.folder, systemErrorText);
+        env.log.LogFailure(request.folder, systemErrorText);
     }
 
     // Shows the listed pages in the progress display.
@@ -101,6 +118,8 @@ class LocalCrawl {
     LinkScan scan;
     std::uint32_t listedLinkAllowance = 0;
     std::u16string systemErrorText;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

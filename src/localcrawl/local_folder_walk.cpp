@@ -133,7 +133,7 @@ class FolderWalk {
         AppendUtf8AsUtf16(folderPath, path);
         std::u16string errorText;
         FormatSystemError(code, errorText);
-        log.LogStage(LOG_FAILED, path, errorText);
+        log.LogFailure(path, errorText);
     }
 
     const LocalSiteFolder& site;

@@ -12,23 +12,23 @@
 namespace bw {
 namespace {
 
-constexpr std::u16string_view OUTSIDE_SITE_FOLDER = u"outside the site folder";
+constexpr std::u16string_view OUTSIDE_SITE_FOLDER = u"Outside the site folder";
 
 // What the detail of a refused page file says about an entry that is not a regular file.
 std::u16string_view DescribeNonRegular(FileKind kind) {
     switch (kind) {
         case FileKind::FOLDER:
-            return u"a folder, not a regular file";
+            return u"A folder, not a regular file";
         case FileKind::NAMED_PIPE:
-            return u"a named pipe (FIFO), not a regular file";
+            return u"A named pipe (FIFO), not a regular file";
         case FileKind::CHARACTER_DEVICE:
-            return u"a character device, not a regular file";
+            return u"A character device, not a regular file";
         case FileKind::BLOCK_DEVICE:
-            return u"a block device, not a regular file";
+            return u"A block device, not a regular file";
         case FileKind::SOCKET:
-            return u"a socket, not a regular file";
+            return u"A socket, not a regular file";
         default:
-            return u"not a regular file";
+            return u"Not a regular file";
     }
 }
 
@@ -76,7 +76,11 @@ void DescribeFailure(const LocalSiteFolder& site, const std::string& relativePat
         return;
     }
     // An empty file opens but has nothing to map, and the system reports no error.
-    FormatSystemError(code != 0 ? code : ENODATA, detail);
+    if (code == 0) {
+        detail = u"The file is empty";
+        return;
+    }
+    FormatSystemError(code, detail);
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ SourcePanelActions Application::PanelActions() {
     actions.crawlFinished = [this] {
         siteMapPanel.EnableEditing();
         siteMapPanel.SelectSiteNode();
+        return siteMapPanel.tree().pageCount() > 0;
     };
     actions.generateMap = [this] { generateSiteMap(); };
     actions.ftpDialogId = [this] { return ftpDialog.dialogId; };

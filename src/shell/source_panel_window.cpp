@@ -295,14 +295,20 @@ void SourcePanelWindow::LockInputs() {
     }
 }
 
+// The inputs come back as they were; Parse follows them, so the same site can be crawled
+// again, and "Generate Site Map" is offered only for a crawl that found pages.
 void SourcePanelWindow::EndCrawl() {
-    actions.crawlFinished();
+    const bool foundPages = actions.crawlFinished();
     for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
                                &localPathEdit, &browseButton}) {
         (void)input->Enable();
     }
-    generateButton.Enable();
-    parseButton.Disable();
+    if (foundPages) {
+        generateButton.Enable();
+    } else {
+        generateButton.Disable();
+    }
+    DeriveParseState();
 }
 
 void SourcePanelWindow::OnCommand(std::uint16_t code, WindowHandle sender) {

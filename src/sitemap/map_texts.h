@@ -12,7 +12,7 @@ struct MapText {
 };
 
 inline constexpr MapText MAP_STARTING_TEXT{72, u"Starting of Site Map Generating..."};
-inline constexpr MapText MAP_GENERATED_TEXT{73, u"The Site Map was Generated Succesfully"};
+inline constexpr MapText MAP_GENERATED_TEXT{73, u"The Site Map was Generated Successfully"};
 inline constexpr MapText MAP_FOLDER_TITLE_TEXT{74, u"Set the Place for the Site Map XML File"};
 // Opens the log line of a map that could not be written, before the path and the reason.
 inline constexpr std::u16string_view MAP_WRITE_FAILED_TEXT = u"Failed Writing the Site Map File";

@@ -40,7 +40,28 @@ bool AddUrl(MapFileSet& files, ProcessingLog& log, const std::u16string& address
     return added;
 }
 
+std::u16string Decimal(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
+
+std::u16string WrittenFilesText(std::u16string_view folder, std::size_t partCount,
+                                std::uint32_t addressCount) {
+    std::u16string text = u"Written to ";
+    text += folder;
+    text += u"/";
+    text += MapFileSet::MAP_FILE_NAME;
+    if (partCount <= 1) {
+        text += u": one file";
+    } else {
+        text += u": an index of " + Decimal(partCount) + u" parts, sitemap-1.xml to sitemap-" +
+                Decimal(partCount) + u".xml";
+    }
+    text += u", " + Decimal(addressCount) + (addressCount == 1 ? u" address" : u" addresses");
+    return text;
+}
 
 bool GenerateSiteMap(SiteMapContext& context) {
     SiteTree& tree = context.tree;
@@ -89,8 +110,9 @@ bool GenerateSiteMap(SiteMapContext& context) {
         entry.changeFrequency = info.changeFrequency;
         entry.priority = info.priority;
         written = AddUrl(files, log, address, entry, canonical, text, added);
+        if (added) ++pagesWritten;
         if (added && context.showPageCounter) {
-            context.showPageCounter(++pagesWritten, tree.pageCount());
+            context.showPageCounter(pagesWritten, tree.pageCount());
         }
     }
     if (!written || !files.Commit()) {
@@ -98,6 +120,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
         return false;
     }
     log.AppendLine(MAP_GENERATED_TEXT.text);
+    log.AppendLine(WrittenFilesText(folder, files.PartCount(), pagesWritten + 1));
     return true;
 }
 

@@ -28,6 +28,10 @@ struct CrawlHarness {
         progress.SetCrawlFinishedHandler([this] { ++finishedCount; });
     }
 
+    // The log's text with the time taken out of its summary (the crawl's last entry), which
+    // depends on the machine.
+    std::u16string LogText() const { return WithoutSummaryTime(log.Text()); }
+
     CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap, control}; }
 
     // The address of every page in the tree with its state, in index order.

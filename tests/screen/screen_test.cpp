@@ -142,7 +142,7 @@ TEST_P(ScreenCrawlTest, TheDialogIsPaintedWithChangingFiguresAndStopKeepsThePage
         [&](Application& app) {
             EXPECT_TRUE(stopped) << "pictures of the painted dialog: " << pictures.size();
             const std::u16string& log = app.processingLog.Text();
-            EXPECT_TRUE(log.ends_with(STOPPED_ENTRY));
+            EXPECT_NE(log.find(STOPPED_ENTRY), std::u16string::npos);
             EXPECT_EQ(log.find(u"Failed"), std::u16string::npos);
             EXPECT_EQ(app.siteMapPanel.tree().processedCount(),
                       static_cast<std::uint32_t>(SLOW_PAGES));

@@ -100,7 +100,7 @@ TEST_F(CrawlSessionTest, WhileACrawlRunsItsInputsAreRefusedAndStopKeepsWhatItFou
     test::Click(panel.parseButton.window);
 
     ASSERT_TRUE(awaited);
-    EXPECT_TRUE(LogText().ends_with(STOPPED_ENTRY));
+    EXPECT_NE(LogText().find(STOPPED_ENTRY), std::u16string::npos);
     EXPECT_TRUE(IsWindowEnabled(app.progressDialog.OkButton()));
     const SiteTree& tree = app.siteMapPanel.tree();
     EXPECT_EQ(tree.pageCount(), 2u);
@@ -141,7 +141,7 @@ TEST_F(CrawlSessionTest, ACloseRequestDuringACrawlAsksAndQuitsOnlyOnceTheCrawlHa
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_TRUE(stillOpenAfterNo);
     EXPECT_FALSE(IsWindow(app.mainWindow.frame.window));
-    EXPECT_TRUE(app.processingLog.Text().ends_with(STOPPED_ENTRY));
+    EXPECT_NE(app.processingLog.Text().find(STOPPED_ENTRY), std::u16string::npos);
 }
 
 }  // namespace

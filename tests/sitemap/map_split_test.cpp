@@ -80,9 +80,14 @@ TEST_F(MapSplitTest, MoreThan50000AddressesBecomeAnIndexOfParts) {
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap-1.xml"), "sitemap.xsd"));
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap-2.xml"), "sitemap.xsd"));
     EXPECT_EQ(Bytes("sitemap-3.xml"), "from an earlier, larger run");
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Succesfully");
+              u"The Site Map was Generated Successfully\r\n"
+              u"Written to " +
+                  folder +
+                  u"/sitemap.xml: an index of 2 parts, sitemap-1.xml to "
+                  u"sitemap-2.xml, 50002 addresses");
 }
 
 TEST_F(MapSplitTest, AtTheLimitTheMapStaysOneFile) {
@@ -130,7 +135,7 @@ TEST_F(MapSplitTest, FailedIndexLeavesTheOldFiles) {
     EXPECT_EQ(Bytes("sitemap.xml"), "old index");
     EXPECT_EQ(Bytes("sitemap-1.xml"), "old part");
     EXPECT_FALSE(test::FileExists(scratch.File("sitemap-2.xml")));
-    EXPECT_EQ(log.Text().find(u"The Site Map was Generated Succesfully"), std::u16string::npos);
+    EXPECT_EQ(log.Text().find(u"The Site Map was Generated Successfully"), std::u16string::npos);
 }
 
 }  // namespace

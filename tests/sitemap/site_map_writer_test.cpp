@@ -133,9 +133,12 @@ TEST_F(SiteMapWriterTest, WritesTheSiteAndEveryPageInTheMap) {
 
     EXPECT_EQ(startFolder, u"/start/here");
     EXPECT_EQ(chooserTitle, MAP_FOLDER_TITLE_TEXT.text);
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Succesfully");
+              u"The Site Map was Generated Successfully\r\n"
+              u"Written to " +
+                  folder + u"/sitemap.xml: one file, 6 addresses");
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> counted = {
         {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
     EXPECT_EQ(counter, counted);

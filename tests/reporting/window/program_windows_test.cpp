@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
 #include "shell/program_texts.h"
+#include "sitetree/site_tree.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -62,7 +63,7 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
     }
     log.LogStage(LOG_FAILED, u"www.example.test/gone.html", u"HTTP/1.1 404 Not Found");
     log.AppendLine(u"Starting of Site Map Generating...");
-    log.AppendLine(u"The Site Map was Generated Succesfully");
+    log.AppendLine(u"The Site Map was Generated Successfully");
     (void)test::SaveScreenshot(application->mainWindow.frame.window, "main_window_with_log");
 
     const std::u16string shown = LogPanelText();
@@ -71,10 +72,10 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
                           u"OK Connecting to Internet HTTP URL www.example.test\r\n"));
     EXPECT_TRUE(shown.ends_with(
         u"Failed Getting HTTP Page www.example.test/gone.html HTTP/1.1 404 Not Found\r\n"
-        u"Starting of Site Map Generating...\r\nThe Site Map was Generated Succesfully"));
+        u"Starting of Site Map Generating...\r\nThe Site Map was Generated Successfully"));
     std::ifstream file(startFolder.Path() + "/LOG.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_TRUE(bytes.ends_with("The Site Map was Generated Succesfully\r\n\r\n"));
+    EXPECT_TRUE(bytes.ends_with("The Site Map was Generated Successfully\r\n\r\n"));
 }
 
 TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
@@ -86,6 +87,14 @@ TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
         << "the main window stays usable";
     EXPECT_FALSE(IsWindowEnabled(application->sourcePanel.generateButton.window));
 
+    // The crawl found a page, so its end offers the map.
+    SiteTree& tree = application->siteMapPanel.tree();
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
+    AddressResult result = AddressResult::NONE;
+    std::uint32_t page = 0;
+    std::u16string text;
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER, result,
+                                page, text));
     progress.SetSiteTotal(1);
     progress.SetSitePosition(1);
     progress.EnableOk();

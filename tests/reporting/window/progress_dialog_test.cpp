@@ -274,12 +274,12 @@ TEST_F(ProgressDialogTest, EstimatedAndElapsedTimes) {
     progress.SetSiteTotal(10);
     time.Advance(2000);
     progress.UpdateTimes();
-    EXPECT_EQ(Cell(ProgressCell::ESTIMATED_TIME), u"00.00:00:20:0000");
-    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"00.00:00:02:0000");
+    EXPECT_EQ(Cell(ProgressCell::ESTIMATED_TIME), u"0:00:20");
+    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"0:00:02");
 
     time.Advance(3723456 - 2000);
     progress.UpdateTimes();
-    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"00.01:02:03:0456");
+    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"1:02:03");
 }
 
 TEST_F(ProgressDialogTest, OkIsEnabledAtTheEndAndClosesTheDialogAndTellsTheSourcePanel) {
@@ -435,7 +435,7 @@ TEST_F(ProgressDialogTest, HeldDurationsShowExactlyTheTextsWrittenForThem) {
     const Update updates[] = {
         Update{std::uint64_t{0}},
         Update{std::uint64_t{0}},
-        Update{u"00.00:00:00:0000"},
+        Update{u"0:00:00"},
         Update{std::uint64_t{0}},
         Update{std::uint64_t{1}},
         Update{std::uint32_t{1}},
