@@ -50,7 +50,8 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     generateSiteMap = [this] {
-        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory);
+        GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,
+                           startDirectory);
     };
     mainWindow.mayClose = [this] { return MayClose(); };
     progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });

@@ -98,6 +98,8 @@ class SourcePanelWindow final : public SourcePanel {
     void OnCommand(std::uint16_t code, WindowHandle sender);
     void CheckAddress();
     void CheckDomain();
+    // The local path counts once it names an existing folder, typed or chosen.
+    void CheckLocalPath();
     void ChooseLocalFolder();
     void DeriveParseState();
     void EnableParseWhen(bool enable);

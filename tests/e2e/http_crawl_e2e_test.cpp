@@ -70,16 +70,14 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
     if (!outcome.mapOffered) return;
 
     test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
-    const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
-    const SaveFileService previous =
-        ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
+    const FolderService previous =
+        ReplaceFolderDialog([&](const FolderRequest&, std::u16string& folder) {
             outcome.mapRequested = true;
-            answer.path = mapPath;
-            answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
+            folder = Utf8ToWide(mapFolder);
             return true;
         });
     test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 

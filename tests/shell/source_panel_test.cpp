@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "application_fixture.h"
+#include "content/utf8_text.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
+#include "servers/temp_dir.h"
 #include "shell/address_validation.h"
 #include "shell/source_panel_window.h"
 #include "ui_support/ui_actions.h"
@@ -78,7 +80,7 @@ class SourcePanelTest : public test::ApplicationTest {
         app.generateSiteMap = [this] { crawlsRun.push_back("map"); };
     }
     void TearDown() override {
-        ReplaceSaveFileDialog({});
+        ReplaceFolderDialog({});
         ApplicationTest::TearDown();
     }
     void Switch(SourceKind kind) {
@@ -88,18 +90,20 @@ class SourcePanelTest : public test::ApplicationTest {
                                                        : app.sourcePanel.localRadio;
         test::Click(radio.window);
     }
-    void ChooseFolderAnswer(const std::u16string& path) {
-        ReplaceSaveFileDialog([path](const SaveFileRequest&, SaveFileAnswer& answer) {
-            answer.path = path;
-            answer.fileOffset = path.rfind(u'/') + 1;
+    // The next folder choices answer folder.
+    void ChooseFolderAnswer(const std::u16string& folder) {
+        ReplaceFolderDialog([folder](const FolderRequest&, std::u16string& chosen) {
+            chosen = folder;
             return true;
         });
     }
+    std::u16string SiteFolder() const { return Utf8ToWide(site.Path()); }
     bool ParseEnabled() { return IsWindowEnabled(application->sourcePanel.parseButton.window); }
 
     std::vector<std::string> crawlsRun;
     std::u16string ftpUser;
     bool pagesFound = true;
+    test::TempDir site;
 };
 
 TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
@@ -158,9 +162,9 @@ TEST_F(SourcePanelTest, HttpAddressEnablesParseAndFtpNeedsAddressAndDomainInEith
 TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Application& app = *application;
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/srv/site/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
-    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), u"/srv/site");
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), SiteFolder());
     EXPECT_FALSE(ParseEnabled()) << "no domain yet";
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
@@ -170,29 +174,60 @@ TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Switch(SourceKind::LOCAL);
     SetWindowText(application->sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_FALSE(ParseEnabled()) << "no folder yet";
-    ReplaceSaveFileDialog([](const SaveFileRequest&, SaveFileAnswer&) { return false; });
+    ReplaceFolderDialog([](const FolderRequest&, std::u16string&) { return false; });
     test::Click(application->sourcePanel.browseButton.window);
     EXPECT_FALSE(ParseEnabled()) << "a cancelled choice chooses nothing";
-    ChooseFolderAnswer(u"/srv/site/index.html");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(application->sourcePanel.browseButton.window);
     EXPECT_TRUE(ParseEnabled());
 }
 
-TEST_F(SourcePanelTest, FolderChoiceStartsInTheStartDirectoryEveryTime) {
+// A path typed into LOCAL PATH counts as chosen once it names a folder that exists.
+TEST_F(SourcePanelTest, ATypedLocalPathCountsOnceItNamesAnExistingFolder) {
     Application& app = *application;
+    ASSERT_TRUE(site.WriteFile("index.html", "<p>x</p>"));
+    Switch(SourceKind::LOCAL);
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
+    const struct {
+        std::u16string typed;
+        bool chosen;
+    } cases[] = {
+        {SiteFolder(), true},
+        {SiteFolder() + u"/", true},
+        {SiteFolder() + u"/no-such-folder", false},
+        {SiteFolder() + u"/index.html", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        SetWindowText(app.sourcePanel.localPathEdit.window, u"");
+        test::TypeText(app.sourcePanel.localPathEdit.window, c.typed);
+        EXPECT_EQ(ParseEnabled(), c.chosen) << WideToUtf8(c.typed);
+        EXPECT_EQ(app.sourcePanel.localPathValid, c.chosen);
+    }
+}
+
+// Each folder choice opens where the user chose last for the same purpose, in this run and
+// the next; the first one in the start directory.
+TEST_F(SourcePanelTest, FolderChoiceStartsWhereTheUserLastChoseItAlsoInTheNextRun) {
     Switch(SourceKind::LOCAL);
     std::vector<std::u16string> initialFolders;
-    ReplaceSaveFileDialog([&](const SaveFileRequest& request, SaveFileAnswer& answer) {
+    ReplaceFolderDialog([&](const FolderRequest& request, std::u16string& chosen) {
         initialFolders.push_back(request.initialFolder);
-        EXPECT_EQ(request.fileName, u"*");
-        answer.path = u"/elsewhere/x";
-        answer.fileOffset = 11;
+        EXPECT_EQ(request.owner, application->sourcePanel.frame.window);
+        chosen = SiteFolder();
         return true;
     });
-    test::Click(app.sourcePanel.browseButton.window);
-    test::Click(app.sourcePanel.browseButton.window);
+    const std::u16string startDirectory = application->startDirectory;
+    test::Click(application->sourcePanel.browseButton.window);
+    test::Click(application->sourcePanel.browseButton.window);
+    // The next run, without the fixture's clean slate.
+    application.reset();
+    application = std::make_unique<Application>(0);
+    ASSERT_TRUE(application->CreateWindows());
+    Switch(SourceKind::LOCAL);
+    test::Click(application->sourcePanel.browseButton.window);
     EXPECT_EQ(initialFolders,
-              (std::vector<std::u16string>{app.startDirectory, app.startDirectory}));
+              (std::vector<std::u16string>{startDirectory, SiteFolder(), SiteFolder()}));
 }
 
 TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
@@ -206,7 +241,7 @@ TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     EXPECT_FALSE(ParseEnabled()) << "the re-created domain edit is empty";
 
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/srv/site/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
@@ -284,7 +319,7 @@ TEST_F(SourcePanelTest, PicturesOfTheMainWindowInEachMode) {
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     test::SaveScreenshot(app.mainWindow.frame.window, "main_window_ftp");
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/home/anna/sites/example/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
     test::SaveScreenshot(app.mainWindow.frame.window, "main_window_local");
     EXPECT_TRUE(ParseEnabled());
