@@ -98,7 +98,8 @@ SourcePanelWindow::SourcePanelWindow() {
     for (ControlDesc* desc :
          {&frame, &sourceTitleLabel, &httpRadio, &ftpRadio, &localRadio, &addressTitleLabel,
           &httpUrlLabel, &addressEdit, &ftpUrlLabel, &domainLabel, &domainEdit, &localPathLabel,
-          &localPathEdit, &browseButton, &parseButton, &generateButton, &pageCounterLabel}) {
+          &localPathEdit, &browseButton, &parseButton, &generateButton, &pageCounterTitle,
+          &pageCounterLabel}) {
         desc->Clear();
     }
 }
@@ -147,7 +148,8 @@ bool SourcePanelWindow::Layout(InstanceHandle newInstance, FontHandle newFont,
             {&A::localPathEdit, u"Edit", u"", EDIT, WS_EX_STATICEDGE, 125, 75, 635, 20},
             {&A::browseButton, u"Button", u"...", BS_PUSHBUTTON, 0, 765, 75, 60, 25},
             {&A::generateButton, u"Button", u"Generate Site Map", BS_PUSHBUTTON, 0, 760, 510, 200,
-             60},
+             45},
+            {&A::pageCounterTitle, u"Static", u"Pages processed / found:", 0, 0, 760, 562, 200, 20},
             {&A::pageCounterLabel, u"Static", u"0 / 0", SS_CENTER, WS_EX_STATICEDGE, 760, 585, 200,
              20},
         });
@@ -178,7 +180,7 @@ bool SourcePanelWindow::CreateSourceControls() {
 bool SourcePanelWindow::CreateFooter() {
     if (!generateButton.Create(frame.window)) return false;
     generateButton.Disable();
-    return pageCounterLabel.Create(frame.window);
+    return pageCounterTitle.Create(frame.window) && pageCounterLabel.Create(frame.window);
 }
 
 ControlDesc& SourcePanelWindow::RadioOf(SourceKind kind) {

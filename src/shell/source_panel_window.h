@@ -51,7 +51,7 @@ class SourcePanelWindow final : public SourcePanel {
     [[nodiscard]] bool CreateFrame(WindowHandle parent);
     // Creates the controls above the site map in HTTP mode, Parse disabled.
     [[nodiscard]] bool CreateSourceControls();
-    // Creates "Generate Site Map" (disabled) and the page counter.
+    // Creates "Generate Site Map" (disabled) and the page counter with its title.
     [[nodiscard]] bool CreateFooter();
     // Destroys the panel and its children.
     void Destroy();
@@ -89,6 +89,7 @@ class SourcePanelWindow final : public SourcePanel {
     ControlDesc browseButton;
     ControlDesc parseButton;
     ControlDesc generateButton;
+    ControlDesc pageCounterTitle;
     ControlDesc pageCounterLabel;
     bool addressValid = false;
     bool domainValid = false;

@@ -98,7 +98,6 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
-    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     previous = AnswerFolderChoice(mapFolder, outcome.mapAsked);
     test::Click(application.sourcePanel.generateButton.window);
     (void)ReplaceFolderDialog(previous);
