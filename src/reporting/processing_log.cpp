@@ -59,9 +59,12 @@ bool ProcessingLog::OpenLogFile(std::u16string_view directory) {
     if (logFileOpen) {
         (void)WriteFileBlock();  // the entries that belong to the file open so far
     }
+    logFileError = 0;
     if (logFile.CreateForWrite(directory, LOG_FILE_NAME)) {
         logFileOffset = 0;
         logFileOpen = true;
+    } else {
+        logFileError = logFile.ErrorCode();
     }
     return true;
 }

@@ -47,7 +47,7 @@ class ProcessingLog {
 
     // Creates (or empties) "LOG.txt" in directory and holds it for the run. False only for
     // an empty or too long directory; when the file cannot be had, the log answers true and
-    // works on the panel alone.
+    // works on the panel alone (IsLogFileOpen false, LogFileError the system's reason).
     [[nodiscard]] bool OpenLogFile(std::u16string_view directory);
 
     // Appends one entry to the panel (scrolled to its end) and to "LOG.txt" (at once unless
@@ -89,6 +89,9 @@ class ProcessingLog {
     // The panel text: every entry since the last ClearLog, joined by CR LF.
     const std::u16string& Text() const { return logText; }
     bool IsLogFileOpen() const { return logFileOpen; }
+    // Why the last OpenLogFile could not have the file (errno; EWOULDBLOCK: another program
+    // holds it); 0 after a success.
+    int LogFileError() const { return logFileError; }
     // Bytes written to "LOG.txt" so far (not counting entries held back in memory).
     std::uint64_t LogFileOffset() const { return logFileOffset; }
 
@@ -104,6 +107,7 @@ class ProcessingLog {
     FileAccess logFile;
     std::uint64_t logFileOffset = 0;
     bool logFileOpen = false;
+    int logFileError = 0;
     LogView* view = nullptr;
     std::string fileBlock;             // UTF-8 of the entries not yet written to the file
     std::uint64_t fileBlockStart = 0;  // CoarseClockMilliseconds when the oldest one came
