@@ -70,10 +70,9 @@ void ScanAsOwnPage(std::u16string_view text) {
     ProgressFigures figures;
     LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(u"www.example.test", false));
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t page = 0;
-    std::u16string rest;
-    BW_FUZZ_CHECK(tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER, result, page, rest));
+    const FilingResult filing = tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER);
+    BW_FUZZ_CHECK(filing.filed());
+    const std::uint32_t page = filing.page;
     BW_FUZZ_CHECK(
         ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS));
     CheckTree(tree, u"www.example.test");

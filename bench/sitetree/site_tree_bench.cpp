@@ -58,11 +58,8 @@ std::vector<std::u16string> Addresses(std::size_t pages, bool deep, bool shuffle
 
 void FileAll(SiteTree& tree, const std::vector<std::u16string>& addresses) {
     if (!tree.CreateSite(HOST, false)) std::abort();
-    AddressResult result{};
-    std::uint32_t index = 0;
-    std::u16string text;
     for (const std::u16string& address : addresses)
-        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) std::abort();
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK).filed()) std::abort();
 }
 
 // A listing in reverse name order, the worst case for insertion into sorted lists.
@@ -123,12 +120,9 @@ void BM_FileKnownAddresses(benchmark::State& state) {
     SiteTree tree;
     FileAll(tree, addresses);
     for (auto _ : state) {
-        AddressResult result{};
-        std::uint32_t index = 0;
-        std::u16string text;
         for (const std::u16string& address : addresses)
-            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
-                result != AddressResult::KNOWN_PAGE)
+            if (tree.AddAddress(address, AddressOrigin::FROM_LINK).kind !=
+                AddressResult::KNOWN_PAGE)
                 std::abort();
     }
     SetPageCounter(state, pages);
@@ -160,21 +154,18 @@ void BM_FileRepeatedLinks(benchmark::State& state) {
     constexpr std::uint32_t LINKS_PER_PAGE = 20;
     SiteTree tree;
     if (!tree.CreateSite(HOST, false)) std::abort();
-    AddressResult result{};
-    std::uint32_t index = 0;
-    std::u16string text;
     std::u16string address(IMAGE_ADDRESS);
     for (std::uint32_t page = 0; page < pages; ++page) {
         WriteImageAddress(address, page);
-        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) std::abort();
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK).filed()) std::abort();
     }
     std::mt19937 rng(7);
     std::uniform_int_distribution<std::uint32_t> target(0, pages - 1);
     for (auto _ : state) {
         for (std::uint32_t link = 0; link < pages * LINKS_PER_PAGE; ++link) {
             WriteImageAddress(address, target(rng));
-            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
-                result != AddressResult::KNOWN_PAGE)
+            if (tree.AddAddress(address, AddressOrigin::FROM_LINK).kind !=
+                AddressResult::KNOWN_PAGE)
                 std::abort();
         }
     }

@@ -362,10 +362,8 @@ class LinkScanner {
             (void)ProbeInnerLink(targets, link, page, nofollow);
             return;
         }
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK, result, index, text);
+        // Nothing is counted here: a refused link is simply not filed.
+        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
     }
 
     void CountOuterLink(bool nofollow) {

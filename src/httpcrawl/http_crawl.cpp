@@ -162,10 +162,7 @@ class HttpCrawl {
     }
 
     bool FileFromServer(std::u16string_view location) {
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER, result, index, text);
+        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER).filed();
     }
 
     bool OpenProgress() {

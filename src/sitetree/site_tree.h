@@ -21,7 +21,7 @@ enum class AddressOrigin : std::uint8_t {
     FROM_SERVER = 2,  // named by the server (resolved start address, content location)
 };
 
-// What AddAddress found; NONE until a call succeeds.
+// What AddAddress found; NONE when the address was refused.
 enum class AddressResult : std::uint8_t {
     NONE = 0,
     NEW_PAGE = 1,
@@ -29,6 +29,20 @@ enum class AddressResult : std::uint8_t {
     NO_EXTENSION = 3,  // the last segment has no '.'; text: the address from the host on
     DIRECTORY = 5,     // a directory below the site; text: its address from the host, ending in '/'
     NOTHING_TO_ADD = 6,
+};
+
+// The answer of AddAddress and AddPlanned.
+struct [[nodiscard]] FilingResult {
+    // What the address was; NONE when it was refused (see AddAddress).
+    AddressResult kind = AddressResult::NONE;
+    // NEW_PAGE and KNOWN_PAGE: the page's index; otherwise 0.
+    std::uint32_t page = 0;
+    // NO_EXTENSION and DIRECTORY: the address to resolve, from the host on, with its empty
+    // segments left out; otherwise empty.
+    std::u16string text;
+
+    // The address was filed, or held nothing to file (NOTHING_TO_ADD).
+    bool filed() const { return kind != AddressResult::NONE; }
 };
 
 // The crawled site: one SITE item, BRANCH items (directories) and PAGE items, linked into a
@@ -113,21 +127,16 @@ class SiteTree {
     // BRANCH items, a last segment with extension html, htm or php (any case) a PAGE item
     // (FROM_LINK: UNREACHED, out of the map; FROM_SERVER: REACHED, in the map, parent
     // REACHED and in the map; an existing page is confirmed). Empty segments ("a//b") are
-    // skipped. On true, `result` says what the address was, `index` the page for NEW_PAGE
-    // and KNOWN_PAGE (else 0), `text` the address to resolve for NO_EXTENSION and
-    // DIRECTORY (else empty). False for an address shorter than MIN_ADDRESS_LENGTH, another host,
-    // an address, segment or extension beyond the MAX_ limits (nothing is filed), a
-    // FROM_SERVER non-page file (its directories stay filed), or a failed mirror check.
-    [[nodiscard]] bool AddAddress(std::u16string_view address, AddressOrigin origin,
-                                  AddressResult& result, std::uint32_t& index,
-                                  std::u16string& text);
+    // skipped. Answers what the address was (FilingResult). Refused (kind NONE): an address
+    // shorter than MIN_ADDRESS_LENGTH, another host, an address, segment or extension beyond
+    // the MAX_ limits (nothing is filed), a FROM_SERVER non-page file (its directories stay
+    // filed), or a failed mirror check (what was added stays).
+    FilingResult AddAddress(std::u16string_view address, AddressOrigin origin);
     // AddAddress in two steps, for filing many addresses: PlanFiling reads the address
     // (which must outlive the plan) and makes its hashes; AddPlanned then files it exactly
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     void PlanFiling(std::u16string_view address, FilingPlan& plan) const;
-    [[nodiscard]] bool AddPlanned(const FilingPlan& plan, AddressOrigin origin,
-                                  AddressResult& result, std::uint32_t& index,
-                                  std::u16string& text);
+    FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice
     // per address. Changes nothing.
@@ -211,8 +220,9 @@ class SiteTree {
                      std::size_t room, std::uint32_t& folders) const;
     // `hash` is the lookup hash of `name` under `current`.
     bool FileDirectory(std::u16string_view name, std::uint32_t hash, std::uint32_t& current);
-    bool FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
-                  AddressOrigin origin, AddressResult& result, std::uint32_t& index);
+    // Finds or makes the page `name` under `current`; kind NONE when the mirror check fails.
+    FilingResult FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
+                          AddressOrigin origin);
     bool InSortedOrder(std::uint32_t index) const;
     // AddItem for a child whose name hash is known. `placed` when the caller chose `after`
     // by name order in a sorted list holding no sibling of that kind and name, so the

@@ -25,11 +25,10 @@ bool IsPageExtension(std::u16string_view extension) {
 
 }  // namespace
 
-bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, AddressResult& result,
-                          std::uint32_t& index, std::u16string& text) {
+FilingResult SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin) {
     FilingPlan plan;
     PlanFiling(address, plan);
-    return AddPlanned(plan, origin, result, index, text);
+    return AddPlanned(plan, origin);
 }
 
 void SiteTree::PlanFiling(std::u16string_view address, FilingPlan& plan) const {
@@ -54,16 +53,13 @@ void SiteTree::PlanFiling(std::u16string_view address, FilingPlan& plan) const {
         LevelHashes(parts, plan.isPage, plan.hashes.data(), plan.hashes.size(), plan.folders);
 }
 
-bool SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin, AddressResult& result,
-                          std::uint32_t& index, std::u16string& text) {
+FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) {
     using End = ReadAddressParts::End;
-    result = AddressResult::NONE;
-    index = 0;
-    text.clear();
-    if (plan.reading == FilingPlan::Reading::REFUSED) return false;
+    FilingResult filing;
+    if (plan.reading == FilingPlan::Reading::REFUSED) return filing;
     if (plan.reading == FilingPlan::Reading::HOST_ONLY) {
-        result = AddressResult::NOTHING_TO_ADD;
-        return true;
+        filing.kind = AddressResult::NOTHING_TO_ADD;
+        return filing;
     }
     const ReadAddressParts& parts = plan.parts;
     const bool isPage = plan.isPage;
@@ -83,29 +79,30 @@ bool SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin, AddressR
     if (!ForEachFolder(parts.folders, [&](std::u16string_view directory) {
             return FileDirectory(directory, hashes[level++], current);
         }))
-        return false;
+        return filing;
 
     if (parts.end == End::SEGMENT) {
         if (!parts.last.empty()) {
-            AppendWithoutEmptySegments(parts.accepted, text);
-            result = AddressResult::NO_EXTENSION;
+            AppendWithoutEmptySegments(parts.accepted, filing.text);
+            filing.kind = AddressResult::NO_EXTENSION;
         } else if (current == root_) {
-            result = AddressResult::NOTHING_TO_ADD;
+            filing.kind = AddressResult::NOTHING_TO_ADD;
         } else {
-            AppendWithoutEmptySegments(parts.accepted, text);
-            result = AddressResult::DIRECTORY;
+            AppendWithoutEmptySegments(parts.accepted, filing.text);
+            filing.kind = AddressResult::DIRECTORY;
         }
-        return true;
+        return filing;
     }
-    if (isPage) return FilePage(parts.last, hashes[folders], current, origin, result, index);
-    if (origin == AddressOrigin::FROM_SERVER) return false;
+    if (isPage) return FilePage(parts.last, hashes[folders], current, origin);
+    if (origin == AddressOrigin::FROM_SERVER) return filing;
     if (current == root_) {
-        result = AddressResult::NOTHING_TO_ADD;
+        filing.kind = AddressResult::NOTHING_TO_ADD;
     } else {
-        AppendWithoutEmptySegments(parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1), text);
-        result = AddressResult::DIRECTORY;
+        AppendWithoutEmptySegments(parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1),
+                                   filing.text);
+        filing.kind = AddressResult::DIRECTORY;
     }
-    return true;
+    return filing;
 }
 
 std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,
@@ -214,8 +211,8 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t hash, std::
     return shown;
 }
 
-bool SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
-                        AddressOrigin origin, AddressResult& result, std::uint32_t& index) {
+FilingResult SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
+                                AddressOrigin origin) {
     const bool scan = index_.hasChildren(current) && MustScan(current);
     std::uint32_t after = 0;
     std::uint32_t known = 0;
@@ -243,10 +240,8 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint3
         if (known == 0) after = PlaceNewChild(current, true, name);
     }
     if (known != 0) {
-        result = AddressResult::KNOWN_PAGE;
-        index = known;
         if (origin == AddressOrigin::FROM_SERVER) (void)ConfirmPage(known);
-        return true;
+        return {AddressResult::KNOWN_PAGE, known, {}};
     }
     const bool fromServer = origin == AddressOrigin::FROM_SERVER;
     const ItemImage image =
@@ -254,11 +249,9 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint3
     std::uint32_t added = 0;
     if (!AddChild(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
                   fromServer ? PageState::REACHED : PageState::UNREACHED, hash, !scan, added))
-        return false;
+        return {};
     if (fromServer) SetParentReached(current);
-    result = AddressResult::NEW_PAGE;
-    index = added;
-    return true;
+    return {AddressResult::NEW_PAGE, added, {}};
 }
 
 }  // namespace bw

@@ -44,16 +44,11 @@ AddressOrigin RandomOrigin(std::mt19937& rng) {
 void FileBoth(std::mt19937& rng, const RandomShape& shape, SiteTree& tree, PlainTree& plain) {
     const std::u16string address = test::RandomAddress(rng, shape);
     const AddressOrigin origin = RandomOrigin(rng);
-    AddressResult result{}, expectedResult{};
-    std::uint32_t index = 0, expectedIndex = 0;
-    std::u16string text, expectedText;
-    const bool answer = tree.AddAddress(address, origin, result, index, text);
-    const bool expected =
-        LiteralAddAddress(plain, address, origin, expectedResult, expectedIndex, expectedText);
-    ASSERT_EQ(answer, expected) << std::string(address.begin(), address.end());
-    ASSERT_EQ(result, expectedResult);
-    ASSERT_EQ(index, expectedIndex);
-    ASSERT_EQ(text, expectedText);
+    const FilingResult got = tree.AddAddress(address, origin);
+    const FilingResult expected = LiteralAddAddress(plain, address, origin);
+    ASSERT_EQ(got.kind, expected.kind) << std::string(address.begin(), address.end());
+    ASSERT_EQ(got.page, expected.page);
+    ASSERT_EQ(got.text, expected.text);
 }
 
 // Under every parent: branches before pages, each group in ascending name order, and
@@ -224,15 +219,11 @@ TEST(OracleComparison, AddressVariantsFindWhatTheLiteralWalkFinds) {
                 SCOPED_TRACE(std::string(address.begin(), address.end()));
                 for (const AddressOrigin origin :
                      {AddressOrigin::FROM_LINK, AddressOrigin::FROM_SERVER}) {
-                    AddressResult result{}, expectedResult{};
-                    std::uint32_t index = 0, expectedIndex = 0;
-                    std::u16string text, expectedText;
-                    const bool expected = LiteralAddAddress(plain, address, origin, expectedResult,
-                                                            expectedIndex, expectedText);
-                    ASSERT_EQ(tree.AddAddress(address, origin, result, index, text), expected);
-                    ASSERT_EQ(result, expectedResult);
-                    ASSERT_EQ(index, expectedIndex);
-                    ASSERT_EQ(text, expectedText);
+                    const FilingResult expected = LiteralAddAddress(plain, address, origin);
+                    const FilingResult got = tree.AddAddress(address, origin);
+                    ASSERT_EQ(got.kind, expected.kind);
+                    ASSERT_EQ(got.page, expected.page);
+                    ASSERT_EQ(got.text, expected.text);
                 }
             }
         }
@@ -276,11 +267,7 @@ TEST(OracleComparison, CrawlWalkMatchesWhileTheTreeGrows) {
                     const int links =
                         step < 2 * s.size ? std::uniform_int_distribution<int>(0, 2)(rng) : 0;
                     for (int l = 0; l < links; ++l) {
-                        AddressResult result{};
-                        std::uint32_t index = 0;
-                        std::u16string text;
-                        (void)tree.AddAddress(test::RandomAddress(rng, s.shape), RandomOrigin(rng),
-                                              result, index, text);
+                        (void)tree.AddAddress(test::RandomAddress(rng, s.shape), RandomOrigin(rng));
                     }
                     ASSERT_TRUE(tree.SetVisited(page, true));
                 }

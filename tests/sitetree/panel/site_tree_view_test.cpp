@@ -162,12 +162,9 @@ TEST_F(SiteTreeViewTest, ANodeTheModelDoesNotKnowFailsTheNextInsertionWithAMessa
     stray.item.text = u"stray";
     SendMessage(Control(), TVM_INSERTITEMW, 0, reinterpret_cast<LParam>(&stray));
 
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
     std::uint32_t before = tree().count();
-    EXPECT_FALSE(tree().AddAddress(u"http://www.example.test/new.html", AddressOrigin::FROM_LINK,
-                                   result, index, text));
+    EXPECT_FALSE(
+        tree().AddAddress(u"http://www.example.test/new.html", AddressOrigin::FROM_LINK).filed());
     EXPECT_EQ(tree().count(), before + 1) << "the model keeps its item";
     ASSERT_EQ(messageBoxes->boxes().size(), 1u);
     const RecordedMessageBoxes::Box& box = messageBoxes->boxes().front();
