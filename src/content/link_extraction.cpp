@@ -324,7 +324,7 @@ class LinkScanner {
         const std::span<const std::u16string_view> addresses = found.InnerAddresses();
         const std::span<FilingPlan> plans = found.Plans();
         for (std::size_t i = 0; i < addresses.size(); ++i) {
-            targets.tree.PlanFiling(addresses[i], plans[i]);
+            plans[i] = targets.tree.PlanFiling(addresses[i]);
         }
         targets.tree.PrefetchFilings(plans);
         for (const LinkBatch::Outcome& outcome : found.Outcomes()) {

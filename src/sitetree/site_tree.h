@@ -132,10 +132,10 @@ class SiteTree {
     // the MAX_ limits (nothing is filed), a FROM_SERVER non-page file (its directories stay
     // filed), or a failed mirror check (what was added stays).
     FilingResult AddAddress(std::u16string_view address, AddressOrigin origin);
-    // AddAddress in two steps, for filing many addresses: PlanFiling reads the address
-    // (which must outlive the plan) and makes its hashes; AddPlanned then files it exactly
+    // AddAddress in two steps, for filing many addresses: PlanFiling answers the address read
+    // for filing, with its hashes (the address must outlive the plan); AddPlanned files it exactly
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
-    void PlanFiling(std::u16string_view address, FilingPlan& plan) const;
+    [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice

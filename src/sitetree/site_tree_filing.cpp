@@ -26,31 +26,28 @@ bool IsPageExtension(std::u16string_view extension) {
 }  // namespace
 
 FilingResult SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin) {
-    FilingPlan plan;
-    PlanFiling(address, plan);
-    return AddPlanned(plan, origin);
+    return AddPlanned(PlanFiling(address), origin);
 }
 
-void SiteTree::PlanFiling(std::u16string_view address, FilingPlan& plan) const {
+FilingPlan SiteTree::PlanFiling(std::u16string_view address) const {
     using End = ReadAddressParts::End;
-    plan.reading = FilingPlan::Reading::REFUSED;
-    plan.isPage = false;
-    plan.hashed = false;
-    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return;
+    FilingPlan plan;
+    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return plan;
     // The text is read from start to end: ask for all of its lines at once.
     for (std::size_t at = 0; at < address.size(); at += 32) __builtin_prefetch(&address[at]);
     ReadAddressParts& parts = plan.parts;
     if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
-        return;
+        return plan;
     if (parts.end == End::HOST) {
         plan.reading = FilingPlan::Reading::HOST_ONLY;
-        return;
+        return plan;
     }
-    if (!EqualIgnoringCase(parts.host, siteName_)) return;
+    if (!EqualIgnoringCase(parts.host, siteName_)) return plan;
     plan.reading = FilingPlan::Reading::READ;
     plan.isPage = parts.end == End::EXTENSION && IsPageExtension(parts.extension);
     plan.hashed =
         LevelHashes(parts, plan.isPage, plan.hashes.data(), plan.hashes.size(), plan.folders);
+    return plan;
 }
 
 FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) {

@@ -200,8 +200,8 @@ TEST(AddressFilingPlans, PlannedBatchFilesAsEachAddressInTurn) {
     for (SiteTree* tree : {&inTurn, &planned})
         (void)File(*tree, u"http://www.example.test/a/b/c/old.html");
 
-    std::vector<FilingPlan> plans(batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) planned.PlanFiling(batch[i], plans[i]);
+    std::vector<FilingPlan> plans;
+    for (const std::u16string& address : batch) plans.push_back(planned.PlanFiling(address));
     planned.PrefetchFilings(plans);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         SCOPED_TRACE(std::string(batch[i].begin(), batch[i].end()));
