@@ -75,16 +75,16 @@ void ListAll(SiteTree& tree, std::size_t pages, bool deep) {
         chain.resize(same + 1);
         for (std::size_t d = same; d < dirs.size(); ++d) {
             std::uint32_t added = 0;
-            if (!tree.AddItem(dirs[d], chain.back(), 0, ItemImage::IMAGE_BRANCH,
-                              ItemImage::IMAGE_BRANCH, 0, false, ItemKind::BRANCH, PageState::NONE,
-                              added))
-                std::abort();
+            if (!tree.AddItem({.name = dirs[d], .parent = chain.back()}, added)) std::abort();
             path.push_back(dirs[d]);
             chain.push_back(added);
         }
         std::uint32_t added = 0;
-        if (!tree.AddItem(PageName(n), chain.back(), 0, ItemImage::IMAGE_PAGE_LISTED,
-                          ItemImage::IMAGE_PAGE_LISTED, 0, false, ItemKind::PAGE, PageState::LISTED,
+        if (!tree.AddItem({.name = PageName(n),
+                           .parent = chain.back(),
+                           .kind = ItemKind::PAGE,
+                           .state = PageState::LISTED,
+                           .image = ItemImage::IMAGE_PAGE_LISTED},
                           added))
             std::abort();
     }

@@ -106,8 +106,13 @@ class FolderWalk {
     bool Add(std::u16string_view itemName, ItemImage image, ItemKind kind, PageState state,
              std::uint64_t fileTime, std::uint32_t& index) {
         FolderFrame& frame = frames.back();
-        if (!tree.AddItem(itemName, frame.directoryItem, frame.lastAdded, image, image, 0, false,
-                          kind, state, index)) {
+        if (!tree.AddItem({.name = itemName,
+                           .parent = frame.directoryItem,
+                           .after = frame.lastAdded,
+                           .kind = kind,
+                           .state = state,
+                           .image = image},
+                          index)) {
             return false;
         }
         tree.page(index).fileTime = fileTime;

@@ -45,6 +45,19 @@ struct [[nodiscard]] FilingResult {
     bool filed() const { return kind != AddressResult::NONE; }
 };
 
+// An item for SiteTree::AddItem to add. A field left out takes the value given here, so a
+// directory needs little more than its name and parent.
+struct NewItem {
+    std::u16string_view name;  // never empty; copied by the tree
+    std::uint32_t parent = 0;  // 0 only for the SITE item of an empty tree
+    std::uint32_t after = 0;   // the child of parent it follows; 0 = the first child
+    ItemKind kind = ItemKind::BRANCH;
+    PageState state = PageState::NONE;
+    ItemImage image = ItemImage::IMAGE_BRANCH;  // shown selected or not
+    std::uint8_t inMap = 0;                     // any value but 0 is stored as 1
+    bool mirrored = false;                      // the attached mirror is told of it
+};
+
 // The crawled site: one SITE item, BRANCH items (directories) and PAGE items, linked into a
 // tree whose items are addressed by 1-based index (0 = none); an index stays valid, and the
 // references item() and page() hand out stay valid, until Reset.
@@ -110,16 +123,14 @@ class SiteTree {
     // siteName := name. False for a name shorter than MIN_SITE_NAME_LENGTH (the old tree
     // stays) and when the mirror's count check fails (the SITE item stays).
     [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
-    // Adds an item named `name` under `parent` directly after its child `after` (0 = as the
-    // first child) and fills `index`. parent 0 makes the SITE item of an empty tree (kind
-    // must then be SITE, and only then). The record starts all zero with `kind` and `state`;
-    // a PAGE counts in pageCount. False, with nothing added, for an empty name, an unknown
-    // or PAGE parent, an `after` that is not a child of `parent`, or a second SITE item.
-    // When mirrored and a mirror is attached it is told; its failed count check answers
-    // false with the item kept (index filled).
-    [[nodiscard]] bool AddItem(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                               ItemImage image, ItemImage selectedImage, std::uint8_t inMap,
-                               bool mirrored, ItemKind kind, PageState state, std::uint32_t& index);
+    // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
+    // makes the SITE item of an empty tree (kind must then be SITE, and only then). The
+    // record starts all zero with the item's kind and state; a PAGE counts in pageCount.
+    // False, with nothing added, for an empty name, an unknown or PAGE parent, an `after`
+    // that is not a child of the parent, or a second SITE item. When mirrored and a mirror
+    // is attached it is told; its failed count check answers false with the item kept
+    // (index filled).
+    [[nodiscard]] bool AddItem(const NewItem& item, std::uint32_t& index);
 
     // --- Filing addresses ---------------------------------------------------------------
     // Files one address (read from the host on; anything before a "//" is dropped): the
@@ -227,10 +238,7 @@ class SiteTree {
     // AddItem for a child whose name hash is known. `placed` when the caller chose `after`
     // by name order in a sorted list holding no sibling of that kind and name, so the
     // order and duplicate checks can be skipped.
-    bool AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                  ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                  ItemKind kind, PageState state, std::uint32_t hash, bool placed,
-                  std::uint32_t& index);
+    bool AddChild(const NewItem& item, std::uint32_t hash, bool placed, std::uint32_t& index);
     // The child of `parent` of that kind whose name equals `name`, through the lookup; 0
     // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,

@@ -201,9 +201,8 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t hash, std::
         after = PlaceNewChild(current, false, name);
     }
     std::uint32_t added = 0;
-    const bool shown =
-        AddChild(name, current, after, ItemImage::IMAGE_BRANCH, ItemImage::IMAGE_BRANCH, 0, true,
-                 ItemKind::BRANCH, PageState::NONE, hash, !scan, added);
+    const bool shown = AddChild({.name = name, .parent = current, .after = after, .mirrored = true},
+                                hash, !scan, added);
     current = added;
     return shown;
 }
@@ -241,12 +240,17 @@ FilingResult SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, st
         return {AddressResult::KNOWN_PAGE, known, {}};
     }
     const bool fromServer = origin == AddressOrigin::FROM_SERVER;
-    const ItemImage image =
-        fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED;
+    const NewItem page{
+        .name = name,
+        .parent = current,
+        .after = after,
+        .kind = ItemKind::PAGE,
+        .state = fromServer ? PageState::REACHED : PageState::UNREACHED,
+        .image = fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED,
+        .inMap = static_cast<std::uint8_t>(fromServer ? 1 : 0),
+        .mirrored = true};
     std::uint32_t added = 0;
-    if (!AddChild(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
-                  fromServer ? PageState::REACHED : PageState::UNREACHED, hash, !scan, added))
-        return {};
+    if (!AddChild(page, hash, !scan, added)) return {};
     if (fromServer) SetParentReached(current);
     return {AddressResult::NEW_PAGE, added, {}};
 }

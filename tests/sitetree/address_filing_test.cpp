@@ -257,12 +257,9 @@ TEST(AddressFilingListing, EqualNamesFileUnderTheFirstInSiblingOrder) {
     // first in the list, as a walk of the list finds it.
     SiteTree tree;
     ASSERT_TRUE(tree.CreateSite(HOST, false));
-    const auto img = ItemImage::IMAGE_BRANCH;
     std::uint32_t later = 0, earlier = 0;
-    ASSERT_TRUE(tree.AddItem(u"docs", tree.root(), 0, img, img, 0, false, ItemKind::BRANCH,
-                             PageState::NONE, later));
-    ASSERT_TRUE(tree.AddItem(u"Docs", tree.root(), 0, img, img, 0, false, ItemKind::BRANCH,
-                             PageState::NONE, earlier));
+    ASSERT_TRUE(tree.AddItem({.name = u"docs", .parent = tree.root()}, later));
+    ASSERT_TRUE(tree.AddItem({.name = u"Docs", .parent = tree.root()}, earlier));
     ASSERT_EQ(tree.item(tree.root()).firstChild, earlier);
     const FilingResult f = File(tree, u"www.example.test/DOCS/x.html");
     ASSERT_TRUE(f.filed());

@@ -198,17 +198,18 @@ TEST(OracleComparison, AddressVariantsFindWhatTheLiteralWalkFinds) {
             std::uint32_t docs = 0, other = 0, guide = 0, page = 0;
             const auto branch = [&](std::u16string_view name, std::uint32_t parent,
                                     std::uint32_t& index) {
-                return tree.AddItem(name, parent, 0, ItemImage::IMAGE_BRANCH,
-                                    ItemImage::IMAGE_BRANCH, 0, false, ItemKind::BRANCH,
-                                    PageState::NONE, index);
+                return tree.AddItem({.name = name, .parent = parent}, index);
             };
             ASSERT_TRUE(branch(u"docs", tree.root(), docs));
             ASSERT_TRUE(branch(u"DOCS", tree.root(), other));
             ASSERT_TRUE(branch(u"guide", docs, guide));
             ASSERT_TRUE(branch(u"Guide", other, guide));
-            ASSERT_TRUE(tree.AddItem(u"Intro.html", guide, 0, ItemImage::IMAGE_PAGE_LISTED,
-                                     ItemImage::IMAGE_PAGE_LISTED, 0, false, ItemKind::PAGE,
-                                     PageState::LISTED, page));
+            ASSERT_TRUE(tree.AddItem({.name = u"Intro.html",
+                                      .parent = guide,
+                                      .kind = ItemKind::PAGE,
+                                      .state = PageState::LISTED,
+                                      .image = ItemImage::IMAGE_PAGE_LISTED},
+                                     page));
             if (start == Start::SORTED_LISTING) {
                 ASSERT_TRUE(tree.Sort());
             }

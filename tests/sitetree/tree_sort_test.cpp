@@ -30,9 +30,14 @@ struct Listing {
         std::uint32_t index = 0;
         const ItemImage image =
             kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
-        EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 0, false, kind,
-                                 kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
-                                 index));
+        EXPECT_TRUE(
+            tree.AddItem({.name = name,
+                          .parent = parent,
+                          .after = after,
+                          .kind = kind,
+                          .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                          .image = image},
+                         index));
         return index;
     }
     std::vector<std::u16string> Order() const {

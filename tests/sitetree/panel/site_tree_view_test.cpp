@@ -58,9 +58,14 @@ class SiteTreeViewTest : public PanelFixture {
              std::uint32_t& index) {
         ItemImage image =
             kind == ItemKind::PAGE ? ItemImage::IMAGE_PAGE_LISTED : ItemImage::IMAGE_BRANCH;
-        ASSERT_TRUE(tree().AddItem(name, parent, after, image, image, 0, false, kind,
-                                   kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
-                                   index));
+        ASSERT_TRUE(
+            tree().AddItem({.name = name,
+                            .parent = parent,
+                            .after = after,
+                            .kind = kind,
+                            .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                            .image = image},
+                           index));
     }
 };
 
