@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bw::CheckRefiling(tree);
     bw::CheckUnvisitedWalk(tree);
     bw::CheckMapWalk(tree);
-    BW_FUZZ_CHECK(tree.Sort());
+    tree.Sort();
     bw::CheckStructure(tree);
     bw::CheckUnvisitedWalk(tree);
     bw::CheckMapWalk(tree);

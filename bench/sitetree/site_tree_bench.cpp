@@ -219,7 +219,7 @@ void BM_Sort(benchmark::State& state) {
         SiteTree tree;
         ListAll(tree, pages, deep);
         state.ResumeTiming();
-        if (!tree.Sort()) std::abort();
+        tree.Sort();
         state.PauseTiming();
         (void)tree.Reset();
         state.ResumeTiming();

@@ -189,8 +189,8 @@ class SiteTree {
     // Puts every sibling list into order: branches first, then pages, each ascending by
     // CompareNames; equal names keep their index order. Sets mark on every item it placed
     // (all but the SITE item, whose mark is cleared). Changes nothing else; the view is
-    // rebuilt by the caller. Always true.
-    [[nodiscard]] bool Sort();
+    // rebuilt by the caller.
+    void Sort();
 
     // --- Addresses of items -----------------------------------------------------------------
     // "http://" + host + "/" + each name from below the SITE item down to the item; empty for

@@ -81,7 +81,7 @@ void BuildRandom(std::mt19937& rng, const Scenario& s, Build build, SiteTree& tr
     }
     test::FillRandomListing(rng, tree, s.size, s.shape);
     if (build == Build::SORTED_LISTING) {
-        ASSERT_TRUE(tree.Sort());
+        tree.Sort();
     }
 }
 
@@ -153,7 +153,7 @@ TEST(OracleComparison, FilingIntoAListingMatchesTheLiteralWalk) {
             ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
             test::FillRandomListing(rng, tree, 150, {2, 6});
             if (sorted) {
-                ASSERT_TRUE(tree.Sort());
+                tree.Sort();
             }
             PlainTree plain = Snapshot(tree);
             for (int i = 0; i < 150; ++i)
@@ -211,7 +211,7 @@ TEST(OracleComparison, AddressVariantsFindWhatTheLiteralWalkFinds) {
                                       .image = ItemImage::IMAGE_PAGE_LISTED},
                                      page));
             if (start == Start::SORTED_LISTING) {
-                ASSERT_TRUE(tree.Sort());
+                tree.Sort();
             }
         }
         PlainTree plain = Snapshot(tree);
@@ -242,7 +242,7 @@ TEST(OracleComparison, SortMatchesTheLiteralPlacement) {
             test::FillRandomListing(rng, tree, s.size, s.shape);
             PlainTree expected = Snapshot(tree);
             LiteralSort(expected);
-            ASSERT_TRUE(tree.Sort());
+            tree.Sort();
             ASSERT_EQ(Snapshot(tree), expected);
         }
     }

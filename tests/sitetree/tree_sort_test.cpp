@@ -75,7 +75,7 @@ TEST(Sort, PutsBranchesFirstThenPagesEachByName) {
     };
     for (const Case& c : cases) {
         Listing listing(c.listing);
-        ASSERT_TRUE(listing.tree.Sort());
+        listing.tree.Sort();
         EXPECT_EQ(listing.Order(), c.sorted);
         const TreeItem& dir = listing.tree.item(listing.dir);
         EXPECT_EQ(dir.hasChildren, c.listing.empty() ? 0 : 1);
@@ -94,7 +94,7 @@ TEST(Sort, OrdersTheWalkOfSubDirectoriesBeforeADirectorysOwnPages) {
     const std::uint32_t sub = listing.Append(listing.dir, page, u"sub", ItemKind::BRANCH);
     const std::uint32_t inner = listing.Append(sub, 0, u"in.html", ItemKind::PAGE);
     const std::uint32_t top = listing.Append(tree.root(), 0, u"top.html", ItemKind::PAGE);
-    ASSERT_TRUE(tree.Sort());
+    tree.Sort();
     std::vector<std::uint32_t> order;
     std::uint32_t next = 0;
     while (tree.NextUnvisitedPage(next)) {

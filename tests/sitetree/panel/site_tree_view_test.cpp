@@ -127,7 +127,7 @@ TEST_F(SiteTreeViewTest, RebuildShowsASortedListingInModelOrderWithEveryParentEx
             lastChild.push_back(0);
         }
     }
-    ASSERT_TRUE(tree().Sort());
+    tree().Sort();
     ASSERT_TRUE(panel->Rebuild());
     EXPECT_TRUE(messageBoxes->boxes().empty());
     ExpectWholeTreeShown();
