@@ -397,7 +397,7 @@ class LinkScanner {
 
 }  // namespace
 
-bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
+void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                   std::u16string_view text, LinkMode mode) {
     targets.progress.SetPageRange(static_cast<std::uint32_t>(text.size()));
     targets.scan.repeatedInnerCount = 0;
@@ -405,7 +405,6 @@ bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view p
     LinkScanner(targets, page, pageAddress, mode).Scan(text);
     targets.progress.UpdateTimes();
     targets.progress.ClearInnerPageCells();
-    return true;
 }
 
 }  // namespace bw
