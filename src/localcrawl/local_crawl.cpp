@@ -49,7 +49,7 @@ class LocalCrawl {
 
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
-        (void)env.log.ScrollToTop();
+        env.log.ScrollToTop();
         return true;
     }
 
