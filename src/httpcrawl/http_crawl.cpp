@@ -59,7 +59,8 @@ class HttpCrawl {
         FileStartPage();
         if (!OpenProgress()) return EndEarly();
         CrawlPages();
-        return EndNormally();
+        EndNormally();
+        return true;
     }
 
   private:
@@ -207,13 +208,12 @@ class HttpCrawl {
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
-    bool EndNormally() {
+    void EndNormally() {
         env.progress.EnableOk();
         session.Close();
         env.siteMap.RepaintTree();
         env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
-        return true;
     }
 
     bool EndEarly() {
