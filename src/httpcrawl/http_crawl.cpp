@@ -148,6 +148,8 @@ class HttpCrawl {
     void FileStartPage() {
         switch (startOutcome) {
             case StartOutcome::LOCATED:
+                // A location the tree refuses (another host, say) leaves the start page out;
+                // the crawl goes on with what "/" gave.
                 (void)FileFromServer(address);
                 return;
             case StartOutcome::READ: {

@@ -99,6 +99,7 @@ class FolderWalk {
     // Its time comes from its file when the page is read.
     void AddPage(std::u16string_view itemName) {
         std::uint32_t page = 0;
+        // A listed name is never empty, so the page is always added.
         (void)Add(itemName, ItemImage::IMAGE_PAGE_LISTED, ItemKind::PAGE, PageState::LISTED, 0,
                   page);
     }

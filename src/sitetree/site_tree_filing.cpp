@@ -66,6 +66,7 @@ FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) 
     const std::uint32_t* hashes = plan.hashes.data();
     std::uint32_t folders = plan.folders;
     if (!plan.hashed) {
+        // deepHashes has room for every level of an accepted address.
         (void)LevelHashes(parts, isPage, deepHashes.data(), deepHashes.size(), folders);
         hashes = deepHashes.data();
     }

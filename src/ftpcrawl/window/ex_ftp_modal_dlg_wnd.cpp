@@ -32,6 +32,7 @@ void ExFTPModalDlgWnd::WipePassword() {
 
 void ExFTPModalDlgWnd::Layout(InstanceHandle newInstance, FontHandle font) {
     instance = newInstance;
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     auto fill = [&](ControlDesc& desc, std::uint16_t x, std::uint16_t y, std::uint16_t width,
                     std::uint16_t height, const char16_t* className, std::uint32_t exStyle,
                     std::uint32_t style, const char16_t* text) {
@@ -50,7 +51,7 @@ void ExFTPModalDlgWnd::Layout(InstanceHandle newInstance, FontHandle font) {
 
 bool ExFTPModalDlgWnd::Open(WindowHandle newOwner) {
     owner = newOwner;
-    (void)RegisterWindowClass({CLASS_NAME, FtpDlgProc, 0, 0, 0, 0});
+    (void)RegisterWindowClass({CLASS_NAME, FtpDlgProc, 0, 0, 0, 0});  // kept from an earlier dialog
     dialogWindow.PlaceBesideOwner(owner);
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;

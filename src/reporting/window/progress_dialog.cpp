@@ -39,6 +39,7 @@ ExSiteMapProgrsrDlg::~ExSiteMapProgrsrDlg() {
 }
 
 void ExSiteMapProgrsrDlg::Layout(InstanceHandle instance, FontHandle font) {
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     (void)PROGRESS_DIALOG.FillInto(dialog, instance, font);
     for (std::size_t index = 0; index < PROGRESS_CONTROL_COUNT; ++index) {
         (void)PROGRESS_CONTROLS[index].FillInto(controls[index], instance, font);
@@ -64,6 +65,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
             return false;
         }
     }
+    // Every window was just made, so none of these can miss.
     const auto handOver = [this] { HandOver(); };
     (void)SetWindowRefresher(dialog.window, handOver);
     for (std::size_t cell = 0; cell < PROGRESS_CELL_COUNT; ++cell) {
