@@ -66,32 +66,23 @@ bool FtpSession::LogIn(FtpMode dataMode, std::size_t maxListingBytes,
         return Fail({InternetError::OUT_OF_MEMORY, FtpFailure::TRANSIENT}, {});
     }
     mode = dataMode;
-    std::string url = serverUrl;
-    if (!AppendFtpPath({}, true, url)) {
-        return Fail({InternetError::INVALID_URL, FtpFailure::PERMANENT}, {});
-    }
-    loggedIn = List(url, maxListingBytes, true, rootListing);
+    std::string url;
+    loggedIn = RemoteUrl({}, true, url) && List(url, maxListingBytes, true, rootListing);
     return loggedIn;
 }
 
 bool FtpSession::ListDirectory(std::span<const std::string> directory, std::size_t maxBytes,
                                FtpListingReply& listing) {
     listing = {};
-    if (!StartOperation()) return false;
-    std::string url = serverUrl;
-    if (!AppendFtpPath(directory, true, url)) {
-        return Fail({InternetError::INVALID_URL, FtpFailure::PERMANENT}, {});
-    }
-    return List(url, maxBytes, false, listing);
+    std::string url;
+    return StartOperation() && RemoteUrl(directory, true, url) &&
+           List(url, maxBytes, false, listing);
 }
 
 bool FtpSession::ReadFile(std::span<const std::string> file, std::string& content) {
     content.clear();
-    if (!StartOperation()) return false;
-    std::string url = serverUrl;
-    if (file.empty() || !AppendFtpPath(file, false, url)) {
-        return Fail({InternetError::INVALID_URL, FtpFailure::PERMANENT}, {});
-    }
+    std::string url;
+    if (!StartOperation() || !RemoteUrl(file, false, url)) return false;
     DataSink sink{{}, MAX_FTP_FILE_BYTES};
     CURLcode code = CURLE_OK;
     if (!Run(url, {}, &sink, code)) return false;
@@ -104,11 +95,8 @@ bool FtpSession::ReadFile(std::span<const std::string> file, std::string& conten
 }
 
 bool FtpSession::ModificationTime(std::span<const std::string> file, std::int64_t& seconds) {
-    if (!StartOperation()) return false;
-    std::string url = serverUrl;
-    if (file.empty() || !AppendFtpPath(file, false, url)) {
-        return Fail({InternetError::INVALID_URL, FtpFailure::PERMANENT}, {});
-    }
+    std::string url;
+    if (!StartOperation() || !RemoteUrl(file, false, url)) return false;
     Request request;
     request.timeOnly = true;
     CURLcode code = CURLE_OK;
@@ -140,6 +128,12 @@ bool FtpSession::StartOperation() {
         return Fail({InternetError::INVALID_HANDLE, FtpFailure::PERMANENT}, {});
     }
     return true;
+}
+
+bool FtpSession::RemoteUrl(std::span<const std::string> names, bool directory, std::string& url) {
+    url = serverUrl;
+    if ((directory || !names.empty()) && AppendFtpPath(names, directory, url)) return true;
+    return Fail({InternetError::INVALID_URL, FtpFailure::PERMANENT}, {});
 }
 
 bool FtpSession::List(const std::string& url, std::size_t maxBytes, bool freshConnection,

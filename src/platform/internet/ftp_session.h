@@ -37,7 +37,9 @@ struct FtpListingReply {
 // bytes) of the directories, and of the file last, from the server's root down. Downloads are
 // binary. Every operation is synchronous, runs within the session's limits, answers true when
 // done, and records why it failed: LastError, LastFailure, and the server's reply that ended
-// the operation (a reply that holds the password is blanked). One thread at a time.
+// the operation (a reply that holds the password is blanked). Operations before a LogIn that
+// succeeded fail with INVALID_HANDLE, paths with a name that AppendFtpPath refuses with
+// INVALID_URL before anything is sent, both PERMANENT. One thread at a time.
 //
 // A login is good only once a data connection works, so LogIn lists "/" in the mode it is
 // given; the crawl tries passive mode, then active. After a failure the next operation
@@ -108,6 +110,9 @@ class FtpSession {
     };
 
     bool StartOperation();
+    // The address of a remote directory or file (names from the root; a file has at least
+    // one). False (INVALID_URL) for names that cannot be sent.
+    bool RemoteUrl(std::span<const std::string> names, bool directory, std::string& url);
     bool List(const std::string& url, std::size_t maxBytes, bool freshConnection,
               FtpListingReply& listing);
     // Runs one transfer, its data into sink (null: dropped). False when it could not start.

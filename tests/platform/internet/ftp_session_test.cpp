@@ -249,6 +249,16 @@ TEST_F(FtpSessionTest, A5xxRefusalFailsForGood) {
     EXPECT_FALSE(session->ModificationTime(std::vector<std::string>{"missing.html"}, seconds));
     ExpectFailure(InternetError::SERVER_REFUSED, FtpFailure::PERMANENT, 550);
     EXPECT_EQ(seconds, 7);
+
+    // Paths that name no entry are refused before anything is sent.
+    const std::size_t sent = server->Commands().size();
+    EXPECT_FALSE(session->ReadFile(std::vector<std::string>{"..", "etc"}, content));
+    ExpectFailure(InternetError::INVALID_URL, FtpFailure::PERMANENT, 0);
+    EXPECT_FALSE(session->ReadFile({}, content));
+    ExpectFailure(InternetError::INVALID_URL, FtpFailure::PERMANENT, 0);
+    EXPECT_FALSE(session->ListDirectory(std::vector<std::string>{"a/b"}, LISTING_BYTES, listing));
+    ExpectFailure(InternetError::INVALID_URL, FtpFailure::PERMANENT, 0);
+    EXPECT_EQ(server->Commands().size(), sent);
 }
 
 TEST_F(FtpSessionTest, ADownloadCutOffPartWayFails) {
