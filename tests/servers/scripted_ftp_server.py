@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """Scripted FTP server for tests, on pyftpdlib.
 
 Usage: scripted_ftp_server.py SCRIPT_FILE COMMAND_LOG
@@ -220,7 +220,7 @@ class ScriptedHandler(FTPHandler):
 
 
 def exit_when_parent_goes():
-#The test that started us holds our standard input; its end means nobody needs us.
+    # The test that started us holds our standard input; its end means nobody needs us.
     while sys.stdin.buffer.read(65536):
         pass
     os._exit(0)
@@ -230,7 +230,7 @@ def main():
     script_file, log_file = sys.argv[1], sys.argv[2]
     with open(script_file, "rb") as source:
         script = Script(json.load(source))
-#Only errors on standard error : the test output stays readable.
+    # Only errors on standard error: the test output stays readable.
     logging.basicConfig(level=logging.ERROR)
     threading.Thread(target=exit_when_parent_goes, daemon=True).start()
 
