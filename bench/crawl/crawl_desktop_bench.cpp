@@ -36,9 +36,9 @@ void BM_DesktopCrawl(benchmark::State& state) {
         const bool ran = test::RunProgram(
             startFolder.Path(),
             [&](Application& application) {
-                test::TypeText(application.addressEdit.window, u"www.bench.test");
+                test::TypeText(application.sourcePanel.addressEdit.window, u"www.bench.test");
                 const auto start = std::chrono::steady_clock::now();
-                test::Click(application.parseButton.window);
+                test::Click(application.sourcePanel.parseButton.window);
                 const WindowHandle ok = application.progressDialog.OkButton();
                 if (!test::WaitFor([ok] { return IsWindowEnabled(ok); },
                                    std::chrono::minutes(10))) {

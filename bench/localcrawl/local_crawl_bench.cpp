@@ -22,7 +22,6 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "shell/application.h"
-#include "shell/main_window.h"
 #include "support/program_bench_main.h"
 
 namespace {
@@ -34,7 +33,7 @@ double SecondsSince(Clock::time_point start) {
 }
 
 void Click(bw::Application& application, bw::WindowHandle button) {
-    (void)bw::SendMessage(application.sourcePanel.window, bw::WM_COMMAND,
+    (void)bw::SendMessage(application.sourcePanel.frame.window, bw::WM_COMMAND,
                           bw::MakeWParam(0, bw::BN_CLICKED), bw::HandleToLParam(button));
 }
 
@@ -56,24 +55,23 @@ void BM_LocalCrawlBesideCat(benchmark::State& state) {
         }
 
         auto application = std::make_unique<bw::Application>(0);
-        bw::theApplication = application.get();
         if (!application->initialised || !application->CreateWindows()) {
             state.SkipWithError("start-up failed");
             break;
         }
         QCoreApplication::processEvents();
-        Click(*application, application->localRadio.window);
-        (void)bw::SetWindowText(application->localPathEdit.window, folder);
-        application->localPathValid = true;  // as after a choice with "Browse"
-        (void)bw::SetWindowText(application->domainEdit.window, u"www.example.test");
+        Click(*application, application->sourcePanel.localRadio.window);
+        (void)bw::SetWindowText(application->sourcePanel.localPathEdit.window, folder);
+        application->sourcePanel.localPathValid = true;  // as after a choice with "Browse"
+        (void)bw::SetWindowText(application->sourcePanel.domainEdit.window, u"www.example.test");
         QCoreApplication::processEvents();
-        if (!bw::IsWindowEnabled(application->parseButton.window)) {
+        if (!bw::IsWindowEnabled(application->sourcePanel.parseButton.window)) {
             state.SkipWithError("Parse Web Site stayed disabled");
             break;
         }
 
         const Clock::time_point crawlStart = Clock::now();
-        Click(*application, application->parseButton.window);
+        Click(*application, application->sourcePanel.parseButton.window);
         const double seconds = SecondsSince(crawlStart);
         crawlSeconds += seconds;
         state.SetIterationTime(seconds);
@@ -90,7 +88,6 @@ void BM_LocalCrawlBesideCat(benchmark::State& state) {
         treeBytes += static_cast<double>(before - mallinfo2().uordblks) / pageCount;
 
         application.reset();
-        bw::theApplication = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     bw::bench::ReportCrawlBesideCat(state, catSeconds, crawlSeconds, treeBytes);

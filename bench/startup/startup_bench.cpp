@@ -14,7 +14,6 @@
 
 #include "platform/window/window_widgets.h"
 #include "shell/application.h"
-#include "shell/main_window.h"
 #include "support/program_bench_main.h"
 
 namespace {
@@ -38,7 +37,6 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         auto application = std::make_unique<bw::Application>(0);
-        bw::theApplication = application.get();
         qint64 constructed = clock.nsecsElapsed();
         if (!application->initialised || !application->CreateWindows()) {
             state.SkipWithError("start-up failed");
@@ -46,7 +44,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         }
         qint64 created = clock.nsecsElapsed();
         PaintWatcher watcher;
-        bw::ClientWidgetOf(application->mainWindow.window)->installEventFilter(&watcher);
+        bw::ClientWidgetOf(application->mainWindow.frame.window)->installEventFilter(&watcher);
         while (!watcher.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         qint64 done = clock.nsecsElapsed();
         state.SetIterationTime(static_cast<double>(done) / 1e9);
@@ -55,7 +53,6 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
         paint += static_cast<double>(done - created) / 1e6;
 
         application.reset();
-        bw::theApplication = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     auto average = benchmark::Counter::kAvgIterations;

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "shell/brindlewick_main.h"
+#include "shell/program_texts.h"
 #include "ui_support/ui_environment.h"
 
 namespace bw::bench {

@@ -13,13 +13,9 @@ namespace {
 constexpr char16_t CLASS_NAME[] = u"ExAboutWnd";
 constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 
-ExAboutWnd* openDialog = nullptr;
-
 }  // namespace
 
-ExAboutWnd::~ExAboutWnd() {
-    if (openDialog == this) openDialog = nullptr;
-}
+ExAboutWnd::~ExAboutWnd() { (void)SetWindowObject(dialogWindow.window, nullptr); }
 
 bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
                         const char16_t* banner) {
@@ -44,10 +40,9 @@ bool ExAboutWnd::Open(WindowHandle newOwner) {
     // Owned by the main window, so that it stays above it.
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;
-    openDialog = this;
+    (void)SetWindowObject(dialogWindow.window, this);
     if (!descriptionText.Create(dialogWindow.window) || !productLink.Create(dialogWindow.window) ||
         !bannerText.Create(dialogWindow.window) || !okButton.Create(dialogWindow.window)) {
-        openDialog = nullptr;
         dialogWindow.Clear();
         return false;
     }
@@ -56,7 +51,7 @@ bool ExAboutWnd::Open(WindowHandle newOwner) {
 }
 
 void ExAboutWnd::Close() {
-    openDialog = nullptr;
+    (void)SetWindowObject(dialogWindow.window, nullptr);
     (void)dialogWindow.Destroy();
     for (ControlDesc* control : {&descriptionText, &productLink, &bannerText, &okButton})
         control->Forget();
@@ -65,8 +60,7 @@ void ExAboutWnd::Close() {
 
 LResult ExAboutWnd::AboutWndProc(WindowHandle window, MessageId message, WParam wParam,
                                  LParam lParam) {
-    ExAboutWnd* dialog = openDialog;
-    if (dialog != nullptr && window == dialog->dialogWindow.window) {
+    if (ExAboutWnd* dialog = WindowObject<ExAboutWnd>(window)) {
         switch (message) {
             case WM_LBUTTONDOWN:
                 BringWindowToTop(dialog->owner);

@@ -8,7 +8,7 @@ namespace bw {
 
 bool IsPlausibleAddress(std::u16string_view text) {
     std::size_t length = text.size();
-    if (length < MIN_ADDRESS_LENGTH || length > MAX_ADDRESS_LENGTH) return false;
+    if (length < MIN_TYPED_ADDRESS_LENGTH || length > MAX_TYPED_ADDRESS_LENGTH) return false;
     // Positions count from 1, as the rule is stated.
     std::size_t lastDotIndex = text.rfind(u'.');
     if (lastDotIndex == std::u16string_view::npos || lastDotIndex == 0) return false;
@@ -31,8 +31,8 @@ bool IsPlausibleAddress(std::u16string_view text) {
 
 bool ValidateAddressText(WindowHandle edit) {
     int length = GetWindowTextLength(edit);
-    if (length < static_cast<int>(MIN_ADDRESS_LENGTH) ||
-        length > static_cast<int>(MAX_ADDRESS_LENGTH)) {
+    if (length < static_cast<int>(MIN_TYPED_ADDRESS_LENGTH) ||
+        length > static_cast<int>(MAX_TYPED_ADDRESS_LENGTH)) {
         return false;
     }
     std::u16string text = GetWindowTextString(edit);

@@ -9,8 +9,8 @@
 
 namespace bw {
 
-inline constexpr std::size_t MIN_ADDRESS_LENGTH = 5;
-inline constexpr std::size_t MAX_ADDRESS_LENGTH = 289;
+inline constexpr std::size_t MIN_TYPED_ADDRESS_LENGTH = 5;
+inline constexpr std::size_t MAX_TYPED_ADDRESS_LENGTH = 289;
 
 // True when text is 5 to 289 units long, has a last dot that is not its first character,
 // no first slash within two units after that dot, two to four units after the dot when it

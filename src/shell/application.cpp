@@ -4,17 +4,15 @@
 #include <system_error>
 
 #include "platform/window/fonts.h"
+#include "platform/window/image_lists.h"
 #include "platform/window/window_api.h"
-#include "platform/window/window_messages.h"
 #include "platform/window/window_services.h"
-#include "platform/window/window_styles.h"
-#include "shell/main_window.h"
-#include "shell/source_panel.h"
+#include "shell/map_generation.h"
+#include "shell/program_resources.h"
+#include "shell/program_texts.h"
 #include "shell/string_table.h"
 
 namespace bw {
-
-Application* theApplication = nullptr;
 
 namespace {
 
@@ -31,15 +29,24 @@ std::u16string CurrentDirectory() {
 
 }  // namespace
 
-ResourceTexts& ProgramTexts() {
-    static ResourceTexts texts;
-    return texts;
+bool RegisterApplicationClasses(InstanceHandle instance) {
+    RegisterProgramMenu();
+    WindowClass mainClass{ProgramTexts().className.data(),
+                          MainWindow::Procedure,
+                          0,
+                          LoadIcon(instance, ICON_PROGRAM),
+                          LoadIcon(instance, ICON_PROGRAM_SMALL),
+                          MENU_MAIN};
+    if (!RegisterWindowClass(mainClass)) return false;
+    return RegisterWindowClass({SOURCE_PANEL_CLASS, SourcePanelWindow::Procedure, 0, 0, 0, 0});
 }
 
 Application::Application(InstanceHandle newInstance) {
-    ClearDescriptors();
     instance = newInstance;
     startDirectory = CurrentDirectory();
+    generateSiteMap = [this] {
+        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory);
+    };
     initialised = Initialise();
     if (initialised) (void)processingLog.OpenLogFile(startDirectory);
 }
@@ -47,27 +54,10 @@ Application::Application(InstanceHandle newInstance) {
 Application::~Application() {
     processingLog.ClearLog();
     processingLog.AttachView(nullptr);
-    (void)sourcePanel.Destroy();
-    (void)mainWindow.Destroy();
+    sourcePanel.Destroy();
+    mainWindow.Destroy();
     (void)siteMapPanel.tree().Reset();
     DeleteFont(uiFont);
-}
-
-void Application::ClearDescriptors() {
-    for (ControlDesc* desc :
-         {&mainWindow, &sourcePanel, &sourceTitleLabel, &httpRadio, &ftpRadio, &localRadio,
-          &addressTitleLabel, &httpUrlLabel, &addressEdit, &ftpUrlLabel, &domainLabel, &domainEdit,
-          &localPathLabel, &localPathEdit, &browseButton, &parseButton, &generateButton,
-          &pageCounterLabel}) {
-        desc->Clear();
-    }
-}
-
-bool Application::LayoutMainWindow() {
-    return mainWindow.Fill(5, 5, 980, 700, ProgramTexts().className.data(), 0,
-                           WS_SYSMENU | WS_MINIMIZEBOX, 0, ProgramTexts().title.data(), instance) &&
-           sourcePanel.Fill(0, 0, 973, 620, SOURCE_PANEL_CLASS, WS_EX_CLIENTEDGE,
-                            WS_CHILD | WS_VISIBLE, 0, u"", instance);
 }
 
 bool Application::Initialise() {
@@ -81,7 +71,10 @@ bool Application::Initialise() {
     auto screenHeight = static_cast<std::uint16_t>(GetSystemMetrics(SM_CYSCREEN));
     if (screenWidth < MINIMUM_SCREEN_WIDTH || screenHeight < MINIMUM_SCREEN_HEIGHT) return false;
 
-    if (!LayoutMainWindow() || !LayoutSourceControls(*this)) return false;
+    if (!mainWindow.Layout(instance, uiFont) ||
+        !sourcePanel.Layout(instance, uiFont, startDirectory, PanelActions())) {
+        return false;
+    }
     const char16_t* siteMapTitle = nullptr;
     if (FindStringResource(instance, STRING_SITE_MAP_TITLE, siteMapTitle)) {
         if (siteMapPanel.Layout(instance, uiFont, siteMapTitle)) {
@@ -89,66 +82,52 @@ bool Application::Initialise() {
         }
     }
     logPanel.Layout(instance, uiFont);
-    LayoutPanelFooter(*this);
     progressDialog.Layout(instance, uiFont);
     ftpDialog.Layout(instance, uiFont);
-    const char16_t* aboutText = nullptr;
-    const char16_t* banner = nullptr;
-    return FindStringResource(instance, STRING_ABOUT_TEXT, aboutText) &&
-           FindStringResource(instance, STRING_PRODUCT_BANNER, banner) &&
-           aboutDialog.Layout(instance, uiFont, aboutText, banner);
-}
-
-bool Application::CreateSourceControls() {
-    WindowHandle panel = sourcePanel.window;
-    progressDialog.SetOwner(panel);
-    if (!sourceTitleLabel.Create(panel) || !httpRadio.Create(panel) || !ftpRadio.Create(panel) ||
-        !localRadio.Create(panel)) {
-        return false;
-    }
-    SendMessage(httpRadio.window, BM_SETCHECK, BST_CHECKED, 0);
-    sourceKind = SourceKind::HTTP;
-    if (!addressTitleLabel.Create(panel) || !httpUrlLabel.Create(panel) ||
-        !addressEdit.Create(panel) || !parseButton.Create(panel)) {
-        return false;
-    }
-    parseButton.Disable();
-    if (!siteMapPanel.Create(panel)) return false;
-    siteMapPanel.ResetDisplay();
-    if (!logPanel.CreateWindows(panel)) return false;
-    processingLog.AttachView(&logPanel);
-    if (!generateButton.Create(panel)) return false;
-    generateButton.Disable();
-    return pageCounterLabel.Create(panel);
-}
-
-bool Application::CreateWindows() {
-    bool created = mainWindow.Create(0);
-    if (created) {
-        statusBar = CreateStatusWindow(WS_CHILD | WS_VISIBLE, u"", mainWindow.window, 0);
-        created = statusBar != 0 && sourcePanel.Create(mainWindow.window) && CreateSourceControls();
-    }
-    if (!created) {
-        (void)sourcePanel.Destroy();
-        (void)mainWindow.Destroy();
-        return false;
-    }
-    ShowWindow(mainWindow.window, SW_SHOW);
-    UpdateWindow(mainWindow.window);
     return true;
 }
 
-bool Application::ShowPageCounter(std::uint32_t done, std::uint32_t total) {
-    if (done > total) return false;
-    std::string digits = std::to_string(done) + " / " + std::to_string(total);
-    pageCounterText.assign(digits.begin(), digits.end());
-    SetWindowText(pageCounterLabel.window, pageCounterText);
+SourcePanelActions Application::PanelActions() {
+    SourcePanelActions actions;
+    actions.parse = [this] { crawls.Launch(sourcePanel.Inputs(), Environment()); };
+    actions.parseFtp = [this] { (void)ftpDialog.Open(sourcePanel.frame.window); };
+    actions.ftpConfirmed = [this] {
+        crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
+                         Environment());
+    };
+    actions.crawlFinished = [this] {
+        siteMapPanel.EnableEditing();
+        siteMapPanel.SelectSiteNode();
+    };
+    actions.generateMap = [this] { generateSiteMap(); };
+    actions.ftpDialogId = [this] { return ftpDialog.dialogId; };
+    return actions;
+}
+
+bool Application::CreateSourceControls() {
+    progressDialog.SetOwner(sourcePanel.frame.window);
+    if (!sourcePanel.CreateSourceControls()) return false;
+    if (!siteMapPanel.Create(sourcePanel.frame.window)) return false;
+    siteMapPanel.ResetDisplay();
+    if (!logPanel.CreateWindows(sourcePanel.frame.window)) return false;
+    processingLog.AttachView(&logPanel);
+    return sourcePanel.CreateFooter();
+}
+
+bool Application::CreateWindows() {
+    if (!mainWindow.Create() || !sourcePanel.CreateFrame(mainWindow.frame.window) ||
+        !CreateSourceControls()) {
+        sourcePanel.Destroy();
+        mainWindow.Destroy();
+        return false;
+    }
+    mainWindow.Show();
     return true;
 }
 
 CrawlEnvironment Application::Environment() {
     return CrawlEnvironment{siteMapPanel.tree(), processingLog, progressDialog.Progress(),
-                            sourceInputs, siteMapPanel};
+                            sourcePanel, siteMapPanel};
 }
 
 }  // namespace bw

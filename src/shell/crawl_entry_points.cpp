@@ -4,34 +4,8 @@
 #include "localcrawl/local_crawl.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
-#include "shell/application.h"
-#include "shell/choose_folder.h"
-#include "sitemap/site_map_writer.h"
 
 namespace bw {
-
-namespace {
-
-// A crawl this build has no driver for ends at once.
-void EndEarly(const CrawlEnvironment& environment) { environment.progress.Close(); }
-
-void GenerateMap(Application& application) {
-    SiteMapContext context(application.siteMapPanel.tree(), application.processingLog);
-    context.addLastModification = application.siteMapPanel.addLastModification() == 1;
-    context.startDirectory = application.startDirectory;
-    context.chooseFolder = [](std::u16string& folder, std::u16string_view title) {
-        std::optional<std::u16string> slot(folder);
-        if (!ChooseFolder(slot, title)) return false;
-        folder = slot.value_or(std::u16string());
-        return true;
-    };
-    context.showPageCounter = [&application](std::uint32_t written, std::uint32_t total) {
-        (void)application.ShowPageCounter(written, total);
-    };
-    (void)GenerateSiteMap(context);
-}
-
-}  // namespace
 
 CrawlEntryPoints ProgramCrawlEntryPoints() {
     CrawlEntryPoints entries;
@@ -46,10 +20,10 @@ CrawlEntryPoints ProgramCrawlEntryPoints() {
         HeldLogFileWrites held(environment.log);
         (void)CrawlLocalSite(request, environment);
     };
+    // No FTP driver yet: such a crawl ends at once.
     entries.crawlFtp = [](const FtpCrawlRequest&, const CrawlEnvironment& environment) {
-        EndEarly(environment);
+        environment.progress.Close();
     };
-    entries.generateSiteMap = GenerateMap;
     return entries;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What "Parse Web Site" and "Generate Site Map" run. Each entry runs synchronously inside
-// the click (or, for FTP, inside the dialog's confirmation) and ends the crawl with
-// WM_EX_CRAWL_FINISHED to the source panel, through CrawlProgress::Close: at once when it
-// ends early, or when the user presses OK in the progress dialog.
+// The crawl drivers the program runs, one entry per source, replaceable by tests. Each runs
+// synchronously and ends the crawl with WM_EX_CRAWL_FINISHED to the source panel, through
+// CrawlProgress::Close: at once when it ends early, or when the user presses OK in the
+// progress dialog.
 
 #include <functional>
 
@@ -13,13 +13,10 @@
 
 namespace bw {
 
-class Application;
-
 struct CrawlEntryPoints {
     std::function<void(const HttpCrawlRequest&, const CrawlEnvironment&)> crawlHttp;
     std::function<void(const LocalCrawlRequest&, const CrawlEnvironment&)> crawlLocal;
     std::function<void(const FtpCrawlRequest&, const CrawlEnvironment&)> crawlFtp;
-    std::function<void(Application&)> generateSiteMap;
 };
 
 // The program's entries: the drivers that exist, and an early end for those still missing.

@@ -1,18 +1,39 @@
 #pragma once
-// The main window's class and procedure.
+// The main window: the frame with its menu and status bar, and the About dialog it opens.
+// "&About ..." (or an accelerator) opens the dialog, "E&xit" closes the window, its
+// destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
+// User-interface thread only.
 
+#include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
+#include "shell/about_dialog.h"
 
 namespace bw {
 
-inline constexpr char16_t SOURCE_PANEL_CLASS[] = u"ClientDlg";
+class MainWindow {
+  public:
+    MainWindow() { frame.Clear(); }
+    ~MainWindow() { Destroy(); }
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
-// Registers the main window class (named by the class-name text, with the program icons
-// and menu 109) and "ClientDlg". False when either cannot be registered.
-[[nodiscard]] bool RegisterApplicationClasses(InstanceHandle instance);
+    // Fills the frame's descriptor (titled with the window title, of the class named by the
+    // class-name text) and lays out the About dialog (strings 80 and 109). False when a
+    // string is missing.
+    [[nodiscard]] bool Layout(InstanceHandle instance, FontHandle font);
+    // Creates the frame and its status bar, hidden. False when either cannot be made (nothing
+    // stays).
+    [[nodiscard]] bool Create();
+    // Shows the frame and paints it.
+    void Show();
+    void Destroy();
 
-// "&About ..." (or an accelerator) opens the About dialog, "E&xit" closes the window, its
-// destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
-LResult MainWndProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+    // The procedure of the main window class.
+    static LResult Procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
+
+    ControlDesc frame;
+    WindowHandle statusBar = 0;
+    ExAboutWnd aboutDialog;
+};
 
 }  // namespace bw

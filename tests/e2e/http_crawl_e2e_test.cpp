@@ -43,9 +43,10 @@ struct Outcome {
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
-    test::TypeText(application.addressEdit.window, address);
-    ASSERT_TRUE(IsWindowEnabled(application.parseButton.window)) << "the address was refused";
-    test::Click(application.parseButton.window);
+    test::TypeText(application.sourcePanel.addressEdit.window, address);
+    ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
+        << "the address was refused";
+    test::Click(application.sourcePanel.parseButton.window);
 
     // The crawl ran inside the click; it ends at once or when the user confirms it.
     const WindowHandle okButton = application.progressDialog.OkButton();
@@ -56,9 +57,9 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
         outcome.crawlConfirmed = true;
     }
     ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.generateButton.window); }));
+        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
     test::ProcessEvents();
-    (void)test::SaveScreenshot(application.mainWindow.window, screenshotName);
+    (void)test::SaveScreenshot(application.mainWindow.frame.window, screenshotName);
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
@@ -71,7 +72,7 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
             answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
             return true;
         });
-    test::Click(application.generateButton.window);
+    test::Click(application.sourcePanel.generateButton.window);
     (void)ReplaceSaveFileDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }

@@ -83,14 +83,16 @@ struct Outcome {
 
 void CrawlFolderAndWriteMap(Application& application, const std::string& siteFolder,
                             const std::string& mapFolder, Outcome& outcome) {
-    test::Click(application.localRadio.window);
+    test::Click(application.sourcePanel.localRadio.window);
     SaveFileService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
-    test::Click(application.browseButton.window);
+    test::Click(application.sourcePanel.browseButton.window);
     (void)ReplaceSaveFileDialog(previous);
-    outcome.localPath = WideToUtf8(GetWindowTextString(application.localPathEdit.window));
-    test::TypeText(application.domainEdit.window, u"www.example.test");
-    ASSERT_TRUE(IsWindowEnabled(application.parseButton.window)) << "the inputs were refused";
-    test::Click(application.parseButton.window);
+    outcome.localPath =
+        WideToUtf8(GetWindowTextString(application.sourcePanel.localPathEdit.window));
+    test::TypeText(application.sourcePanel.domainEdit.window, u"www.example.test");
+    ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
+        << "the inputs were refused";
+    test::Click(application.sourcePanel.parseButton.window);
 
     const WindowHandle okButton = application.progressDialog.OkButton();
     ASSERT_TRUE(IsWindow(okButton)) << "the crawl ended early";
@@ -98,15 +100,15 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     test::Click(okButton);
     outcome.crawlConfirmed = true;
     ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.generateButton.window); }));
+        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
     test::ProcessEvents();
-    (void)test::SaveScreenshot(application.mainWindow.window, "local_crawl_basic");
+    (void)test::SaveScreenshot(application.mainWindow.frame.window, "local_crawl_basic");
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
     test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     previous = AnswerFolderChoice(mapFolder, outcome.mapAsked);
-    test::Click(application.generateButton.window);
+    test::Click(application.sourcePanel.generateButton.window);
     (void)ReplaceSaveFileDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }

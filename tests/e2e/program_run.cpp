@@ -30,15 +30,16 @@ bool RunProgram(const std::string& startDirectory,
             ++messageBoxes;
             return IDOK;
         });
-    QTimer::singleShot(0, [&scenario] {
-        Application* application = theApplication;
-        if (application == nullptr) return;
-        const WindowHandle mainWindow = application->mainWindow.window;
-        if (WaitFor([mainWindow] { return IsWindowVisible(mainWindow); })) scenario(*application);
-        // The scenario may have failed half-way; the program ends in every case.
-        (void)PostMessage(mainWindow, WM_CLOSE, 0, 0);
+    const int exitCode = RunBrindlewick(0, [&scenario](Application& application) {
+        QTimer::singleShot(0, [&scenario, &application] {
+            const WindowHandle mainWindow = application.mainWindow.frame.window;
+            if (WaitFor([mainWindow] { return IsWindowVisible(mainWindow); })) {
+                scenario(application);
+            }
+            // The scenario may have failed half-way; the program ends in every case.
+            (void)PostMessage(mainWindow, WM_CLOSE, 0, 0);
+        });
     });
-    const int exitCode = RunBrindlewick(0);
 
     (void)ReplaceMessageBox(previousBox);
     std::filesystem::current_path(previous, error);

@@ -3,9 +3,10 @@
 #include <QTimer>
 
 #include "platform/window/message_loop.h"
+#include "shell/application.h"
 #include "shell/brindlewick_main.h"
-#include "shell/main_window.h"
 #include "shell/program_resources.h"
+#include "shell/program_texts.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw::test {
@@ -19,13 +20,11 @@ void ApplicationTest::SetUpTestSuite() {
 void ApplicationTest::SetUp() {
     application = std::make_unique<Application>(0);
     ASSERT_TRUE(application->initialised);
-    theApplication = application.get();
     ASSERT_TRUE(application->CreateWindows());
 }
 
 void ApplicationTest::TearDown() {
     application.reset();
-    theApplication = nullptr;
     ProcessEvents();
 }
 

@@ -23,20 +23,21 @@ using MainWindowTest = test::ApplicationTest;
 TEST_F(MainWindowTest, StartsWithTheHttpControlsAndParseAndGenerateDisabled) {
     Application& app = *application;
     Rect rect;
-    ASSERT_TRUE(GetWindowRect(app.mainWindow.window, rect));
+    ASSERT_TRUE(GetWindowRect(app.mainWindow.frame.window, rect));
     EXPECT_EQ(rect.left, 5);
     EXPECT_EQ(rect.top, 5);
-    EXPECT_EQ(GetWindowTextString(app.mainWindow.window), u"Brindlewick 1.0.1.1");
-    EXPECT_TRUE(IsWindowVisible(app.mainWindow.window));
-    EXPECT_EQ(SendMessage(app.httpRadio.window, BM_GETCHECK, 0, 0),
+    EXPECT_EQ(GetWindowTextString(app.mainWindow.frame.window), u"Brindlewick 1.0.1.1");
+    EXPECT_TRUE(IsWindowVisible(app.mainWindow.frame.window));
+    EXPECT_EQ(SendMessage(app.sourcePanel.httpRadio.window, BM_GETCHECK, 0, 0),
               static_cast<LResult>(BST_CHECKED));
-    EXPECT_EQ(app.sourceKind, SourceKind::HTTP);
-    EXPECT_FALSE(IsWindowEnabled(app.parseButton.window));
-    EXPECT_FALSE(IsWindowEnabled(app.generateButton.window));
-    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"0 / 0");
-    EXPECT_TRUE(IsWindow(app.statusBar));
+    EXPECT_EQ(app.sourcePanel.kind(), SourceKind::HTTP);
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.parseButton.window));
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window));
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.pageCounterLabel.window), u"0 / 0");
+    EXPECT_TRUE(IsWindow(app.mainWindow.statusBar));
     for (const ControlDesc* absent :
-         {&app.ftpUrlLabel, &app.domainEdit, &app.localPathEdit, &app.browseButton}) {
+         {&app.sourcePanel.ftpUrlLabel, &app.sourcePanel.domainEdit, &app.sourcePanel.localPathEdit,
+          &app.sourcePanel.browseButton}) {
         EXPECT_EQ(absent->window, 0u);
     }
 }
@@ -46,14 +47,14 @@ TEST_F(MainWindowTest, AcceleratorsOpenAboutWhenTheMainWindowHasTheFocus) {
         bool opened = false;
         bool ownerDisabled = false;
         int exitCode = RunLoop([&] {
-            WindowHandle main = application->mainWindow.window;
+            WindowHandle main = application->mainWindow.frame.window;
             SetFocus(main);
             Qt::KeyboardModifiers modifiers = Qt::AltModifier;
             if (key == Qt::Key_Question) modifiers |= Qt::ShiftModifier;
             QTest::keyClick(ClientWidgetOf(main), static_cast<Qt::Key>(key), modifiers);
-            opened = IsWindow(application->aboutDialog.dialogId);
+            opened = IsWindow(application->mainWindow.aboutDialog.dialogId);
             ownerDisabled = !IsWindowEnabled(main);
-            test::Click(application->aboutDialog.okButton.window);
+            test::Click(application->mainWindow.aboutDialog.okButton.window);
             SendMessage(main, WM_COMMAND, MakeWParam(105, 0), 0);
         });
         EXPECT_TRUE(opened) << "key " << key;
@@ -67,17 +68,19 @@ TEST_F(MainWindowTest, AcceleratorsOpenAboutWhenTheMainWindowHasTheFocus) {
 TEST_F(MainWindowTest, AcceleratorAddressedToAnEditDoesNotOpenAbout) {
     bool opened = true;
     RunLoop([&] {
-        SetFocus(application->addressEdit.window);
-        QTest::keyClick(WidgetOf(application->addressEdit.window), Qt::Key_Slash, Qt::AltModifier);
-        opened = IsWindow(application->aboutDialog.dialogId);
-        SendMessage(application->mainWindow.window, WM_CLOSE, 0, 0);
+        SetFocus(application->sourcePanel.addressEdit.window);
+        QTest::keyClick(WidgetOf(application->sourcePanel.addressEdit.window), Qt::Key_Slash,
+                        Qt::AltModifier);
+        opened = IsWindow(application->mainWindow.aboutDialog.dialogId);
+        SendMessage(application->mainWindow.frame.window, WM_CLOSE, 0, 0);
     });
     EXPECT_FALSE(opened);
 }
 
 TEST_F(MainWindowTest, ExitFromTheMenuAndTheCloseBoxEndTheLoopWithZero) {
     EXPECT_EQ(RunLoop([&] {
-                  auto* bar = WidgetOf(application->mainWindow.window)->findChild<QMenuBar*>();
+                  auto* bar =
+                      WidgetOf(application->mainWindow.frame.window)->findChild<QMenuBar*>();
                   ASSERT_NE(bar, nullptr);
                   QList<QAction*> menus = bar->actions();
                   ASSERT_EQ(menus.size(), 2);
@@ -87,12 +90,12 @@ TEST_F(MainWindowTest, ExitFromTheMenuAndTheCloseBoxEndTheLoopWithZero) {
                   exit->trigger();
               }),
               0);
-    EXPECT_FALSE(IsWindow(application->mainWindow.window));
+    EXPECT_FALSE(IsWindow(application->mainWindow.frame.window));
 
     TearDown();
     SetUp();
-    EXPECT_EQ(RunLoop([&] { WidgetOf(application->mainWindow.window)->close(); }), 0);
-    EXPECT_FALSE(IsWindow(application->mainWindow.window));
+    EXPECT_EQ(RunLoop([&] { WidgetOf(application->mainWindow.frame.window)->close(); }), 0);
+    EXPECT_FALSE(IsWindow(application->mainWindow.frame.window));
 }
 
 TEST_F(MainWindowTest, AboutDisablesTheMainWindowUntilOkAndOpensTheProductLink) {
@@ -102,52 +105,53 @@ TEST_F(MainWindowTest, AboutDisablesTheMainWindowUntilOkAndOpensTheProductLink) 
         opened = address;
         return true;
     });
-    SendMessage(app.mainWindow.window, WM_COMMAND, MakeWParam(104, 0), 0);
-    WindowHandle about = app.aboutDialog.dialogId;
+    SendMessage(app.mainWindow.frame.window, WM_COMMAND, MakeWParam(104, 0), 0);
+    WindowHandle about = app.mainWindow.aboutDialog.dialogId;
     ASSERT_TRUE(IsWindow(about));
     Rect rect;
     ASSERT_TRUE(GetWindowRect(about, rect));
     EXPECT_EQ(rect.left, 55);
     EXPECT_EQ(rect.top, 55);
     EXPECT_EQ(rect.right - rect.left, 700);
-    EXPECT_FALSE(IsWindowEnabled(app.mainWindow.window));
-    EXPECT_FALSE(ClientWidgetOf(app.mainWindow.window)->isEnabled()) << "clicks have no effect";
+    EXPECT_FALSE(IsWindowEnabled(app.mainWindow.frame.window));
+    EXPECT_FALSE(ClientWidgetOf(app.mainWindow.frame.window)->isEnabled())
+        << "clicks have no effect";
     EXPECT_EQ(GetWindowTextString(about), u"About Brindlewick");
-    EXPECT_EQ(
-        GetWindowTextString(app.aboutDialog.bannerText.window).rfind(u"Brindlewick 1.0.1.1 ", 0),
-        0u);
+    EXPECT_EQ(GetWindowTextString(app.mainWindow.aboutDialog.bannerText.window)
+                  .rfind(u"Brindlewick 1.0.1.1 ", 0),
+              0u);
     test::SaveScreenshot(about, "about_dialog");
 
     std::u16string markup(PRODUCT_LINK_MARKUP);
     std::u16string address = markup.substr(9, markup.find(u'"', 9) - 9);
-    auto* link = WidgetOf(app.aboutDialog.productLink.window);
+    auto* link = WidgetOf(app.mainWindow.aboutDialog.productLink.window);
     ASSERT_NE(link, nullptr);
     QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("#0")));
     EXPECT_EQ(opened, address);
 
-    test::Click(app.aboutDialog.okButton.window);
+    test::Click(app.mainWindow.aboutDialog.okButton.window);
     EXPECT_FALSE(IsWindow(about));
-    EXPECT_TRUE(IsWindowEnabled(app.mainWindow.window));
-    EXPECT_TRUE(ClientWidgetOf(app.mainWindow.window)->isEnabled());
+    EXPECT_TRUE(IsWindowEnabled(app.mainWindow.frame.window));
+    EXPECT_TRUE(ClientWidgetOf(app.mainWindow.frame.window)->isEnabled());
     ReplaceOpenAddress(previous);
 }
 
 TEST_F(MainWindowTest, ClosingAboutFromTheWindowManagerActsAsOk) {
     Application& app = *application;
-    SendMessage(app.mainWindow.window, WM_COMMAND, MakeWParam(104, 0), 0);
-    WindowHandle about = app.aboutDialog.dialogId;
+    SendMessage(app.mainWindow.frame.window, WM_COMMAND, MakeWParam(104, 0), 0);
+    WindowHandle about = app.mainWindow.aboutDialog.dialogId;
     ASSERT_TRUE(IsWindow(about));
     EXPECT_FALSE(WidgetOf(about)->close()) << "the layer decides, not Qt";
     EXPECT_FALSE(IsWindow(about));
-    EXPECT_TRUE(IsWindowEnabled(app.mainWindow.window));
+    EXPECT_TRUE(IsWindowEnabled(app.mainWindow.frame.window));
 }
 
 TEST_F(MainWindowTest, AboutOpensAtTheOriginWhenTheOwnerIsLeftOfOrAboveTheScreen) {
     Application& app = *application;
-    MoveWindow(app.mainWindow.window, -120, 20, 980, 700);
-    SendMessage(app.mainWindow.window, WM_COMMAND, MakeWParam(104, 0), 0);
+    MoveWindow(app.mainWindow.frame.window, -120, 20, 980, 700);
+    SendMessage(app.mainWindow.frame.window, WM_COMMAND, MakeWParam(104, 0), 0);
     Rect rect;
-    ASSERT_TRUE(GetWindowRect(app.aboutDialog.dialogId, rect));
+    ASSERT_TRUE(GetWindowRect(app.mainWindow.aboutDialog.dialogId, rect));
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 70);
 }

@@ -1,8 +1,6 @@
 // The source panel: its controls in each mode, the plausibility rule, the enabling of
 // "Parse Web Site", the page counter, and the crawl entries and crawl end.
 
-#include "shell/source_panel.h"
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +10,7 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "shell/address_validation.h"
+#include "shell/source_panel_window.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -54,19 +53,19 @@ class SourcePanelTest : public test::ApplicationTest {
     void SetUp() override {
         ApplicationTest::SetUp();
         Application& app = *application;
-        app.crawls.crawlHttp = [this](const HttpCrawlRequest&, const CrawlEnvironment&) {
+        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&, const CrawlEnvironment&) {
             crawlsRun.push_back("http");
         };
-        app.crawls.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
+        app.crawls.entries.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
             crawlsRun.push_back("local");
         };
-        app.crawls.crawlFtp = [this](const FtpCrawlRequest& request,
-                                     const CrawlEnvironment& environment) {
+        app.crawls.entries.crawlFtp = [this](const FtpCrawlRequest& request,
+                                             const CrawlEnvironment& environment) {
             crawlsRun.push_back("ftp");
             ftpUser = request.userName;
             environment.progress.Close();
         };
-        app.crawls.generateSiteMap = [this](Application&) { crawlsRun.push_back("map"); };
+        app.generateSiteMap = [this] { crawlsRun.push_back("map"); };
     }
     void TearDown() override {
         ReplaceSaveFileDialog({});
@@ -74,9 +73,9 @@ class SourcePanelTest : public test::ApplicationTest {
     }
     void Switch(SourceKind kind) {
         Application& app = *application;
-        ControlDesc& radio = kind == SourceKind::HTTP  ? app.httpRadio
-                             : kind == SourceKind::FTP ? app.ftpRadio
-                                                       : app.localRadio;
+        ControlDesc& radio = kind == SourceKind::HTTP  ? app.sourcePanel.httpRadio
+                             : kind == SourceKind::FTP ? app.sourcePanel.ftpRadio
+                                                       : app.sourcePanel.localRadio;
         test::Click(radio.window);
     }
     void ChooseFolderAnswer(const std::u16string& path) {
@@ -86,21 +85,21 @@ class SourcePanelTest : public test::ApplicationTest {
             return true;
         });
     }
-    bool ParseEnabled() { return IsWindowEnabled(application->parseButton.window); }
+    bool ParseEnabled() { return IsWindowEnabled(application->sourcePanel.parseButton.window); }
 
     std::vector<std::string> crawlsRun;
     std::u16string ftpUser;
 };
 
 TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
-    using A = Application;
+    using A = SourcePanelWindow;
     const std::vector<ControlDesc A::*> modeControls{
         &A::httpUrlLabel, &A::addressEdit,    &A::ftpUrlLabel,   &A::domainLabel,
         &A::domainEdit,   &A::localPathLabel, &A::localPathEdit, &A::browseButton};
     auto existing = [&] {
         std::vector<bool> exists;
         for (auto member : modeControls)
-            exists.push_back(IsWindow(((*application).*member).window));
+            exists.push_back(IsWindow((application->sourcePanel.*member).window));
         return exists;
     };
     const std::vector<bool> http{true, true, false, false, false, false, false, false};
@@ -117,31 +116,31 @@ TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
     EXPECT_EQ(existing(), http);
     for (const Step& step : steps) {
         Switch(step.to);
-        EXPECT_EQ(application->sourceKind, step.to);
+        EXPECT_EQ(application->sourcePanel.kind(), step.to);
         EXPECT_EQ(existing(), *step.controls) << "to " << static_cast<int>(step.to);
         for (SourceKind kind : {SourceKind::HTTP, SourceKind::FTP, SourceKind::LOCAL}) {
-            ControlDesc& radio = kind == SourceKind::HTTP  ? application->httpRadio
-                                 : kind == SourceKind::FTP ? application->ftpRadio
-                                                           : application->localRadio;
+            ControlDesc& radio = kind == SourceKind::HTTP  ? application->sourcePanel.httpRadio
+                                 : kind == SourceKind::FTP ? application->sourcePanel.ftpRadio
+                                                           : application->sourcePanel.localRadio;
             EXPECT_EQ(SendMessage(radio.window, BM_GETCHECK, 0, 0) == BST_CHECKED, kind == step.to);
         }
     }
-    EXPECT_FALSE(SwitchSource(*application, SourceKind::HTTP))
+    EXPECT_FALSE(application->sourcePanel.SwitchSource(SourceKind::HTTP))
         << "the current mode changes nothing";
 }
 
 TEST_F(SourcePanelTest, HttpAddressEnablesParseAndFtpNeedsAddressAndDomainInEitherOrder) {
     Application& app = *application;
-    SetWindowText(app.addressEdit.window, u"www.example.test/index.html");
+    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test/index.html");
     EXPECT_TRUE(ParseEnabled());
     Switch(SourceKind::FTP);
-    EXPECT_EQ(GetWindowTextString(app.addressEdit.window), u"");
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.addressEdit.window), u"");
     EXPECT_FALSE(ParseEnabled());
-    SetWindowText(app.domainEdit.window, u"www.example.test");
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_FALSE(ParseEnabled());
-    SetWindowText(app.addressEdit.window, u"ftp.example.test");
+    SetWindowText(app.sourcePanel.addressEdit.window, u"ftp.example.test");
     EXPECT_TRUE(ParseEnabled());
-    SetWindowText(app.domainEdit.window, u"bad");
+    SetWindowText(app.sourcePanel.domainEdit.window, u"bad");
     EXPECT_FALSE(ParseEnabled());
 }
 
@@ -149,22 +148,22 @@ TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Application& app = *application;
     Switch(SourceKind::LOCAL);
     ChooseFolderAnswer(u"/srv/site/*");
-    test::Click(app.browseButton.window);
-    EXPECT_EQ(GetWindowTextString(app.localPathEdit.window), u"/srv/site");
+    test::Click(app.sourcePanel.browseButton.window);
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), u"/srv/site");
     EXPECT_FALSE(ParseEnabled()) << "no domain yet";
-    SetWindowText(app.domainEdit.window, u"www.example.test");
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
 
     TearDown();
     SetUp();
     Switch(SourceKind::LOCAL);
-    SetWindowText(application->domainEdit.window, u"www.example.test");
+    SetWindowText(application->sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_FALSE(ParseEnabled()) << "no folder yet";
     ReplaceSaveFileDialog([](const SaveFileRequest&, SaveFileAnswer&) { return false; });
-    test::Click(application->browseButton.window);
+    test::Click(application->sourcePanel.browseButton.window);
     EXPECT_FALSE(ParseEnabled()) << "a cancelled choice chooses nothing";
     ChooseFolderAnswer(u"/srv/site/index.html");
-    test::Click(application->browseButton.window);
+    test::Click(application->sourcePanel.browseButton.window);
     EXPECT_TRUE(ParseEnabled());
 }
 
@@ -179,8 +178,8 @@ TEST_F(SourcePanelTest, FolderChoiceStartsInTheStartDirectoryEveryTime) {
         answer.fileOffset = 11;
         return true;
     });
-    test::Click(app.browseButton.window);
-    test::Click(app.browseButton.window);
+    test::Click(app.sourcePanel.browseButton.window);
+    test::Click(app.sourcePanel.browseButton.window);
     EXPECT_EQ(initialFolders,
               (std::vector<std::u16string>{app.startDirectory, app.startDirectory}));
 }
@@ -188,53 +187,53 @@ TEST_F(SourcePanelTest, FolderChoiceStartsInTheStartDirectoryEveryTime) {
 TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     Application& app = *application;
     Switch(SourceKind::FTP);
-    SetWindowText(app.domainEdit.window, u"www.example.test");
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     Switch(SourceKind::HTTP);
     Switch(SourceKind::FTP);
-    SetWindowText(app.addressEdit.window, u"ftp.example.test");
-    EXPECT_FALSE(app.domainValid);
+    SetWindowText(app.sourcePanel.addressEdit.window, u"ftp.example.test");
+    EXPECT_FALSE(app.sourcePanel.domainValid);
     EXPECT_FALSE(ParseEnabled()) << "the re-created domain edit is empty";
 
     Switch(SourceKind::LOCAL);
     ChooseFolderAnswer(u"/srv/site/*");
-    test::Click(app.browseButton.window);
-    SetWindowText(app.domainEdit.window, u"www.example.test");
+    test::Click(app.sourcePanel.browseButton.window);
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
     Switch(SourceKind::HTTP);
     Switch(SourceKind::LOCAL);
-    EXPECT_FALSE(app.localPathValid) << "the re-created path edit is empty";
+    EXPECT_FALSE(app.sourcePanel.localPathValid) << "the re-created path edit is empty";
     EXPECT_FALSE(ParseEnabled());
 }
 
 TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
     Application& app = *application;
-    SetWindowText(app.addressEdit.window, u"www.example.test");
-    test::Click(app.parseButton.window);
+    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test");
+    test::Click(app.sourcePanel.parseButton.window);
     EXPECT_EQ(crawlsRun, std::vector<std::string>{"http"});
     EXPECT_FALSE(ParseEnabled()) << "no second crawl before this one's end";
-    EXPECT_FALSE(IsWindowEnabled(app.generateButton.window));
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window));
 
     app.progressDialog.Progress().Close();  // the progress dialog's OK
-    EXPECT_TRUE(IsWindowEnabled(app.generateButton.window));
+    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window));
     EXPECT_FALSE(ParseEnabled());
-    SetWindowText(app.addressEdit.window, u"www.example.test/a");
+    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test/a");
     EXPECT_TRUE(ParseEnabled()) << "editing the address enables it again";
-    test::Click(app.generateButton.window);
+    test::Click(app.sourcePanel.generateButton.window);
     EXPECT_EQ(crawlsRun, (std::vector<std::string>{"http", "map"}));
 }
 
 TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
     Application& app = *application;
     Switch(SourceKind::FTP);
-    SetWindowText(app.addressEdit.window, u"ftp.example.test");
-    SetWindowText(app.domainEdit.window, u"www.example.test");
-    test::Click(app.parseButton.window);
+    SetWindowText(app.sourcePanel.addressEdit.window, u"ftp.example.test");
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
+    test::Click(app.sourcePanel.parseButton.window);
     ASSERT_TRUE(IsWindow(app.ftpDialog.dialogId));
-    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.window));
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.frame.window));
     test::SaveScreenshot(app.ftpDialog.dialogId, "ftp_dialog");
 
-    SendMessage(app.sourcePanel.window, WM_EX_DIALOG_CONFIRMED, 1,
-                HandleToLParam(app.mainWindow.window));
+    SendMessage(app.sourcePanel.frame.window, WM_EX_DIALOG_CONFIRMED, 1,
+                HandleToLParam(app.mainWindow.frame.window));
     EXPECT_TRUE(crawlsRun.empty()) << "a foreign handle does nothing";
 
     SetWindowText(app.ftpDialog.userEdit.window, u"anna");
@@ -242,33 +241,35 @@ TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
     test::Click(app.ftpDialog.okButton.window);
     EXPECT_EQ(crawlsRun, std::vector<std::string>{"ftp"});
     EXPECT_EQ(ftpUser, u"anna");
-    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.window));
-    EXPECT_TRUE(IsWindowEnabled(app.generateButton.window)) << "the early end was handled";
+    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.frame.window));
+    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window))
+        << "the early end was handled";
     EXPECT_FALSE(ParseEnabled());
 }
 
 TEST_F(SourcePanelTest, PageCounterNeverShowsMoreDoneThanTotal) {
     Application& app = *application;
-    EXPECT_TRUE(app.ShowPageCounter(3, 57));
-    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"3 / 57");
-    EXPECT_FALSE(app.ShowPageCounter(58, 57));
-    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"3 / 57");
-    EXPECT_TRUE(app.ShowPageCounter(4294967295u, 4294967295u));
-    EXPECT_EQ(GetWindowTextString(app.pageCounterLabel.window), u"4294967295 / 4294967295");
+    app.sourcePanel.ShowPageCounter(3, 57);
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.pageCounterLabel.window), u"3 / 57");
+    app.sourcePanel.ShowPageCounter(58, 57);
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.pageCounterLabel.window), u"3 / 57");
+    app.sourcePanel.ShowPageCounter(4294967295u, 4294967295u);
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.pageCounterLabel.window),
+              u"4294967295 / 4294967295");
 }
 
 TEST_F(SourcePanelTest, PicturesOfTheMainWindowInEachMode) {
     Application& app = *application;
-    SetWindowText(app.addressEdit.window, u"www.example.test/index.html");
-    test::SaveScreenshot(app.mainWindow.window, "main_window_http");
+    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test/index.html");
+    test::SaveScreenshot(app.mainWindow.frame.window, "main_window_http");
     Switch(SourceKind::FTP);
-    SetWindowText(app.addressEdit.window, u"ftp.example.test");
-    SetWindowText(app.domainEdit.window, u"www.example.test");
-    test::SaveScreenshot(app.mainWindow.window, "main_window_ftp");
+    SetWindowText(app.sourcePanel.addressEdit.window, u"ftp.example.test");
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
+    test::SaveScreenshot(app.mainWindow.frame.window, "main_window_ftp");
     Switch(SourceKind::LOCAL);
     ChooseFolderAnswer(u"/home/anna/sites/example/*");
-    test::Click(app.browseButton.window);
-    test::SaveScreenshot(app.mainWindow.window, "main_window_local");
+    test::Click(app.sourcePanel.browseButton.window);
+    test::SaveScreenshot(app.mainWindow.frame.window, "main_window_local");
     EXPECT_TRUE(ParseEnabled());
 }
 

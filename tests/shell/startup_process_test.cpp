@@ -1,4 +1,5 @@
-// The program started as a child process on offscreen screens of different sizes.
+// The program started as a child process on offscreen screens of different sizes, and
+// without a display.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,52 @@ TEST(Startup, SmallerScreensEndAtOnceWithZeroAndNoLog) {
         EXPECT_FALSE(HasLog(run));
         EXPECT_TRUE(run.process.readAllStandardOutput().isEmpty());
     }
+}
+
+// The environment with no display and no platform chosen, as in a text-only session.
+QProcessEnvironment WithoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    return environment;
+}
+
+void RunToTheEnd(ProgramRun& run, const QProcessEnvironment& environment) {
+    ASSERT_TRUE(run.folder.isValid());
+    run.process.setProcessEnvironment(environment);
+    run.process.setWorkingDirectory(run.folder.path());
+    run.process.start(QStringLiteral(BRINDLEWICK_PROGRAM), {});
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    ASSERT_TRUE(run.process.waitForFinished(10000));
+}
+
+// Ended by itself with 1 and one line on standard error that says what it needs.
+void ExpectTheNoDisplayLine(ProgramRun& run) {
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 1);
+    QString error = QString::fromUtf8(run.process.readAllStandardError());
+    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QLatin1Char('\n'))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("needs a graphical session"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("brindlewick-cli runs without one")))
+        << error.toStdString();
+    EXPECT_TRUE(run.process.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(HasLog(run));
+}
+
+TEST(Startup, WithoutADisplayEndsWithOneAndOneLineSayingItNeedsAGraphicalSession) {
+    ProgramRun run;
+    RunToTheEnd(run, WithoutDisplay());
+    ExpectTheNoDisplayLine(run);
+}
+
+TEST(Startup, ADisplayThatCannotBeOpenedEndsWithOneAndTheSameLine) {
+    ProgramRun run;
+    QProcessEnvironment environment = WithoutDisplay();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99999"));
+    RunToTheEnd(run, environment);
+    ExpectTheNoDisplayLine(run);
 }
 
 }  // namespace

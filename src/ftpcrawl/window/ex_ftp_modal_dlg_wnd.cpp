@@ -15,14 +15,11 @@ constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t PASSWORD_SHOWN = CHILD | ES_AUTOHSCROLL;
 constexpr std::uint32_t PASSWORD_MASKED = PASSWORD_SHOWN | ES_PASSWORD;
 
-// The dialog that is open (at most one: its owner is disabled while it is).
-ExFTPModalDlgWnd* openDialog = nullptr;
-
 }  // namespace
 
 ExFTPModalDlgWnd::~ExFTPModalDlgWnd() {
     WipePassword();
-    if (openDialog == this) openDialog = nullptr;
+    (void)SetWindowObject(dialogWindow.window, nullptr);
 }
 
 void ExFTPModalDlgWnd::WipePassword() {
@@ -55,9 +52,8 @@ bool ExFTPModalDlgWnd::Open(WindowHandle newOwner) {
     dialogWindow.PlaceBesideOwner(owner);
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;
-    openDialog = this;
+    (void)SetWindowObject(dialogWindow.window, this);
     if (!CreateControls()) {
-        openDialog = nullptr;
         dialogWindow.Clear();
         return false;
     }
@@ -86,7 +82,7 @@ bool ExFTPModalDlgWnd::CreateControls() {
 }
 
 void ExFTPModalDlgWnd::Close(bool confirmed) {
-    openDialog = nullptr;
+    (void)SetWindowObject(dialogWindow.window, nullptr);
     (void)dialogWindow.Destroy();
     for (ControlDesc* control : {&userLabel, &userEdit, &passwordLabel, &passwordEdit,
                                  &hidePasswordBox, &okButton, &cancelButton}) {
@@ -135,8 +131,7 @@ void ExFTPModalDlgWnd::FieldUpdated(ControlDesc& field, std::size_t limit, std::
 
 LResult ExFTPModalDlgWnd::FtpDlgProc(WindowHandle window, MessageId message, WParam wParam,
                                      LParam lParam) {
-    ExFTPModalDlgWnd* dialog = openDialog;
-    if (dialog != nullptr && window == dialog->dialogWindow.window) {
+    if (ExFTPModalDlgWnd* dialog = WindowObject<ExFTPModalDlgWnd>(window)) {
         WindowHandle sender = LParamToHandle(lParam);
         std::uint16_t code = HighWord(wParam);
         if (message == WM_CLOSE) {

@@ -429,6 +429,18 @@ bool SetWindowRefresher(WindowHandle window, std::function<void()> refresher) {
     return true;
 }
 
+bool SetWindowObject(WindowHandle window, void* object) {
+    WindowRecord* record = Registry().Find(window);
+    if (record == nullptr) return false;
+    record->object = object;
+    return true;
+}
+
+void* GetWindowObject(WindowHandle window) {
+    WindowRecord* record = Registry().Find(window);
+    return record == nullptr ? nullptr : record->object;
+}
+
 bool SetFocus(WindowHandle window) {
     WindowRecord* record = Registry().Find(window);
     if (record == nullptr || record->client == nullptr) return false;

@@ -120,6 +120,18 @@ std::uint32_t GetWindowExStyle(WindowHandle window);
 
 bool SetFocus(WindowHandle window);
 
+// The object that a program window's procedure serves, kept in the window's record: set once
+// after creation, read by the procedure for every message. Not owned; the object must outlive
+// the window or be taken away with nullptr. False when there is no window.
+bool SetWindowObject(WindowHandle window, void* object);
+// The window's object, or nullptr (none set, or no window).
+void* GetWindowObject(WindowHandle window);
+// The window's object as T, as set by its owner; nullptr when none.
+template <class T>
+T* WindowObject(WindowHandle window) {
+    return static_cast<T*>(GetWindowObject(window));
+}
+
 // A window whose values its owner keeps and hands over in bursts (a label or bar that a
 // crawl changes hundreds of times between two paints) gets a refresher that hands them over
 // at once. The layer calls it before it passes on any message sent to the window (reads of

@@ -35,6 +35,7 @@ struct WindowRecord {
     std::unique_ptr<BuiltinControl> control;  // built-in classes only
     std::vector<WindowHandle> children;       // creation order
     std::function<void()> refresh;            // SetWindowRefresher's; empty when none
+    void* object = nullptr;                   // SetWindowObject's; not owned
     QPointer<QObject> paintRefresh;           // runs refresh before the widget paints
 };
 

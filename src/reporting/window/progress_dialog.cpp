@@ -1,7 +1,5 @@
 #include "reporting/window/progress_dialog.h"
 
-#include <unordered_map>
-
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
@@ -18,12 +16,6 @@ constexpr std::size_t PAGE_PERCENT_INDEX = ControlIndexOf(ProgressCell::PAGE_PER
 // and the link counts); the others change once per page at most.
 bool IsPerLinkCell(ProgressCell cell) {
     return cell == ProgressCell::PAGE_PERCENT || cell >= ProgressCell::INNER_PAGE;
-}
-
-// The object behind each open dialog window, for the class's procedure.
-std::unordered_map<WindowHandle, ExSiteMapProgrsrDlg*>& OpenDialogs() {
-    static std::unordered_map<WindowHandle, ExSiteMapProgrsrDlg*> dialogs;
-    return dialogs;
 }
 
 }  // namespace
@@ -58,7 +50,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
     }
     pending.Forget();
     pageStep = {};
-    OpenDialogs()[dialog.window] = this;
+    (void)SetWindowObject(dialog.window, this);
     for (ControlDesc& control : controls) {
         if (!control.Create(dialog.window)) {
             DestroyDialog();
@@ -82,7 +74,7 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
     if (dialog.window == 0) {
         return;
     }
-    OpenDialogs().erase(dialog.window);
+    (void)SetWindowObject(dialog.window, nullptr);
     DestroyWindow(dialog.window);  // and its controls with it
     dialog.Forget();
     for (ControlDesc& control : controls) control.Forget();
@@ -180,10 +172,8 @@ void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {
 
 LResult ExSiteMapProgrsrDlg::ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
                                              LParam lParam) {
-    const auto found = OpenDialogs().find(window);
-    if (found != OpenDialogs().end() && found->second->Handle(message, wParam, lParam)) {
-        return 0;
-    }
+    ExSiteMapProgrsrDlg* progressDialog = WindowObject<ExSiteMapProgrsrDlg>(window);
+    if (progressDialog != nullptr && progressDialog->Handle(message, wParam, lParam)) return 0;
     return DefWindowProc(window, message, wParam, lParam);
 }
 

@@ -1,7 +1,6 @@
 #include "sitetree/panel/site_map_panel.h"
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/window/tree_view_messages.h"
@@ -13,12 +12,6 @@
 namespace bw {
 
 namespace {
-
-// The panel object behind each live panel window.
-std::unordered_map<WindowHandle, SiteMapPanel*>& Panels() {
-    static std::unordered_map<WindowHandle, SiteMapPanel*> panels;
-    return panels;
-}
 
 static_assert(PANEL_CONTROLS.size() == SiteMapPanel::CONTROL_COUNT);
 static_assert(std::u16string_view(PANEL_WINDOW.className) == SiteMapPanel::CLASS_NAME);
@@ -43,7 +36,7 @@ SiteMapPanel::SiteMapPanel(std::function<SourceKind()> selectedSource)
 SiteMapPanel::~SiteMapPanel() { DestroyWindows(); }
 
 void SiteMapPanel::ForgetWindows() {
-    Panels().erase(panel_.window);
+    (void)SetWindowObject(panel_.window, nullptr);
     tree_.SetMirror(nullptr);
     view_.Attach(0);
     panel_.Forget();
@@ -76,7 +69,7 @@ bool SiteMapPanel::Create(WindowHandle parent) {
     (void)RegisterWindowClass(windowClass);  // kept when it exists already
 
     if (!panel_.Create(parent)) return false;
-    Panels()[panel_.window] = this;
+    (void)SetWindowObject(panel_.window, this);
     for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
         if (!controls_[i].Create(panel_.window)) {
             DestroyWindows();
@@ -133,13 +126,11 @@ void SiteMapPanel::SelectSiteNode() {
 
 LResult SiteMapPanel::WindowProc(WindowHandle window, MessageId message, WParam wParam,
                                  LParam lParam) {
-    auto found = Panels().find(window);
-    if (found != Panels().end()) {
-        SiteMapPanel& panel = *found->second;
+    if (SiteMapPanel* panel = WindowObject<SiteMapPanel>(window)) {
         if (message == WM_DESTROY) {
-            panel.ForgetWindows();  // the controls go with it; the tree stays, unshown
+            panel->ForgetWindows();  // the controls go with it; the tree stays, unshown
         } else {
-            panel.Handle(message, wParam, lParam);
+            panel->Handle(message, wParam, lParam);
         }
     }
     return DefWindowProc(window, message, wParam, lParam);

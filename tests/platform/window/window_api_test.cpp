@@ -69,6 +69,23 @@ TEST_F(WindowApiTest, HandlesAreNeverReusedAndDeadHandlesFailHarmlessly) {
     EXPECT_EQ(CreateWindowEx(0, RecorderClass(), u"", WS_CHILD, 0, 0, 1, 1, first, 0), 0u);
 }
 
+TEST_F(WindowApiTest, EachWindowKeepsItsOwnObjectUntilItIsGone) {
+    int first = 1;
+    int second = 2;
+    WindowHandle a = Child(top);
+    WindowHandle b = Child(top);
+    EXPECT_EQ(GetWindowObject(a), nullptr);
+    ASSERT_TRUE(SetWindowObject(a, &first));
+    ASSERT_TRUE(SetWindowObject(b, &second));
+    EXPECT_EQ(WindowObject<int>(a), &first);
+    EXPECT_EQ(WindowObject<int>(b), &second);
+    ASSERT_TRUE(DestroyWindow(a));
+    EXPECT_EQ(GetWindowObject(a), nullptr);
+    EXPECT_FALSE(SetWindowObject(a, &first));
+    ASSERT_TRUE(SetWindowObject(b, nullptr));
+    EXPECT_EQ(GetWindowObject(b), nullptr);
+}
+
 TEST_F(WindowApiTest, DestroyReachesOwnedWindowsThenTheWindowThenItsChildren) {
     WindowHandle child = Child(top);
     WindowHandle grandChild = Child(child);

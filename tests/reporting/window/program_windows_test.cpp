@@ -11,7 +11,7 @@
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
-#include "shell/main_window.h"
+#include "shell/program_texts.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -29,12 +29,10 @@ class ProgramWindowsTest : public ::testing::Test {
         application = std::make_unique<Application>(0);
         std::filesystem::current_path(previous);
         ASSERT_TRUE(application->initialised);
-        theApplication = application.get();
         ASSERT_TRUE(application->CreateWindows());
     }
     void TearDown() override {
         application.reset();
-        theApplication = nullptr;
         test::ProcessEvents();
     }
 
@@ -47,7 +45,8 @@ class ProgramWindowsTest : public ::testing::Test {
 };
 
 TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
-    EXPECT_EQ(GetParent(application->logPanel.PanelWindow()), application->sourcePanel.window);
+    EXPECT_EQ(GetParent(application->logPanel.PanelWindow()),
+              application->sourcePanel.frame.window);
     EXPECT_TRUE(IsWindowVisible(application->logPanel.ViewWindow()));
 
     ProcessingLog& log = application->processingLog;
@@ -64,7 +63,7 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
     log.LogStage(LOG_FAILED, u"www.example.test/gone.html", u"HTTP/1.1 404 Not Found");
     log.AppendLine(u"Starting of Site Map Generating...");
     log.AppendLine(u"The Site Map was Generated Succesfully");
-    (void)test::SaveScreenshot(application->mainWindow.window, "main_window_with_log");
+    (void)test::SaveScreenshot(application->mainWindow.frame.window, "main_window_with_log");
 
     const std::u16string shown = LogPanelText();
     EXPECT_TRUE(
@@ -82,9 +81,10 @@ TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
     CrawlProgress& progress = application->Environment().progress;
     ASSERT_TRUE(progress.Show());
     const WindowHandle dialog = application->progressDialog.DialogWindow();
-    EXPECT_EQ(GetParent(dialog), application->mainWindow.window);
-    EXPECT_TRUE(IsWindowEnabled(application->mainWindow.window)) << "the main window stays usable";
-    EXPECT_FALSE(IsWindowEnabled(application->generateButton.window));
+    EXPECT_EQ(GetParent(dialog), application->mainWindow.frame.window);
+    EXPECT_TRUE(IsWindowEnabled(application->mainWindow.frame.window))
+        << "the main window stays usable";
+    EXPECT_FALSE(IsWindowEnabled(application->sourcePanel.generateButton.window));
 
     progress.SetSiteTotal(1);
     progress.SetSitePosition(1);
@@ -92,7 +92,7 @@ TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
     test::Click(application->progressDialog.OkButton());
     test::ProcessEvents();
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_TRUE(IsWindowEnabled(application->generateButton.window));
+    EXPECT_TRUE(IsWindowEnabled(application->sourcePanel.generateButton.window));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "shell/crawl_launcher.h"
+
+#include <string>
+
+namespace bw {
+
+void CrawlLauncher::Launch(const SourceInputs& inputs, const CrawlEnvironment& environment) const {
+    switch (inputs.kind) {
+        case SourceKind::HTTP:
+            entries.crawlHttp(HttpCrawlRequest{inputs.address}, environment);
+            break;
+        case SourceKind::LOCAL:
+            entries.crawlLocal(LocalCrawlRequest{inputs.localPath, inputs.domain}, environment);
+            break;
+        case SourceKind::FTP:
+            break;
+    }
+}
+
+void CrawlLauncher::LaunchFtp(const SourceInputs& inputs, std::u16string_view userName,
+                              std::u16string_view password,
+                              const CrawlEnvironment& environment) const {
+    const FtpCrawlRequest request{inputs.address, inputs.domain, std::u16string(userName),
+                                  std::u16string(password)};
+    entries.crawlFtp(request, environment);
+}
+
+}  // namespace bw
