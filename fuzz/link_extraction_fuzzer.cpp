@@ -70,13 +70,11 @@ bool NamesOtherHost(std::u16string_view text) {
 struct OwnPageScan {
     explicit OwnPageScan(std::u16string_view text) {
         BW_FUZZ_CHECK(tree.CreateSite(u"www.example.test", false));
-        AddressResult result = AddressResult::NONE;
-        std::u16string rest;
-        BW_FUZZ_CHECK(
-            tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER, result, page, rest));
+        const FilingResult filing = tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER);
+        BW_FUZZ_CHECK(filing.filed());
+        page = filing.page;
         itemsBefore = tree.count();
-        BW_FUZZ_CHECK(
-            ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS));
+        ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS);
     }
 
     SiteTree tree;
@@ -102,7 +100,7 @@ void ScanForOtherSite(std::u16string_view text) {
     ProgressFigures figures;
     LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(OTHER_HOST, false));
-    BW_FUZZ_CHECK(ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS));
+    ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS);
     CheckTree(tree, OTHER_HOST);
     if (!NamesOtherHost(text)) BW_FUZZ_CHECK(tree.count() == 1);
 }

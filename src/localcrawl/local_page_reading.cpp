@@ -70,7 +70,7 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSi
                                      static_cast<std::size_t>(file.Size()));
         std::u16string& text = buffers.text;
         if (DecodePageText(bytes, {}, text)) {
-            (void)ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
+            ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
             info.changeFrequency = ChangeFrequency::WEEKLY;
             info.priority = DEFAULT_PRIORITY;
             (void)env.tree.ConfirmPage(page);

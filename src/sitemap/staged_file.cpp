@@ -93,6 +93,7 @@ bool StagedFile::Commit(std::u16string_view finalName) {
 void StagedFile::Discard() {
     file.Close();
     if (pending) {
+        // One left behind, under its random name, is in no later write's way.
         (void)RemoveFile(temporaryPath);
         pending = false;
     }

@@ -220,8 +220,7 @@ TEST(LinkScannerOracleTest, FilesAndCountsAsTheOldReadingWhereBothAgree) {
     for (int round = 0; round < 3000; ++round) {
         const std::u16string html = markup.Page();
         for (const LinkMode mode : {LinkMode::COUNT_LINKS, LinkMode::FILE_LINKS}) {
-            const Outcome scanned =
-                Read(html, mode, [](auto... args) { EXPECT_TRUE(ExtractLinks(args...)); });
+            const Outcome scanned = Read(html, mode, [](auto... args) { ExtractLinks(args...); });
             const Outcome literal =
                 Read(html, mode, [](auto... args) { test::LiteralExtractLinks(args...); });
             ASSERT_EQ(scanned, literal) << test::Narrow(html);

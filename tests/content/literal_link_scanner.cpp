@@ -262,15 +262,11 @@ class LiteralScanner {
 
     void FileInnerLink() {
         if (mode == LinkMode::COUNT_LINKS) {
-            FilingPlan plan;
-            targets.tree.PlanFiling(address, plan);
-            (void)ProbeInnerLink(targets, plan, page, nofollow);
+            (void)ProbeInnerLink(targets, targets.tree.PlanFiling(address), page, nofollow);
             return;
         }
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        (void)targets.tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text);
+        // Nothing is counted here: a refused link is simply not filed.
+        (void)targets.tree.AddAddress(address, AddressOrigin::FROM_LINK);
     }
 
     void CountOuterLink() {
