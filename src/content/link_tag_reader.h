@@ -44,7 +44,8 @@ class LinkTagReader {
     // the '>' of a start tag to hand over, which tag() describes until the next call; false
     // once position is end. Every call goes on where the previous one stopped, in the same
     // text.
-    bool ReadUpTo(std::u16string_view text, std::uint32_t& position, std::uint32_t end);
+    [[nodiscard]] bool ReadUpTo(std::u16string_view text, std::uint32_t& position,
+                                std::uint32_t end);
     const LinkTag& tag() const { return found; }
 
   private:
