@@ -11,8 +11,8 @@
 namespace bw {
 
 // What a page scan found, in the order it was found: scan positions to report, links to the
-// site to file, links elsewhere and links to the page itself to count. The scanner hands a batch on
-// whole, so that the tree can fetch the memory that filing all of its links reads at once.
+// site to file, and links elsewhere and to the page itself to count. The scanner hands a batch
+// on whole, so that the tree can fetch the memory that filing all of its links reads at once.
 class LinkBatch {
   public:
     enum class Kind : std::uint8_t { POSITION, INNER_LINK, OUTER_LINK, PAGE_ITSELF };
