@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -20,9 +19,10 @@ using test::LinkTestSite;
 using namespace std::string_view_literals;
 
 // Random markup made only of what the old reading and the browsers' read alike: tag names
-// followed by a space, double-quoted values that are not empty, hrefs with a path before any
-// '?', one-word rels (or "nofollow" first), base hrefs without spaces, every link closed by
-// "</a>" before the next, no comments, scripts, commas, character references or '<' in values.
+// followed by a space, double-quoted values that are not empty, hrefs with a path (neither
+// empty nor a bare fragment) and commas, '&' or '?' only in their query, rel words with
+// "nofollow" first if at all, base hrefs without spaces, every link closed by "</a>" before the
+// next and holding no base, no comments or scripts, and '<' in the values of a tags alone.
 class AgreedMarkup {
   public:
     explicit AgreedMarkup(std::uint32_t seed) : random(seed) {}
@@ -200,7 +200,7 @@ Outcome Read(std::u16string_view html, LinkMode mode, Extract extract) {
     LinkTestSite site;
     site.File(u"www.example.test/dir/known.html", AddressOrigin::FROM_LINK);
     site.File(u"www.example.test/b/x.html", AddressOrigin::FROM_LINK);
-    // A start page is read before the tree holds it, as page 0.
+    // FILE_LINKS reads a start page, as page 0.
     const std::uint32_t page = mode == LinkMode::COUNT_LINKS ? site.page : 0;
     extract(site.Targets(), page, site.pageAddress, html, mode);
     const PageInfo& info = site.Info();
