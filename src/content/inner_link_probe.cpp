@@ -77,4 +77,8 @@ bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t p
     return ResolveWithServer(targets, filing.text, page, nofollow);
 }
 
+void CountLinkToPageItself(LinkTargets targets, bool nofollow) {
+    CountRepeatedLink(targets, nofollow);
+}
+
 }  // namespace bw

@@ -18,4 +18,9 @@ namespace bw {
 [[nodiscard]] bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                                   bool nofollow);
 
+// Counts a link from a page to itself (an empty href or a bare fragment) without filing
+// anything: as a link to a known page, in the scan's repeat counters (subject to the
+// listed-link allowance).
+void CountLinkToPageItself(LinkTargets targets, bool nofollow);
+
 }  // namespace bw

@@ -13,15 +13,15 @@ enum class LinkMode : std::uint8_t {
     COUNT_LINKS,  // file inner links, count every link on the page, probe directory links
 };
 
-// Longest token and href value the scanner keeps; longer ones are cut here.
-inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
-
-// Scans the decoded text of one page for a and base elements and handles each link: every
-// href is resolved against the page's base element (itself resolved against pageAddress)
-// or else pageAddress, its fragment and query dropped and its path's %XX escapes decoded.
-// A link to the site's host (letter case aside) is inner and filed in targets.tree
-// (FROM_LINK); in COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts
-// are counted on the page. Links with a scheme other than http or https are ignored.
+// Reads the decoded text of one page as browsers split markup (LinkTagReader: comments,
+// script and style contents hold no links) and handles the link of every a, area and base
+// start tag with an href: an empty href or a bare fragment names the page itself, which is
+// counted as a repeated link in COUNT_LINKS mode and never filed; any other href is resolved
+// against the last base element before it (itself resolved against pageAddress) or else
+// pageAddress, its fragment and query dropped and its path's %XX escapes decoded. A link to the
+// site's host (letter case aside) is inner and filed in targets.tree (FROM_LINK); in
+// COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts are counted on the
+// page. Links with a scheme other than http or https are ignored.
 // Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
 // sets the scan's repeat counters to 0 first.
 //

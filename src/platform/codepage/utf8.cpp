@@ -131,6 +131,16 @@ void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& text) {
     text.resize(length);
 }
 
+void AppendCodePointAsUtf16(char32_t codePoint, std::u16string& text) {
+    if (codePoint < 0x10000) {
+        text += static_cast<char16_t>(codePoint);
+        return;
+    }
+    codePoint -= 0x10000;
+    text += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    text += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
 void AppendUtf16AsUtf8(std::u16string_view text, std::string& bytes) {
     bytes.reserve(bytes.size() + text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -15,6 +15,10 @@ void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& text);
 // U+FFFD (EF BF BD).
 void AppendUtf16AsUtf8(std::u16string_view text, std::string& bytes);
 
+// Appends a Unicode scalar value (at most U+10FFFF, not a surrogate) to text as one UTF-16
+// unit, or two beyond U+FFFF.
+void AppendCodePointAsUtf16(char32_t codePoint, std::u16string& text);
+
 // True when bytes are well-formed UTF-8 (no ill-formed subsequence at all).
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
 
