@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -148,6 +149,9 @@ class SiteTree {
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
+    // The page a plan names when it is in the tree, found without filing anything; 0 when the
+    // plan names no page or a page the tree does not hold.
+    [[nodiscard]] std::uint32_t FindPlanned(const FilingPlan& plan) const;
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice
     // per address. Changes nothing.
@@ -243,6 +247,16 @@ class SiteTree {
     // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                             std::uint32_t hash);
+    // Item x is the child of `parent` of that kind whose name equals `name`.
+    bool IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                      std::u16string_view name) const;
+    // FindChild without remembering what it found.
+    std::uint32_t LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                              std::uint32_t hash) const;
+    // The hashes of every level of a read plan: its own, or made into `room` for a deeper one.
+    const std::uint32_t* PlanHashes(const FilingPlan& plan,
+                                    std::array<std::uint32_t, MAX_FOLDERS + 1>& room,
+                                    std::uint32_t& folders) const;
     // In the sorted children of `parent`, the child a new one of that kind and name follows
     // (0 = first).
     std::uint32_t PlaceNewChild(std::uint32_t parent, bool isPage, std::u16string_view name) const;
