@@ -35,12 +35,14 @@ inline constexpr std::size_t MAX_MAP_FOLDER_BYTES =
     FileAccess::MAX_DIRECTORY_AND_NAME_BYTES - MapFileSet::MAP_FILE_NAME.size();
 
 // Writes "sitemap.xml" (Sitemap protocol 0.9, UTF-8, CR LF line ends) into a folder the user
-// chooses: the site's own entry, then every page in the map in NextMapPage order; a page
-// whose address has no canonical form is left out. A map beyond the limits becomes an
-// index of "sitemap-N.xml" parts. Logs its start and its success (or the failure with its
-// reason). Marks the pages it writes as visited.
-// True when every file was written. False, with nothing replaced, when the tree has no
-// pages (nothing asked or logged), the user cancels (nothing logged) or a write fails.
+// chooses: the site's own entry, then every REACHED page in the map in NextMapPage order (a
+// page that was never read, failed or was blocked is never written, even when checked); a
+// page flagged DIRECTORY_ADDRESS is written as its directory's address ending in '/' (under
+// the site's own entry: not again); a page whose address has no canonical form is left out. A map
+// beyond the limits becomes an index of "sitemap-N.xml" parts. Logs its start and its success (or
+// the failure with its reason). Marks the pages it writes as visited. True when every file was
+// written. False, with nothing replaced, when the tree has no pages (nothing asked or logged), the
+// user cancels (nothing logged) or a write fails.
 [[nodiscard]] bool GenerateSiteMap(SiteMapContext& context);
 
 }  // namespace bw

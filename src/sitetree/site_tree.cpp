@@ -23,6 +23,7 @@ bool SiteTree::Reset() {
     index_.Clear();
     lookup_.Clear();
     names_.Clear();
+    notes_.Clear();
     siteName_ = std::u16string();
     count_ = 0;
     root_ = 0;
@@ -250,6 +251,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
 bool SiteTree::ConfirmPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
+    if (page.page.state() == PageState::BLOCKED) return false;
     if (page.page.state() == PageState::REACHED) return true;
     page.image = ItemImage::IMAGE_PAGE_REACHED;
     page.selectedImage = ItemImage::IMAGE_PAGE_REACHED;
@@ -259,6 +261,31 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     Refresh(index);
     NotifyCheck(index);
     SetParentReached(page.parent);
+    return true;
+}
+
+bool SiteTree::BlockPage(std::uint32_t index) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    if (page.page.state() == PageState::REACHED) return false;
+    page.image = ItemImage::IMAGE_PAGE_UNREACHED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_UNREACHED;
+    NotifyImages(index);
+    page.inMap = 0;
+    page.page.state_ = PageState::BLOCKED;
+    page.page.visited_ = 1;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    page.page.exclusion = reason;
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
     return true;
 }
 
