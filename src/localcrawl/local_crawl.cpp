@@ -4,8 +4,10 @@
 
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
+#include "content/robots_rules.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
+#include "localcrawl/local_robots.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
 #include "reporting/crawl_progress.h"
@@ -14,6 +16,9 @@
 
 namespace bw {
 namespace {
+
+constexpr std::u16string_view NO_HOST_TEXT = u"the domain names no host";
+constexpr std::u16string_view SHORT_HOST_TEXT = u"the domain is too short for a site";
 
 // One run of the crawl: its working values and the steps that share them.
 class LocalCrawl {
@@ -27,11 +32,11 @@ class LocalCrawl {
         env.sourcePanel.ShowPageCounter(0, 0);
 
         std::u16string host;
-        if (!HostOfAddress(request.domain, host)) return EndEarly();
+        if (!HostOfAddress(request.domain, host)) return EndWithoutSite(NO_HOST_TEXT);
         env.siteMap.ResetDisplay();
-        if (!env.tree.CreateSite(host, false)) return EndEarly();
+        if (!env.tree.CreateSite(host, false)) return EndWithoutSite(SHORT_HOST_TEXT);
 
-        ListSiteFolder();
+        const bool listed = ListSiteFolder();
         if (!env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
 
         env.log.SelectStage(STAGE_SORT);
@@ -40,11 +45,16 @@ class LocalCrawl {
         if (!env.siteMap.Rebuild()) return EndEarly();
         env.sourcePanel.Repaint();
 
-        std::uint32_t page = 0;
         PageReadingBuffers buffers;
+        env.log.SelectStage(STAGE_FILE_PARSE);
+        if (listed && request.obeyRobotsTxt) {
+            ReadSiteRobots(site, env.log, buffers.file, systemErrorText, robots);
+        }
+        std::uint32_t page = 0;
         const LinkTargets links{env.tree, env.progress, scan, nullptr, &listedLinkAllowance};
+        const LocalPageRules rules{robots, request.indexFileAsDirectory};
         while (env.tree.NextUnvisitedPage(page)) {
-            ReadLocalPage(env, links, site, page, buffers, systemErrorText);
+            ReadLocalPage(env, links, rules, site, page, buffers, systemErrorText);
         }
 
         env.progress.EnableOk();
@@ -59,18 +69,26 @@ class LocalCrawl {
         return false;
     }
 
+    // A domain that names no site: logged with the reason under "Local Site Image Crawling".
+    bool EndWithoutSite(std::u16string_view reason) {
+        env.log.SelectStage(STAGE_LOCAL_CRAWL);
+        env.log.LogStage(LOG_FAILED, request.domain, reason);
+        return EndEarly();
+    }
+
     // Lists the site folder into the tree and logs the outcome under "Local Site Image
-    // Crawling".
-    void ListSiteFolder() {
+    // Crawling". False when the folder could not be listed (the crawl goes on, with no page).
+    bool ListSiteFolder() {
         env.log.SelectStage(STAGE_LOCAL_CRAWL);
         int errorCode = 0;
         if (ResolveSiteFolder(request.folder, site, errorCode) &&
             ListLocalFolder(site, env.tree, env.log, errorCode)) {
             env.log.LogStage(LOG_OK, request.folder);
-            return;
+            return true;
         }
         FormatSystemError(errorCode, systemErrorText);
         env.log.LogStage(LOG_FAILED, request.folder, systemErrorText);
+        return false;
     }
 
     // Opens the progress display for the listed pages; false when it cannot be shown.
@@ -90,6 +108,7 @@ class LocalCrawl {
     const CrawlEnvironment& env;
     LocalSiteFolder site;
     LinkScan scan;
+    RobotsRules robots;
     std::uint32_t listedLinkAllowance = 0;
     std::u16string systemErrorText;
 };

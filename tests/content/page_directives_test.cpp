@@ -1,5 +1,5 @@
-// Robots meta elements and canonical link elements as link extraction reads them, and what a
-// robots nofollow does to the page's links.
+// Robots meta elements and canonical link elements as link extraction reads them, what a
+// robots nofollow does to the page's links, and what the directives do to a page in the tree.
 #include "content/page_directives.h"
 
 #include <string>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/link_extraction.h"
+#include "content/page_rules.h"
 #include "link_test_site.h"
 
 namespace bw {
@@ -100,6 +101,57 @@ TEST(PageDirectivesTest, ANofollowPageCountsItsLinksFromTheDirectiveOnAndFilesNo
     ExtractLinks(start.Targets(), 0, start.pageAddress,
                  u"<meta name=robots content=none><a href=\"/x.html\">x</a>", LinkMode::FILE_LINKS);
     EXPECT_TRUE(start.OtherPages().empty());
+}
+
+TEST(PageDirectivesTest, ACanonicalAddressElsewhereOrANoindexLeavesThePageOutOfTheMap) {
+    struct Case {
+        const char16_t* page;
+        bool noindex;
+        bool nofollow;
+        const char16_t* canonical;
+        MapExclusion exclusion;
+        bool elsewhere;         // the canonical address names another page or directory
+        const char16_t* filed;  // the page that filing the canonical address made; empty: none
+    };
+    using enum MapExclusion;
+    const Case cases[] = {
+        // The page itself, in any letter case, and a folder's index file by its folder.
+        {u"/a.html", false, false, u"http://www.example.test/a.html", NONE, false, u""},
+        {u"/A.html", false, false, u"http://WWW.example.test/a.HTML", NONE, false, u""},
+        {u"/index.html", false, false, u"http://www.example.test/", NONE, false, u""},
+        {u"/index.html", false, false, u"http://www.example.test", NONE, false, u""},
+        {u"/docs/Index.htm", false, false, u"http://www.example.test/docs/", NONE, false, u""},
+        // Another page or directory: filed, noted, out of the map.
+        {u"/docs/a.html", false, false, u"http://www.example.test/docs/", CANONICAL, true, u""},
+        {u"/docs/index.html", false, false, u"http://www.example.test/", CANONICAL, true, u""},
+        {u"/a.html", false, false, u"http://www.example.test/b.html", CANONICAL, true,
+         u"http://www.example.test/b.html"},
+        // noindex names the reason when both apply; nofollow leaves the page in.
+        {u"/a.html", true, false, u"http://www.example.test/b.html", NOINDEX, true,
+         u"http://www.example.test/b.html"},
+        {u"/a.html", true, false, u"", NOINDEX, false, u""},
+        {u"/a.html", false, true, u"", NONE, false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.page) + " " + Narrow(c.canonical));
+        LinkTestSite site(u"www.example.test", c.page);
+        ASSERT_TRUE(site.tree.ConfirmPage(site.page));
+        PageDirectives directives;
+        directives.noindex = c.noindex;
+        directives.nofollow = c.nofollow;
+        directives.canonical = c.canonical;
+        ApplyPageDirectives(site.tree, site.page, site.pageAddress, directives);
+        const PageInfo& info = site.Info();
+        EXPECT_EQ(info.exclusion, c.exclusion);
+        EXPECT_EQ(site.tree.item(site.page).inMap, c.exclusion == NONE ? 1 : 0);
+        EXPECT_EQ((info.flags & page_flag::NOINDEX) != 0, c.noindex);
+        EXPECT_EQ((info.flags & page_flag::NOFOLLOW) != 0, c.nofollow);
+        EXPECT_EQ(site.tree.notes().Find(site.page, PageNotes::Kind::CANONICAL_ADDRESS),
+                  c.elsewhere ? std::u16string_view(c.canonical) : std::u16string_view());
+        std::vector<std::u16string> filed;
+        if (*c.filed != 0) filed.emplace_back(c.filed);
+        EXPECT_EQ(site.OtherPages(), filed);
+    }
 }
 
 }  // namespace
