@@ -75,6 +75,10 @@ bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std:
 
 bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                     bool nofollow) {
+    if (link.reading == FilingPlan::Reading::REFUSED) {
+        ++targets.scan.refusedInnerLinks;
+        return false;
+    }
     AddressResult result = AddressResult::NONE;
     std::uint32_t index = 0;
     std::u16string text;

@@ -44,10 +44,12 @@ bool ForkedWork::Start(const std::function<bool()>& work) {
 int ForkedWork::Wait() {
     if (pid <= 0) return -1;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR) return -1;
     }
     pid = -1;
+    peakResidentKilobytes = static_cast<std::uint64_t>(usage.ru_maxrss);
     return status;
 }
 

@@ -39,9 +39,12 @@ class ForkedWork {
     int Kill(int signal);
     // The wait status means the work ran to its end and answered true.
     static bool Succeeded(int waitStatus);
+    // The most memory the child held at once (its peak resident set), once it was waited for.
+    std::uint64_t PeakResidentKilobytes() const { return peakResidentKilobytes; }
 
   private:
     pid_t pid = -1;
+    std::uint64_t peakResidentKilobytes = 0;
 };
 
 // While alive, no regular file of this process can grow past `bytes`: a write across
