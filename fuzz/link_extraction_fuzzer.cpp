@@ -70,12 +70,10 @@ void ScanAsOwnPage(std::u16string_view text) {
     ProgressFigures figures;
     LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(u"www.example.test", false));
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t page = 0;
-    std::u16string rest;
-    BW_FUZZ_CHECK(tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER, result, page, rest));
-    BW_FUZZ_CHECK(
-        ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS));
+    const FilingResult filing = tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER);
+    BW_FUZZ_CHECK(filing.filed());
+    const std::uint32_t page = filing.page;
+    ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS);
     CheckTree(tree, u"www.example.test");
     const PageInfo& info = tree.page(page);
     BW_FUZZ_CHECK(info.innerLinks >= 0 && info.outerLinks >= 0);
@@ -90,7 +88,7 @@ void ScanForOtherSite(std::u16string_view text) {
     ProgressFigures figures;
     LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(OTHER_HOST, false));
-    BW_FUZZ_CHECK(ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS));
+    ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS);
     CheckTree(tree, OTHER_HOST);
     if (!NamesOtherHost(text)) BW_FUZZ_CHECK(tree.count() == 1);
 }

@@ -324,7 +324,7 @@ class LinkScanner {
         const std::span<const std::u16string_view> addresses = found.InnerAddresses();
         const std::span<FilingPlan> plans = found.Plans();
         for (std::size_t i = 0; i < addresses.size(); ++i) {
-            targets.tree.PlanFiling(addresses[i], plans[i]);
+            plans[i] = targets.tree.PlanFiling(addresses[i]);
         }
         targets.tree.PrefetchFilings(plans);
         for (const LinkBatch::Outcome& outcome : found.Outcomes()) {
@@ -362,10 +362,8 @@ class LinkScanner {
             (void)ProbeInnerLink(targets, link, page, nofollow);
             return;
         }
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK, result, index, text);
+        // Nothing is counted here: a refused link is simply not filed.
+        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
     }
 
     void CountOuterLink(bool nofollow) {
@@ -399,7 +397,7 @@ class LinkScanner {
 
 }  // namespace
 
-bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
+void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                   std::u16string_view text, LinkMode mode) {
     targets.progress.SetPageRange(static_cast<std::uint32_t>(text.size()));
     targets.scan.repeatedInnerCount = 0;
@@ -407,7 +405,6 @@ bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view p
     LinkScanner(targets, page, pageAddress, mode).Scan(text);
     targets.progress.UpdateTimes();
     targets.progress.ClearInnerPageCells();
-    return true;
 }
 
 }  // namespace bw

@@ -27,8 +27,8 @@ inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
 //
 // page: the tree item of the text (0 allowed in FILE_LINKS mode only). pageAddress: the
 // absolute address the text was read from (BuildUrl of the page, or the fetched address of
-// a start page); when it is not absolute, relative links are dropped. Always true.
-bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
+// a start page); when it is not absolute, relative links are dropped.
+void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                   std::u16string_view text, LinkMode mode);
 
 }  // namespace bw

@@ -59,7 +59,8 @@ class HttpCrawl {
         FileStartPage();
         if (!OpenProgress()) return EndEarly();
         CrawlPages();
-        return EndNormally();
+        EndNormally();
+        return true;
     }
 
   private:
@@ -147,6 +148,8 @@ class HttpCrawl {
     void FileStartPage() {
         switch (startOutcome) {
             case StartOutcome::LOCATED:
+                // A location the tree refuses (another host, say) leaves the start page out;
+                // the crawl goes on with what "/" gave.
                 (void)FileFromServer(address);
                 return;
             case StartOutcome::READ: {
@@ -162,10 +165,7 @@ class HttpCrawl {
     }
 
     bool FileFromServer(std::u16string_view location) {
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER, result, index, text);
+        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER).filed();
     }
 
     bool OpenProgress() {
@@ -210,13 +210,12 @@ class HttpCrawl {
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
-    bool EndNormally() {
+    void EndNormally() {
         env.progress.EnableOk();
         session.Close();
         env.siteMap.RepaintTree();
         env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
-        return true;
     }
 
     bool EndEarly() {

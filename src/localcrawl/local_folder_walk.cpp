@@ -112,6 +112,7 @@ class FolderWalk {
     // Its time comes from its file when the page is read.
     void AddPage(std::u16string_view itemName) {
         std::uint32_t page = 0;
+        // A listed name is never empty, so the page is always added.
         (void)Add(itemName, ItemImage::IMAGE_PAGE_LISTED, ItemKind::PAGE, PageState::LISTED, 0,
                   page);
     }
@@ -119,8 +120,13 @@ class FolderWalk {
     bool Add(std::u16string_view itemName, ItemImage image, ItemKind kind, PageState state,
              std::uint64_t fileTime, std::uint32_t& index) {
         FolderFrame& frame = frames.back();
-        if (!tree.AddItem(itemName, frame.directoryItem, frame.lastAdded, image, image, 0, false,
-                          kind, state, index)) {
+        if (!tree.AddItem({.name = itemName,
+                           .parent = frame.directoryItem,
+                           .after = frame.lastAdded,
+                           .kind = kind,
+                           .state = state,
+                           .image = image},
+                          index)) {
             return false;
         }
         tree.page(index).fileTime = fileTime;

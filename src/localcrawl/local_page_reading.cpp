@@ -102,7 +102,7 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSi
         const std::uint32_t refusedBefore = links.scan.refusedInnerLinks;
         if (DecodePageTextInSlices(bytes, {}, PAGE_SLICE_BYTES, text,
                                    [&file](std::size_t done) { file.ReleaseViewBefore(done); })) {
-            (void)ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
+            ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
             info.changeFrequency = ChangeFrequency::WEEKLY;
             info.priority = DEFAULT_PRIORITY;
             (void)env.tree.ConfirmPage(page);

@@ -103,6 +103,8 @@ bool StagedFile::Commit(std::u16string_view finalName) {
 void StagedFile::Discard() {
     file.Close();
     if (pending) {
+        // One left behind, under its random name, is in no later write's way, and the next
+        // write to the folder removes it.
         (void)RemoveFile(temporaryPath);
         pending = false;
     }
@@ -119,6 +121,7 @@ void RemoveAbandonedStagedFiles(std::u16string_view folder) {
     FileKind kind = FileKind::OTHER;
     while (listing.Next(name, kind)) {
         if (IsTemporaryName(name)) {
+            // One that stays (held by a live write) is in no other write's way.
             (void)RemoveUnheldFile(folderPath + '/' + name);
         }
     }

@@ -38,8 +38,7 @@ struct LinkCase {
 // Internet session closed (directory links are not resolved).
 void ExpectLinks(const LinkCase& c) {
     LinkTestSite site;
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, c.html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, c.html, LinkMode::COUNT_LINKS);
     std::vector<std::u16string> expected;
     for (const std::u16string& path : c.pages) expected.push_back(SITE + path);
     std::sort(expected.begin(), expected.end());
@@ -228,8 +227,8 @@ TEST(ExtractLinksTest, FileLinksModeFilesInnerLinksAndCountsNothing) {
         u"<a rel=\"nofollow\" href=\"sub/b.html\">B</a><a href=\"http://elsewhere.test/\">O</a>"
         u"<a href=\"/docs/\">D</a>";
     // The start page read before the tree knew it: page 0, the fetched address as base.
-    EXPECT_TRUE(ExtractLinks(site.Targets(), 0, u"http://www.example.test/start/page.html", html,
-                             LinkMode::FILE_LINKS));
+    ExtractLinks(site.Targets(), 0, u"http://www.example.test/start/page.html", html,
+                 LinkMode::FILE_LINKS);
     const std::vector<std::u16string> expected = {u"http://www.example.test/known.html",
                                                   u"http://www.example.test/start/a.html",
                                                   u"http://www.example.test/start/sub/b.html"};
@@ -267,8 +266,7 @@ TEST(ExtractLinksTest, ListingCrawlsSpendTheAllowanceBeforeCountingRepeats) {
         LinkTargets targets = site.Targets();
         targets.listedLinkAllowance = c.listing ? &allowance : nullptr;
         site.scan.repeatedInnerCount = 7;  // left from the previous page
-        EXPECT_TRUE(
-            ExtractLinks(targets, site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+        ExtractLinks(targets, site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
         EXPECT_EQ(site.scan.repeatedInnerCount, c.repeated) << c.allowance;
         EXPECT_EQ(site.scan.repeatedInnerNofollowCount, 1u);  // nofollow repeats always count
         EXPECT_EQ(allowance, c.allowanceLeft);
@@ -283,8 +281,7 @@ TEST(ExtractLinksTest, ReportsProgressAndCountsToTheDialog) {
         u"<a href=\"/a.html\">A</a><a href=\"/b.html\">B</a>"
         u"<a href=\"/a.html\">A</a><a href=\"http://elsewhere.test/\">O</a>";
     html.resize(1000, u' ');
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
     // About 100 reports: positions 1, 11, ..., 991 of a 1000-character page.
     EXPECT_EQ(site.view.bars[1].range, 1000u);
     EXPECT_EQ(site.view.bars[1].position, 991u);
@@ -322,8 +319,7 @@ TEST(ExtractLinksTest, ReportsAboutAHundredPositionsWhateverTheMarkup) {
     PositionRecordingView view;
     site.figures.AttachView(&view);
     ASSERT_TRUE(site.figures.Show());
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
     std::vector<std::uint32_t> expected;
     for (std::uint32_t position = 1; position < 4321; position += 43) expected.push_back(position);
     EXPECT_EQ(view.positions, expected);
@@ -331,20 +327,18 @@ TEST(ExtractLinksTest, ReportsAboutAHundredPositionsWhateverTheMarkup) {
 
 TEST(ExtractLinksTest, ShortPagesReportEveryPosition) {
     LinkTestSite site;
-    EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<p>12345</p>",
-                             LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<p>12345</p>",
+                 LinkMode::COUNT_LINKS);
     EXPECT_EQ(site.view.bars[1].range, 12u);
     EXPECT_EQ(site.view.bars[1].position, 11u);
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, u"", LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, u"", LinkMode::COUNT_LINKS);
     EXPECT_EQ(site.view.bars[1].range, 0u);
 }
 
 TEST(ExtractLinksTest, ClosedSessionLeavesDirectoryLinksUnresolved) {
     LinkTestSite site;
     const std::u16string html = u"<a href=\"/docs/\">D</a><a href=\"/readme\">R</a>";
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
     EXPECT_TRUE(site.OtherPages().empty());
     EXPECT_EQ(site.Info().innerLinks, 0);
 }
@@ -368,8 +362,7 @@ TEST(ExtractLinksTest, RandomMarkupIsReadSafely) {
             }
         }
         LinkTestSite site;
-        EXPECT_TRUE(
-            ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
         EXPECT_EQ(site.view.bars[1].range, html.size());
         const PageInfo& info = site.Info();
         EXPECT_EQ(static_cast<std::uint32_t>(info.innerLinks + info.innerNofollowLinks) + 1,

@@ -152,21 +152,21 @@ bool FileAccess::Sync() {
     return true;
 }
 
-bool FileAccess::Close() {
+void FileAccess::Close() {
     if (!file.IsOpen()) {
-        return true;
+        return;
     }
     if (openMode == FILE_MAPPED) {
         mapping.Reset();
         content = nullptr;
         readCursor = nullptr;
     } else if (openMode == FILE_OPEN) {
-        // Cuts off whatever lies past the largest end written.
+        // Cuts off whatever lies past the largest end written (part of a failed write, or
+        // what something else added); when that fails the bytes stay, and closing goes on.
         (void)TruncateAt(file.Get(), size);
     }
     file.Reset();
     openMode = FILE_CLOSED;
-    return true;
 }
 
 bool FileAccess::AdvanceCursor(std::uint64_t count) {

@@ -63,9 +63,9 @@ class FileAccess {
     // Waits until what was written is on the medium. Failure or not writing: false.
     [[nodiscard]] bool Sync();
 
-    // Releases the mapping, cuts a written file at Size() and closes. Always true; harmless
-    // when nothing is open.
-    bool Close();
+    // Releases the mapping, cuts a written file at Size() and closes; harmless when nothing
+    // is open.
+    void Close();
 
     OpenMode Mode() const { return openMode; }
     std::uint64_t Position() const { return position; }

@@ -23,6 +23,7 @@ void ReadOnlyMapping::Release(std::size_t count) {
     const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t pages = count / pageSize * pageSize;
     if (start != nullptr && pages > 0) {
+        // Pages the system keeps after all cost memory, nothing else.
         (void)::madvise(const_cast<std::uint8_t*>(start), pages, MADV_DONTNEED);
     }
 }

@@ -58,7 +58,7 @@ TEST(FileAccessWriteTest, CreatingEmptiesAnExistingFile) {
     FileAccess file;
     ASSERT_TRUE(file.CreateForWrite(Wide(scratch.Path()), u"a.txt"));
     EXPECT_EQ(file.Size(), 0u);
-    EXPECT_TRUE(file.Close());
+    file.Close();
     EXPECT_EQ(ReadFileBytes(scratch.File("a.txt")), "");
 }
 
@@ -99,9 +99,9 @@ TEST(FileAccessWriteTest, CloseCutsAtTheLargestEndWritten) {
     ASSERT_TRUE(Write(file, "abcd", 2));
     // Something else grows the file behind the object's back; Close cuts it back.
     ASSERT_EQ(::truncate(scratch.File("w.bin").c_str(), 50), 0);
-    EXPECT_TRUE(file.Close());
+    file.Close();
     EXPECT_EQ(ReadFileBytes(scratch.File("w.bin")), "01abcd6789");
-    EXPECT_TRUE(file.Close());
+    file.Close();
 }
 
 TEST(FileAccessWriteTest, FailedWriteLeavesTheRecordedSize) {
@@ -178,7 +178,7 @@ TEST(FileAccessMappedTest, MapsTheWholeFile) {
     EXPECT_FALSE(file.AdvanceCursor(1));
     EXPECT_EQ(file.ReadCursor(), file.View() + 5);
 
-    EXPECT_TRUE(file.Close());
+    file.Close();
     EXPECT_EQ(file.View(), nullptr);
     EXPECT_EQ(ReadFileBytes(scratch.File("page.html")), "hello");
 }
@@ -201,7 +201,7 @@ TEST(FileAccessMappedTest, EverySizeGivesTheWholeContent) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), bytes.size()), bytes);
         EXPECT_TRUE(file.AdvanceCursor(size));
         EXPECT_FALSE(file.AdvanceCursor(1));
-        EXPECT_TRUE(file.Close());
+        file.Close();
         EXPECT_EQ(file.View(), nullptr);
     }
 }
@@ -264,8 +264,8 @@ TEST(FileAccessMappedTest, ReadOnlyFileIsMapped) {
 
 TEST(FileAccessTest, CloseWithoutOpenIsHarmless) {
     FileAccess file;
-    EXPECT_TRUE(file.Close());
-    EXPECT_TRUE(file.Close());
+    file.Close();
+    file.Close();
     EXPECT_EQ(file.Mode(), FileAccess::FILE_CLOSED);
 }
 
