@@ -80,7 +80,28 @@ void LogGenerated(ProcessingLog& log, std::uint32_t leftOut) {
     log.JoinParts(MAP_GENERATED_TEXT.text, count);
 }
 
+std::u16string Decimal(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
+
+std::u16string WrittenFilesText(std::u16string_view folder, std::size_t partCount,
+                                std::uint32_t addressCount) {
+    std::u16string text = u"Written to ";
+    text += folder;
+    text += u"/";
+    text += MapFileSet::MAP_FILE_NAME;
+    if (partCount <= 1) {
+        text += u": one file";
+    } else {
+        text += u": an index of " + Decimal(partCount) + u" parts, sitemap-1.xml to sitemap-" +
+                Decimal(partCount) + u".xml";
+    }
+    text += u", " + Decimal(addressCount) + (addressCount == 1 ? u" address" : u" addresses");
+    return text;
+}
 
 bool GenerateSiteMap(SiteMapContext& context) {
     SiteTree& tree = context.tree;
@@ -138,8 +159,9 @@ bool GenerateSiteMap(SiteMapContext& context) {
         entry.changeFrequency = info.changeFrequency;
         entry.priority = info.priority;
         written = entries.Add(address, entry, added);
+        if (added) ++pagesWritten;
         if (added && context.showPageCounter) {
-            context.showPageCounter(++pagesWritten, tree.pageCount());
+            context.showPageCounter(pagesWritten, tree.pageCount());
         }
     }
     if (!written || !files.Commit()) {
@@ -147,6 +169,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
         return false;
     }
     LogGenerated(log, entries.LeftOut());
+    log.AppendLine(WrittenFilesText(folder, files.PartCount(), pagesWritten + 1));
     return true;
 }
 

@@ -50,6 +50,13 @@ inline constexpr std::size_t MAX_MAP_ADDRESS_LENGTH = 2048;
 // process's file-size limit fails like a full disk. Marks the pages it writes as visited.
 // True when every file was written. False, with nothing replaced, when the tree has no
 // pages (nothing asked or logged), the user cancels (nothing logged) or a write fails.
+// After "sitemap.xml" was written, says so in the log: where, and whether it is one file or an
+// index with its parts, and how many addresses.
 [[nodiscard]] bool GenerateSiteMap(SiteMapContext& context);
+
+// That entry: "Written to <folder>/sitemap.xml: one file, 7 addresses", or "...: an index of
+// 3 parts, sitemap-1.xml to sitemap-3.xml, 120001 addresses".
+[[nodiscard]] std::u16string WrittenFilesText(std::u16string_view folder, std::size_t partCount,
+                                              std::uint32_t addressCount);
 
 }  // namespace bw
