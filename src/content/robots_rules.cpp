@@ -247,16 +247,9 @@ const RobotsRule* RobotsRules::BlockingRule(std::string_view encodedPath) const 
 
 const RobotsRule* RobotsRules::BlockingRuleForDecodedPath(std::u16string_view decodedPath) const {
     if (rules_.empty()) return nullptr;
-    // A '%' of the decoded path is one: it goes encoded, so it is not read as an escape.
-    std::string encoded;
-    for (const char c : WideToUtf8(decodedPath)) {
-        if (c == '%') {
-            encoded += "%25";
-        } else {
-            encoded += c;
-        }
-    }
-    return BlockingRule(encoded);
+    // The escapes the tree keeps ('%', '/', controls, ill-formed bytes) stay escapes; the rest
+    // is encoded as the normalisation encodes it.
+    return BlockingRule(WideToUtf8(decodedPath));
 }
 
 }  // namespace bw

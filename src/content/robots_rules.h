@@ -57,7 +57,8 @@ class RobotsRules {
     // deciding rule is an Allow), else the Disallow rule that blocks it. encodedPath: a path
     // as it goes on the wire ("/a%20b.html"), normalised here.
     const RobotsRule* BlockingRule(std::string_view encodedPath) const;
-    // The same for a path as the site tree holds it, its escapes decoded ("/a b.html").
+    // The same for a path as the site tree holds it: its escapes decoded but those of '%', '/',
+    // controls and ill-formed bytes ("/a b.html", "/100%25.html").
     const RobotsRule* BlockingRuleForDecodedPath(std::u16string_view decodedPath) const;
 
     // The addresses of the Sitemap lines, in file order.

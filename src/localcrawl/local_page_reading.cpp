@@ -14,6 +14,7 @@
 #include "platform/files/file_access.h"
 #include "platform/files/file_time.h"
 #include "platform/files/format_system_error.h"
+#include "reporting/cell_text.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -25,6 +26,66 @@ constexpr float DEFAULT_PRIORITY = 0.5f;
 // A folder's index files, the one that stands for the folder first.
 constexpr std::array<std::u16string_view, 3> INDEX_FILE_NAMES = {u"index.html", u"index.htm",
                                                                  u"index.php"};
+// A page is decoded in slices of this size, each let go once decoded.
+constexpr std::size_t PAGE_SLICE_BYTES = 1 << 20;
+// The decoded text of a larger page gives its room back once the page is read.
+constexpr std::size_t KEPT_TEXT_UNITS = 1 << 20;
+
+// The parts of an entry of a page that was read in part or whose links were left out.
+constexpr std::u16string_view FIRST_BYTES_TEXT = u"only its first ";
+constexpr std::u16string_view OF_TEXT = u" of ";
+constexpr std::u16string_view BYTES_READ_TEXT = u" bytes read";
+constexpr std::u16string_view LINKS_LEFT_OUT_TEXT = u" links left out as too long";
+
+void StoreDate(PageInfo& info, std::uint64_t fileTime) {
+    const UtcDate date = UtcDateOfFileTime(fileTime);
+    info.day = date.day;
+    info.month = date.month;
+    info.year = date.year;
+    info.hasDate = 1;
+}
+
+// Opens and maps the page file, building its full path as the log shows it; a failure is
+// logged. False when it cannot be read.
+bool OpenPageFileOrLog(const CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
+                       PageReadingBuffers& buffers, std::u16string& systemErrorText) {
+    env.log.SelectStage(STAGE_FILE_PARSE);
+    std::u16string& folderPart = buffers.folderPart;
+    std::u16string& ownName = buffers.ownName;
+    if (!env.tree.BuildLocalPath(page, folderPart, ownName)) {
+        FormatSystemError(ENAMETOOLONG, systemErrorText);
+        env.log.LogFailure(env.tree.item(page).name, systemErrorText);
+        return false;
+    }
+    std::u16string& fullPath = buffers.fullPath;
+    fullPath.assign(site.text);
+    fullPath += folderPart;
+    AppendLocalName(fullPath, ownName);
+    if (!OpenPageFile(site, folderPart, ownName, buffers.file, systemErrorText)) {
+        env.log.LogFailure(fullPath, systemErrorText);
+        return false;
+    }
+    return true;
+}
+
+// Logs the page as read, saying so when only a part of its file was read and when some of
+// its links were left out.
+void LogRead(const CrawlEnvironment& env, const PageReadingBuffers& buffers,
+             std::uint32_t linksLeftOut) {
+    const FileAccess& file = buffers.file;
+    std::u16string cut;
+    if (file.WholeSize() > file.Size()) {
+        cut = FIRST_BYTES_TEXT;
+        cut += CellText().Number(file.Size()).Literal(OF_TEXT).Number(file.WholeSize()).View();
+        cut += BYTES_READ_TEXT;
+    }
+    std::u16string leftOut;
+    if (linksLeftOut > 0) {
+        leftOut = CellText().Number(linksLeftOut).View();
+        leftOut += LINKS_LEFT_OUT_TEXT;
+    }
+    env.log.LogStage(LOG_OK, buffers.fullPath, cut, leftOut);
+}
 
 // The page is the index file that stands for its folder: the first of INDEX_FILE_NAMES that the
 // folder holds. address: scratch.
@@ -42,38 +103,6 @@ bool IsFoldersOwnPage(const SiteTree& tree, std::uint32_t page, std::u16string& 
     return false;
 }
 
-void StoreDate(PageInfo& info, std::uint64_t fileTime) {
-    const UtcDate date = UtcDateOfFileTime(fileTime);
-    info.day = date.day;
-    info.month = date.month;
-    info.year = date.year;
-    info.hasDate = 1;
-}
-
-// Opens and maps the page file and logs the outcome; false when it cannot be read.
-bool OpenLoggedPageFile(const CrawlEnvironment& env, const LocalSiteFolder& site,
-                        std::uint32_t page, PageReadingBuffers& buffers,
-                        std::u16string& systemErrorText) {
-    env.log.SelectStage(STAGE_FILE_PARSE);
-    std::u16string& folderPart = buffers.folderPart;
-    std::u16string& ownName = buffers.ownName;
-    if (!env.tree.BuildLocalPath(page, folderPart, ownName)) {
-        FormatSystemError(ENAMETOOLONG, systemErrorText);
-        env.log.LogStage(LOG_FAILED, env.tree.item(page).name, systemErrorText);
-        return false;
-    }
-    std::u16string& fullPath = buffers.fullPath;
-    fullPath.assign(site.text);
-    fullPath += folderPart;
-    AppendLocalName(fullPath, ownName);
-    if (!OpenPageFile(site, folderPart, ownName, buffers.file, systemErrorText)) {
-        env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
-        return false;
-    }
-    env.log.LogStage(LOG_OK, fullPath);
-    return true;
-}
-
 }  // namespace
 
 void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPageRules& rules,
@@ -86,7 +115,7 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
     FileAccess& file = buffers.file;
     // A blocked page is never opened; it counts as processed all the same.
     if (!BlockDisallowedPage(env.tree, rules.robots, page, buffers.fullPath) &&
-        OpenLoggedPageFile(env, site, page, buffers, systemErrorText)) {
+        OpenPageFileOrLog(env, site, page, buffers, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         // The time of the file as it was opened: the content read is the content dated.
         info.fileTime = file.LastWriteTime();
@@ -94,7 +123,9 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));
         std::u16string& text = buffers.text;
-        if (DecodePageText(bytes, {}, text)) {
+        const std::uint32_t refusedBefore = links.scan.refusedInnerLinks;
+        if (DecodePageTextInSlices(bytes, {}, PAGE_SLICE_BYTES, text,
+                                   [&file](std::size_t done) { file.ReleaseViewBefore(done); })) {
             ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
             info.changeFrequency = ChangeFrequency::WEEKLY;
             info.priority = DEFAULT_PRIORITY;
@@ -103,7 +134,9 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
             if (rules.indexFileAsDirectory && IsFoldersOwnPage(env.tree, page, buffers.folderPart))
                 info.flags |= page_flag::DIRECTORY_ADDRESS;
         }
+        LogRead(env, buffers, links.scan.refusedInnerLinks - refusedBefore);
         file.Close();
+        if (text.capacity() > KEPT_TEXT_UNITS) std::u16string().swap(text);
     }
     env.progress.SetSitePosition(env.tree.CountProcessedPage());
     (void)env.tree.SetVisited(page, true);

@@ -32,13 +32,16 @@ struct PageReadingBuffers {
 
 // Reads one page of a local crawl: shows its address; a page that rules.robots disallows is
 // blocked (BlockDisallowedPage) and not opened; any other has its file opened within the site
-// folder (logged as "File Parsing" with the full path, and the reason when it fails), is dated
-// with the UTC day of the file's last write, has its links extracted (COUNT_LINKS, into
-// links), is confirmed weekly at priority 0.5 and gets its directives applied
-// (ApplyPageDirectives); with rules.indexFileAsDirectory a folder's first index file of
-// index.html, index.htm and index.php is flagged DIRECTORY_ADDRESS. Whatever happens the page
-// counts as processed and is marked visited. systemErrorText receives the error text of a
-// failed open; buffers are scratch, their content after the call is of no use.
+// folder and at most MAX_PAGE_BYTES of it read, decoded slice by slice so that the file's
+// bytes and the text are not both held whole; it is dated with the UTC day of the file's last
+// write, has its links extracted (COUNT_LINKS, into links), is confirmed weekly at priority
+// 0.5 and gets its directives applied (ApplyPageDirectives); with rules.indexFileAsDirectory a
+// folder's first index file of index.html, index.htm and index.php is flagged
+// DIRECTORY_ADDRESS. Logged as "File Parsing" with the full path once read, with what was not: the
+// bytes past the limit, the links the tree refused as too long; or with the reason the file could
+// not be read. Whatever happens the page counts as processed and is marked visited.
+// systemErrorText receives the error text of a failed open; buffers are scratch, their
+// content after the call is of no use.
 void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPageRules& rules,
                    const LocalSiteFolder& site, std::uint32_t page, PageReadingBuffers& buffers,
                    std::u16string& systemErrorText);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::u16string_view ROBOTS_FILE_NAME = u"robots.txt";
 constexpr std::u16string_view SITEMAP_PREFIX = u"Sitemap:";
-constexpr std::u16string_view EVERY_PAGE_BLOCKED = u"every page blocked";
+constexpr std::u16string_view EVERY_PAGE_BLOCKED = u"; every page is blocked";
 // Longest part of a Sitemap line's address that is logged.
 constexpr std::size_t MAX_LOGGED_ADDRESS = 300;
 
@@ -47,7 +47,7 @@ void ReadSiteRobots(const LocalSiteFolder& site, ProcessingLog& log, FileAccess&
             rules = RobotsRules();
             return;
         }
-        log.LogStage(LOG_FAILED, fullPath, systemErrorText, EVERY_PAGE_BLOCKED);
+        log.LogFailure(fullPath, systemErrorText + std::u16string(EVERY_PAGE_BLOCKED));
         rules = RobotsRules::DisallowAll(WideToUtf8(ROBOTS_FILE_NAME) + " cannot be read");
         return;
     }

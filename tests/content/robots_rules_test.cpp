@@ -145,10 +145,12 @@ TEST(RobotsRulesTest, DecodedTreePathsAreEncodedBeforeTheyCompare) {
         "Disallow: /100%25.html\n"
         "Disallow: /caf\xC3\xA9/\n");
     EXPECT_NE(rules.BlockingRuleForDecodedPath(u"/release notes.html"), nullptr);
-    EXPECT_NE(rules.BlockingRuleForDecodedPath(u"/100%.html"), nullptr);
+    EXPECT_NE(rules.BlockingRuleForDecodedPath(u"/100%25.html"), nullptr);
     EXPECT_NE(rules.BlockingRuleForDecodedPath(u"/caf\u00e9/menu.html"), nullptr);
-    // A decoded "%41" is those three characters, not an escape of 'A'.
-    EXPECT_EQ(rules.BlockingRuleForDecodedPath(u"/%41"), nullptr);
+    // The tree keeps a '%' as "%25": "/%2541" names the characters "%41", not 'A'.
+    rules.Parse("User-agent: *\nDisallow: /A\n");
+    EXPECT_EQ(rules.BlockingRuleForDecodedPath(u"/%2541"), nullptr);
+    EXPECT_NE(rules.BlockingRuleForDecodedPath(u"/A.html"), nullptr);
 }
 
 TEST(RobotsRulesTest, AFailedFileDisallowsAllButItself) {

@@ -66,14 +66,6 @@ SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
     });
 }
 
-// Every occurrence of the site folder replaced by "<site>".
-std::string MaskSiteFolder(std::string text, const std::string& folder) {
-    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
-        text.replace(at, folder.size(), "<site>");
-    }
-    return text;
-}
-
 struct Outcome {
     std::string tree;
     std::string logPanel;
@@ -101,8 +93,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     ASSERT_TRUE(test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
     test::Click(okButton);
     outcome.crawlConfirmed = true;
-    ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+    ASSERT_TRUE(test::WaitFor([&application] {
+        return IsWindowEnabled(application.sourcePanel.generateButton.window);
+    })) << "the crawl found nothing";
     test::ProcessEvents();
     (void)test::SaveScreenshot(application.mainWindow.frame.window, "local_crawl_basic");
     outcome.tree =
@@ -140,8 +133,13 @@ void ExpectScenario(const std::string& scenario, const std::string& siteFolder) 
         EXPECT_TRUE(MatchesExpectedFile(scenario, name, actual, why)) << why;
     };
     expect("tree.txt", outcome.tree);
-    expect("log_panel.txt", MaskSiteFolder(outcome.logPanel, siteFolder));
-    expect("LOG.txt", MaskSiteFolder(ReadWholeFile(startFolder.Path() + "/LOG.txt"), siteFolder));
+    // The folders are temporary and the times depend on the machine.
+    const auto masked = [&](const std::string& text) {
+        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(text, siteFolder, "<site>"),
+                                                     mapFolder.Path(), "<map>"));
+    };
+    expect("log_panel.txt", masked(outcome.logPanel));
+    expect("LOG.txt", masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")));
     const std::string mapFile = mapFolder.Path() + "/sitemap.xml";
     expect("sitemap.xml", ReadWholeFile(mapFile));
     EXPECT_TRUE(test::ValidatesAgainst(mapFile, "sitemap.xsd"));

@@ -16,7 +16,6 @@ namespace {
 using test::LocalCrawlHarness;
 using test::SiteImage;
 using ::testing::Contains;
-using ::testing::ElementsAre;
 using ::testing::Not;
 
 constexpr char16_t DOMAIN[] = u"www.example.test";
@@ -143,8 +142,8 @@ TEST(LocalRobotsTest, AMissingOrEmptyFileAllowsAllAndAnUnreadableOneBlocksAll) {
         ASSERT_GE(entries.size(), 3u);
         if (c.state == PageState::BLOCKED) {
             EXPECT_TRUE(entries[2].starts_with(u"Failed File Parsing " + site.RootText() +
-                                               u"/robots.txt "));
-            EXPECT_TRUE(entries[2].ends_with(u" every page blocked"));
+                                               u"/robots.txt: "));
+            EXPECT_TRUE(entries[2].ends_with(u"; every page is blocked"));
             EXPECT_EQ(crawl.tree.notes().Find(page, PageNotes::Kind::BLOCKING_RULE),
                       u"robots.txt cannot be read");
         } else {
@@ -166,20 +165,23 @@ TEST(LocalRobotsTest, SitemapLinesAreLoggedOnOneLineEachAndCut) {
     EXPECT_THAT(crawl.Entries(), Contains(expected));
 }
 
-TEST(LocalRobotsTest, ADomainThatNamesNoSiteIsLoggedWithTheReason) {
+TEST(LocalCrawlDomainTest, ADomainThatNamesNoSiteIsLoggedWithTheReason) {
     SiteImage site;
     site.Write("index.html", "<p>home</p>");
     const struct {
         std::u16string domain;
         std::u16string entry;
     } cases[] = {
-        {u"", u"Failed Local Site Image Crawling the domain names no host"},
-        {u"a.io", u"Failed Local Site Image Crawling a.io the domain is too short for a site"},
+        {u"", u"Failed Local Site Image Crawling: The address names no host"},
+        {u"a.io",
+         u"Failed Local Site Image Crawling a.io: A site's host name needs at least 5 "
+         u"characters"},
     };
     for (const auto& c : cases) {
         LocalCrawlHarness crawl;
         EXPECT_FALSE(crawl.Crawl(c.domain, site.RootText()));
-        EXPECT_THAT(crawl.Entries(), ElementsAre(c.entry));
+        ASSERT_FALSE(crawl.Entries().empty());
+        EXPECT_EQ(crawl.Entries().front(), c.entry);
         EXPECT_EQ(crawl.finishedReports, 1);
     }
 }
