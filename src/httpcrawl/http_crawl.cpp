@@ -63,7 +63,8 @@ class HttpCrawl {
         if (!Stopped()) FileStartPage();
         env.progress.SetSiteTotal(env.tree.pageCount());
         CrawlPages();
-        return EndNormally();
+        EndNormally();
+        return true;
     }
 
   private:
@@ -163,6 +164,8 @@ class HttpCrawl {
     void FileStartPage() {
         switch (startOutcome) {
             case StartOutcome::LOCATED:
+                // A location the tree refuses (another host, say) leaves the start page out;
+                // the crawl goes on with what "/" gave.
                 (void)FileFromServer(address);
                 return;
             case StartOutcome::READ: {
@@ -178,10 +181,7 @@ class HttpCrawl {
     }
 
     bool FileFromServer(std::u16string_view location) {
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER, result, index, text);
+        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER).filed();
     }
 
     // The display opens before the first connection, so that a slow server shows, and can be
@@ -232,13 +232,12 @@ class HttpCrawl {
 
     [[nodiscard]] bool Stopped() const { return env.control.StopRequested(); }
 
-    bool EndNormally() {
+    void EndNormally() {
         LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         env.progress.EnableOk();
         session.Close();
         env.siteMap.RepaintTree();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
-        return true;
     }
 
     // A crawl that ends before its site was made leaves no site behind.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/page_decoding.h"
 #include "httpcrawl/http_response.h"
 #include "platform/net/tcp_socket.h"
 
@@ -11,10 +12,10 @@ namespace bw {
 
 // Time and size limits of one fetch; the defaults are the program's.
 struct FetchLimits {
-    std::uint32_t connectTimeoutMs = 15'000;  // per connection attempt
-    std::uint32_t idleTimeoutMs = 30'000;     // every send and receive without progress
-    std::uint32_t totalTimeoutMs = 120'000;   // the whole fetch, connection included
-    std::size_t maxReplyBytes = 64u << 20;    // longer replies are cut here and still handled
+    std::uint32_t connectTimeoutMs = 15'000;     // per connection attempt
+    std::uint32_t idleTimeoutMs = 30'000;        // every send and receive without progress
+    std::uint32_t totalTimeoutMs = 120'000;      // the whole fetch, connection included
+    std::size_t maxReplyBytes = MAX_PAGE_BYTES;  // longer replies are cut here and still handled
     // Asked at least every TcpSocket::WAIT_SLICE_MS while the fetch waits; false ends the
     // fetch as STOPPED. Empty: the fetch waits without asking.
     KeepWaiting keepGoing;

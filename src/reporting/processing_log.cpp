@@ -190,9 +190,8 @@ bool ProcessingLog::LogFailure(std::u16string_view detail, std::u16string_view r
     return true;
 }
 
-bool ProcessingLog::SelectStage(StageCode code) {
-    (void)FindStageText(code, stageText);
-    return true;
+void ProcessingLog::SelectStage(StageCode code) {
+    (void)FindStageText(code, stageText);  // an unlisted code leaves stageText as it was
 }
 
 void ProcessingLog::ClearStage() { stageText = {}; }

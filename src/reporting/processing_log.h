@@ -67,8 +67,8 @@ class ProcessingLog {
     // there is one, ": " + reason. No stage selected: false, nothing logged.
     bool LogFailure(std::u16string_view detail, std::u16string_view reason);
 
-    // Selects the text of a listed stage; any other code keeps the previous one. Always true.
-    bool SelectStage(StageCode code);
+    // Selects the text of a listed stage; any other code keeps the previous one.
+    void SelectStage(StageCode code);
     // Forgets the selected stage (each crawl starts so).
     void ClearStage();
     // The text of the stage selected last; empty when none.

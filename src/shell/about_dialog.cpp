@@ -32,10 +32,10 @@ std::u16string LinkMarkupOf(std::u16string_view address) {
 
 }  // namespace
 
-ExAboutWnd::~ExAboutWnd() { (void)SetWindowObject(dialogWindow.window, nullptr); }
+AboutDialog::~AboutDialog() { (void)SetWindowObject(dialogWindow.window, nullptr); }
 
-bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
-                        const char16_t* banner, std::u16string_view productUrl) {
+bool AboutDialog::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
+                         const char16_t* banner, std::u16string_view productUrl) {
     if (description == nullptr || banner == nullptr) return false;
     instance = newInstance;
     productLink.Clear();
@@ -56,7 +56,7 @@ bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char1
                          instance);
 }
 
-bool ExAboutWnd::Open(WindowHandle newOwner) {
+bool AboutDialog::Open(WindowHandle newOwner) {
     owner = newOwner;
     (void)RegisterWindowClass({CLASS_NAME, AboutWndProc, 0, 0, 0, 0});
     dialogWindow.PlaceBesideOwner(owner);
@@ -75,7 +75,7 @@ bool ExAboutWnd::Open(WindowHandle newOwner) {
     return true;
 }
 
-void ExAboutWnd::Close() {
+void AboutDialog::Close() {
     (void)SetWindowObject(dialogWindow.window, nullptr);
     (void)dialogWindow.Destroy();
     for (ControlDesc* control : {&descriptionText, &productLink, &bannerText, &okButton})
@@ -83,9 +83,9 @@ void ExAboutWnd::Close() {
     SendMessage(owner, WM_EX_DIALOG_CLOSED, 0, HandleToLParam(dialogId));
 }
 
-LResult ExAboutWnd::AboutWndProc(WindowHandle window, MessageId message, WParam wParam,
-                                 LParam lParam) {
-    if (ExAboutWnd* dialog = WindowObject<ExAboutWnd>(window)) {
+LResult AboutDialog::AboutWndProc(WindowHandle window, MessageId message, WParam wParam,
+                                  LParam lParam) {
+    if (AboutDialog* dialog = WindowObject<AboutDialog>(window)) {
         switch (message) {
             case WM_LBUTTONDOWN:
                 BringWindowToTop(dialog->owner);

@@ -36,7 +36,7 @@ class MainWindow {
 
     ControlDesc frame;
     WindowHandle statusBar = 0;
-    ExAboutWnd aboutDialog;
+    AboutDialog aboutDialog;
     std::function<bool()> mayClose;
 };
 

@@ -23,6 +23,7 @@ bool SiteTree::Reset() {
     index_.Clear();
     lookup_.Clear();
     names_.Clear();
+    notes_.Clear();
     siteName_ = std::u16string();
     count_ = 0;
     root_ = 0;
@@ -38,51 +39,65 @@ bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
     siteName_ = std::u16string(name);
     siteChangeFrequency_ = ChangeFrequency::WEEKLY;
     std::uint32_t site = 0;
-    return AddItem(siteName_, 0, 0, ItemImage::IMAGE_SITE, ItemImage::IMAGE_SITE, 1, mirrored,
-                   ItemKind::SITE, PageState::NONE, site);
+    return AddItem({.name = siteName_,
+                    .kind = ItemKind::SITE,
+                    .image = ItemImage::IMAGE_SITE,
+                    .inMap = 1,
+                    .mirrored = mirrored},
+                   site);
 }
 
-bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                       ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                       ItemKind kind, PageState state, std::uint32_t& index) {
-    if (name.empty()) return false;
+bool SiteTree::AddItem(const NewItem& added, std::uint32_t& index) {
+    if (added.name.empty()) return false;
+    const std::uint32_t parent = added.parent;
     if (parent == 0) {
-        if (root_ != 0 || kind != ItemKind::SITE) return false;
+        if (root_ != 0 || added.kind != ItemKind::SITE) return false;
     } else {
-        if (!Contains(parent) || kind == ItemKind::SITE ||
+        if (!Contains(parent) || added.kind == ItemKind::SITE ||
             item(parent).page.kind() == ItemKind::PAGE)
             return false;
-        if (after != 0 && (!Contains(after) || item(after).parent != parent)) return false;
+        if (added.after != 0 && (!Contains(added.after) || item(added.after).parent != parent))
+            return false;
     }
     const std::uint32_t parentHash = parent == 0 ? 0 : lookup_.HashOf(parent);
-    const std::uint32_t hash = NameLookup::Hash(parentHash, kind == ItemKind::PAGE, name);
-    return AddChild(name, parent, after, image, selectedImage, inMap, mirrored, kind, state, hash,
-                    false, index);
+    const std::uint32_t hash =
+        NameLookup::Hash(parentHash, added.kind == ItemKind::PAGE, added.name);
+    return AddChild(added, hash, false, index);
+}
+
+bool SiteTree::IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                            std::u16string_view name) const {
+    return index_.parent(x) == parent && IsPage(x) == isPage &&
+           CompareNames(index_.name(x), name) == 0;
+}
+
+std::uint32_t SiteTree::LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                    std::uint32_t hash) const {
+    return lookup_.Find(hash,
+                        [&](std::uint32_t x) { return IsChildNamed(x, parent, isPage, name); });
 }
 
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) {
-    const auto matches = [&](std::uint32_t x) {
-        return index_.parent(x) == parent && IsPage(x) == isPage &&
-               CompareNames(index_.name(x), name) == 0;
-    };
-    if (isPage) return lookup_.Find(hash, matches);
+    if (isPage) return LookUpChild(parent, true, name, hash);
     // The branch met last under this parent, when its hash is this one, is checked before
     // the table, whose line is fetched meanwhile in case it is another branch.
     const std::uint32_t last = index_.lastBranch(parent);
     if (last != 0 && index_.lastBranchHash(parent) == hash) {
         lookup_.Prefetch(hash);
-        if (matches(last)) return last;
+        if (IsChildNamed(last, parent, false, name)) return last;
     }
-    const std::uint32_t found = lookup_.Find(hash, matches);
+    const std::uint32_t found = LookUpChild(parent, false, name, hash);
     if (found != 0) index_.SetLastBranch(parent, found, hash);
     return found;
 }
 
-bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                        ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                        ItemKind kind, PageState state, std::uint32_t hash, bool placed,
+bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
                         std::uint32_t& index) {
+    const std::u16string_view name = child.name;
+    const std::uint32_t parent = child.parent;
+    const std::uint32_t after = child.after;
+    const ItemKind kind = child.kind;
     // Linking reads the item before the new one and its index entry: fetch them while the
     // new item is filled in.
     if (after != 0) {
@@ -104,11 +119,11 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     }
     added.index = index;
     added.parent = parent;
-    added.image = image;
-    added.selectedImage = selectedImage;
-    added.inMap = inMap != 0 ? 1 : 0;
+    added.image = child.image;
+    added.selectedImage = child.image;
+    added.inMap = child.inMap != 0 ? 1 : 0;
     added.page.kind_ = kind;
-    added.page.state_ = state;
+    added.page.state_ = child.state;
     index_.StoreOwn(index, OwnFlags(index));
     lookup_.Insert(hash, index);
     if (parent == 0) {
@@ -121,7 +136,7 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
         Refresh(parent);
     }
     if (kind == ItemKind::PAGE) ++pageCount_;
-    if (mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
+    if (child.mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
     return true;
 }
 
@@ -237,6 +252,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
 bool SiteTree::ConfirmPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
+    if (page.page.state() == PageState::BLOCKED) return false;
     if (page.page.state() == PageState::REACHED) return true;
     page.image = ItemImage::IMAGE_PAGE_REACHED;
     page.selectedImage = ItemImage::IMAGE_PAGE_REACHED;
@@ -246,6 +262,31 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     Refresh(index);
     NotifyCheck(index);
     SetParentReached(page.parent);
+    return true;
+}
+
+bool SiteTree::BlockPage(std::uint32_t index) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    if (page.page.state() == PageState::REACHED) return false;
+    page.image = ItemImage::IMAGE_PAGE_UNREACHED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_UNREACHED;
+    NotifyImages(index);
+    page.inMap = 0;
+    page.page.state_ = PageState::BLOCKED;
+    page.page.visited_ = 1;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    page.page.exclusion = reason;
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
     return true;
 }
 

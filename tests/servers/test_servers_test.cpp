@@ -5,6 +5,7 @@
 #include "platform/net/tcp_socket.h"
 #include "servers/fault_http_server.h"
 #include "servers/nginx_server.h"
+#include "servers/scripted_ftp_server.h"
 
 namespace bw::test {
 namespace {
@@ -51,6 +52,35 @@ TEST(NginxServerTest, ServesTheDocumentRoot) {
         Exchange(nginx.Port(), "GET /index.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(reply.substr(0, 15), "HTTP/1.1 200 OK");
     EXPECT_NE(reply.find("\r\n\r\n<p>hello</p>"), std::string::npos);
+}
+
+// Reads one reply line from the FTP control connection.
+std::string ReadReplyLine(TcpSocket& socket) {
+    std::string line;
+    char c = 0;
+    std::size_t received = 0;
+    while (line.find('\n') == std::string::npos &&
+           socket.Receive(&c, 1, received, 5000) == NetStatus::OK) {
+        line += c;
+    }
+    return line;
+}
+
+TEST(ScriptedFtpServerTest, LogsEveryCommandWithThePasswordBlanked) {
+    ScriptedFtpServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(FtpScript().Account("u", "right").EchoPassword(), error)) << error;
+    TcpSocket socket;
+    ASSERT_EQ(socket.Connect("127.0.0.1", server.Port(), 5000, 5000), NetStatus::OK);
+    EXPECT_TRUE(ReadReplyLine(socket).starts_with("220 "));
+    ASSERT_EQ(socket.SendAll("USER u\r\n", 5000), NetStatus::OK);
+    EXPECT_TRUE(ReadReplyLine(socket).starts_with("331 "));
+    ASSERT_EQ(socket.SendAll("PASS wrong-one\r\n", 5000), NetStatus::OK);
+    EXPECT_EQ(ReadReplyLine(socket), "530 Login incorrect for password wrong-one.\r\n");
+    ASSERT_EQ(socket.SendAll("NOOP\r\n", 5000), NetStatus::OK);
+    EXPECT_TRUE(ReadReplyLine(socket).starts_with("200 "));
+
+    EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER u", "PASS ****", "NOOP"}));
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, AboutLinksToTheProductPageOnlyWhenThereIsOne) {
         return true;
     });
     for (std::u16string address : {u"https://brindlewick.test/about?a=1&b=2", u""}) {
-        ExAboutWnd about;
+        AboutDialog about;
         ASSERT_TRUE(about.Layout(0, application->uiFont, u"description", u"banner", address));
         ASSERT_TRUE(about.Open(application->mainWindow.frame.window));
         if (address.empty()) {

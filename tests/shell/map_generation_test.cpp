@@ -34,11 +34,8 @@ class MapGenerationTest : public test::ApplicationTest {
         ApplicationTest::SetUp();
         SiteTree& tree = application->siteMapPanel.tree();
         ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t page = 0;
-        std::u16string text;
-        ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER, result,
-                                    page, text));
+        ASSERT_TRUE(
+            tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
         ASSERT_TRUE(used.WriteFile("sitemap.xml", "the map of before"));
         previousBox = ReplaceMessageBox(
             [this](WindowHandle, std::u16string_view text, std::u16string_view, std::uint32_t) {

@@ -61,12 +61,10 @@ class SourcePanelTest : public test::ApplicationTest {
             crawlsRun.push_back("http");
             (void)environment.tree.Reset();
             if (!pagesFound) return;
-            AddressResult result = AddressResult::NONE;
-            std::uint32_t index = 0;
-            std::u16string text;
             ASSERT_TRUE(environment.tree.CreateSite(u"www.example.test", true));
-            ASSERT_TRUE(environment.tree.AddAddress(
-                u"www.example.test/a.html", AddressOrigin::FROM_SERVER, result, index, text));
+            ASSERT_TRUE(
+                environment.tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER)
+                    .filed());
         };
         app.crawls.entries.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
             crawlsRun.push_back("local");

@@ -1,12 +1,12 @@
 #include "sitemap/site_map_writer.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "map_job.h"
 #include "platform/files/process_conditions.h"
 #include "platform/files/scratch_folder.h"
 #include "reporting/processing_log.h"
@@ -18,6 +18,7 @@
 namespace bw {
 namespace {
 
+using test::FolderNames;
 using test::ReadFileBytes;
 using test::ScratchFolder;
 using test::ValidatesAgainst;
@@ -38,15 +39,6 @@ constexpr std::string_view SITE_ENTRY =
     "</url>\r\n";
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-std::vector<std::string> FolderContents(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class SiteMapWriterTest : public ::testing::Test {
   protected:
@@ -129,14 +121,14 @@ TEST_F(SiteMapWriterTest, WritesTheSiteAndEveryPageInTheMap) {
                                  "</urlset>";
     EXPECT_EQ(MapBytes(), expected);
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
-    EXPECT_EQ(FolderContents(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
 
     EXPECT_EQ(startFolder, u"/start/here");
     EXPECT_EQ(chooserTitle, MAP_FOLDER_TITLE_TEXT.text);
     const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Successfully\r\n"
+              u"The Site Map was Generated Succesfully\r\n"
               u"Written to " +
                   folder + u"/sitemap.xml: one file, 6 addresses");
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> counted = {
@@ -170,6 +162,36 @@ TEST_F(SiteMapWriterTest, NoPageInTheMapGivesTheSiteEntryAlone) {
     EXPECT_TRUE(counter.empty());
 }
 
+TEST_F(SiteMapWriterTest, OnlyReadPagesAreWrittenAndIndexFilesMayStandForTheirDirectory) {
+    test::TreeBuilder build(tree);
+    const std::uint32_t docs = build.Branch(build.Site(), u"docs");
+    const std::uint32_t docsIndex = build.Page(docs, u"index.html");
+    tree.page(docsIndex).flags = page_flag::DIRECTORY_ADDRESS;
+    build.Page(docs, u"guide.html");
+    const std::uint32_t siteIndex = build.Page(build.Site(), u"index.html");
+    tree.page(siteIndex).flags = page_flag::DIRECTORY_ADDRESS;
+    // Pages a crawl never read, could not read or was kept from, under a checked directory.
+    for (const std::u16string_view address :
+         {u"http://www.example.test/docs/missing.html", u"http://www.example.test/docs/x.html"}) {
+        const FilingResult filing = tree.AddAddress(address, AddressOrigin::FROM_LINK);
+        ASSERT_EQ(filing.kind, AddressResult::NEW_PAGE);
+        if (address.ends_with(u"x.html")) {
+            ASSERT_TRUE(tree.BlockPage(filing.page));
+        }
+    }
+    ASSERT_TRUE(tree.ApplyToBranch(docs, EditKind::CHECK, 1));
+
+    ASSERT_TRUE(GenerateSiteMap(context));
+
+    const std::string map = MapBytes();
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>"), 3u) << map;
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/</loc>"), 1u);
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/docs/</loc>"), 1u);
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/docs/guide.html</loc>"),
+              1u);
+    EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
+}
+
 TEST_F(SiteMapWriterTest, NothingHappensWithoutPagesOrWhenCancelled) {
     test::TreeBuilder build(tree);
     EXPECT_FALSE(GenerateSiteMap(context));  // pageCount 0: no folder is asked for
@@ -180,7 +202,7 @@ TEST_F(SiteMapWriterTest, NothingHappensWithoutPagesOrWhenCancelled) {
     EXPECT_FALSE(GenerateSiteMap(context));
     EXPECT_EQ(folderRequests, 1);
     EXPECT_EQ(log.Text(), u"");
-    EXPECT_TRUE(FolderContents(scratch.Path()).empty());
+    EXPECT_TRUE(FolderNames(scratch.Path()).empty());
 }
 
 TEST_F(SiteMapWriterTest, ReplacesALongerMapCompletely) {
@@ -192,7 +214,7 @@ TEST_F(SiteMapWriterTest, ReplacesALongerMapCompletely) {
     EXPECT_EQ(map.substr(0, 5), "<?xml");
     EXPECT_EQ(map.substr(map.size() - 9), "</urlset>");
     EXPECT_EQ(map.find('o' + std::string(20, 'o')), std::string::npos);
-    EXPECT_EQ(FolderContents(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
 }
 
 TEST_F(SiteMapWriterTest, FailedWriteLeavesTheOldMap) {
@@ -207,7 +229,7 @@ TEST_F(SiteMapWriterTest, FailedWriteLeavesTheOldMap) {
         EXPECT_FALSE(GenerateSiteMap(context));
     }
     EXPECT_EQ(MapBytes(), oldMap);
-    EXPECT_EQ(FolderContents(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
               u"Failed Writing the Site Map File " +
@@ -229,8 +251,8 @@ TEST_F(SiteMapWriterTest, FolderThatCannotTakeTheFile) {
 
 TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     test::TreeBuilder build(tree);
-    // 400 spaces fit an address but their escapes (1,200 characters) do not.
-    const std::u16string spaces = std::u16string(400, u' ') + u".html";
+    // 700 spaces fit an address but their escapes (2,100 characters) do not fit a map.
+    const std::u16string spaces = std::u16string(700, u' ') + u".html";
     build.Page(build.Site(), spaces);
     build.Page(build.Site(), u"kept.html");
     ASSERT_TRUE(GenerateSiteMap(context));
@@ -238,8 +260,15 @@ TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     EXPECT_EQ(test::CountOccurrences(map, "<url>"), 2u);
     EXPECT_NE(map.find("<loc>http://www.example.test/kept.html</loc>"), std::string::npos);
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
-    EXPECT_NE(log.Text().find(u"Failed Making the Canonical Address http://www.example.test/ "),
-              std::u16string::npos);
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
+    EXPECT_EQ(log.Text(),
+              u"Starting of Site Map Generating...\r\n"
+              u"Failed Making the Canonical Address http://www.example.test/" +
+                  spaces +
+                  u" the canonical address is longer than 2048 characters\r\n"
+                  u"The Site Map was Generated Succesfully (Addresses Left Out: 1)\r\n"
+                  u"Written to " +
+                  folder + u"/sitemap.xml: one file, 2 addresses");
     EXPECT_EQ(counter.back(), (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
 }
 

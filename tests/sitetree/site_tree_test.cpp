@@ -17,8 +17,13 @@ std::uint32_t Add(SiteTree& tree, std::u16string_view name, std::uint32_t parent
     const ItemImage image =
         kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
     std::uint32_t index = 0;
-    EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 0, false, kind,
-                             kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE, index));
+    EXPECT_TRUE(tree.AddItem({.name = name,
+                              .parent = parent,
+                              .after = after,
+                              .kind = kind,
+                              .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                              .image = image},
+                             index));
     return index;
 }
 
@@ -99,21 +104,19 @@ TEST(SiteTreeAddItem, LinksWhereToldAndRefusesWhatWouldBreakTheTree) {
     EXPECT_EQ(tree.item(b).hasNextSibling, 0);
     EXPECT_EQ(tree.item(c).page.state(), PageState::LISTED);
 
-    std::uint32_t index = 0;
-    const auto img = ItemImage::IMAGE_BRANCH;
+    const NewItem refused[] = {
+        {.name = u"", .parent = root},                           // no name
+        {.name = u"x", .parent = 99},                            // an unknown parent
+        {.name = u"x", .parent = c},                             // a page as parent
+        {.name = u"x", .parent = b, .after = a},                 // after another parent's child
+        {.name = u"x", .parent = 0, .kind = ItemKind::SITE},     // a second SITE item
+        {.name = u"x", .parent = root, .kind = ItemKind::SITE},  // a SITE item below the site
+    };
     const std::uint32_t before = tree.count();
-    EXPECT_FALSE(
-        tree.AddItem(u"", root, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", 99, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", c, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", b, a, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", 0, 0, img, img, 0, false, ItemKind::SITE, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", root, 0, img, img, 0, false, ItemKind::SITE, PageState::NONE, index));
+    for (const NewItem& item : refused) {
+        std::uint32_t index = 0;
+        EXPECT_FALSE(tree.AddItem(item, index));
+    }
     EXPECT_EQ(tree.count(), before);
     EXPECT_EQ(tree.pageCount(), 1u);
 }
@@ -125,11 +128,20 @@ TEST(SiteTreeMirror, InsertionsAreReportedAndACountMismatchAnswersFalse) {
     ASSERT_TRUE(tree.CreateSite(HOST, true));
     std::uint32_t page = 0;
     const auto img = ItemImage::IMAGE_PAGE_LISTED;
-    ASSERT_TRUE(tree.AddItem(u"a.html", tree.root(), 0, img, img, 1, true, ItemKind::PAGE,
-                             PageState::LISTED, page));
+    const NewItem listed{.name = u"a.html",
+                         .parent = tree.root(),
+                         .kind = ItemKind::PAGE,
+                         .state = PageState::LISTED,
+                         .image = img};
+    NewItem shown = listed;
+    shown.inMap = 1;
+    shown.mirrored = true;
+    ASSERT_TRUE(tree.AddItem(shown, page));
     std::uint32_t hidden = 0;
-    ASSERT_TRUE(tree.AddItem(u"b.html", tree.root(), page, img, img, 0, false, ItemKind::PAGE,
-                             PageState::LISTED, hidden));
+    NewItem notShown = listed;
+    notShown.name = u"b.html";
+    notShown.after = page;
+    ASSERT_TRUE(tree.AddItem(notShown, hidden));
     EXPECT_EQ(tree.item(page).node, RecordingMirror::NODE_BASE + page);
     EXPECT_EQ(tree.item(hidden).node, 0u);
     ASSERT_EQ(mirror.events.size(), 2u);
@@ -138,8 +150,11 @@ TEST(SiteTreeMirror, InsertionsAreReportedAndACountMismatchAnswersFalse) {
     // Now the view is one node short of the model: every mirrored insertion fails, but the
     // item stays in the tree.
     std::uint32_t third = 0;
-    EXPECT_FALSE(tree.AddItem(u"c.html", tree.root(), hidden, img, img, 0, true, ItemKind::PAGE,
-                              PageState::LISTED, third));
+    NewItem mismatched = listed;
+    mismatched.name = u"c.html";
+    mismatched.after = hidden;
+    mismatched.mirrored = true;
+    EXPECT_FALSE(tree.AddItem(mismatched, third));
     EXPECT_EQ(third, 4u);
     EXPECT_EQ(tree.count(), 4u);
     EXPECT_EQ(tree.item(hidden).nextSibling, third);
@@ -167,11 +182,14 @@ TEST(SiteTreeConfirmPage, ReachesThePageAndItsParentOnce) {
         ASSERT_TRUE(tree.CreateSite(HOST, true));
         std::uint32_t dir = 0, page = 0;
         const auto img = ItemImage::IMAGE_PAGE_UNREACHED;
-        ASSERT_TRUE(tree.AddItem(u"d", tree.root(), 0, ItemImage::IMAGE_BRANCH,
-                                 ItemImage::IMAGE_BRANCH, 0, true, ItemKind::BRANCH,
-                                 PageState::NONE, dir));
-        ASSERT_TRUE(
-            tree.AddItem(u"p.html", dir, 0, img, img, 0, true, ItemKind::PAGE, c.start, page));
+        ASSERT_TRUE(tree.AddItem({.name = u"d", .parent = tree.root(), .mirrored = true}, dir));
+        ASSERT_TRUE(tree.AddItem({.name = u"p.html",
+                                  .parent = dir,
+                                  .kind = ItemKind::PAGE,
+                                  .state = c.start,
+                                  .image = img,
+                                  .mirrored = true},
+                                 page));
         mirror.events.clear();
 
         EXPECT_TRUE(tree.ConfirmPage(page));
@@ -203,6 +221,100 @@ TEST(SiteTreeConfirmPage, ReachesThePageAndItsParentOnce) {
     EXPECT_FALSE(tree.ConfirmPage(7));
 }
 
+TEST(SiteTreeBlockPage, ABlockedPageIsNeverHandedOutConfirmedOrPutInTheMap) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    ASSERT_TRUE(tree.CreateSite(HOST, true));
+    const FilingResult blocked =
+        tree.AddAddress(u"http://www.example.test/private/a.html", AddressOrigin::FROM_LINK);
+    const FilingResult open =
+        tree.AddAddress(u"http://www.example.test/open.html", AddressOrigin::FROM_LINK);
+    ASSERT_TRUE(tree.SetInMap(blocked.page, true));
+    mirror.events.clear();
+
+    ASSERT_TRUE(tree.BlockPage(blocked.page));
+    tree.SetNote(blocked.page, PageNotes::Kind::BLOCKING_RULE, u"Disallow: /private/");
+    const TreeItem& item = tree.item(blocked.page);
+    EXPECT_EQ(item.page.state(), PageState::BLOCKED);
+    EXPECT_EQ(item.inMap, 0);
+    const std::vector<MirrorEvent> expected = {
+        {MirrorEvent::Kind::IMAGES, blocked.page, 1, ItemImage::IMAGE_PAGE_UNREACHED},
+        {MirrorEvent::Kind::CHECK, blocked.page, 0, ItemImage::IMAGE_PAGE_UNREACHED}};
+    EXPECT_EQ(mirror.events, expected);
+    std::uint32_t next = 0;
+    ASSERT_TRUE(tree.NextUnvisitedPage(next));
+    EXPECT_EQ(next, open.page);
+    EXPECT_FALSE(tree.ConfirmPage(blocked.page));
+    EXPECT_EQ(
+        tree.AddAddress(u"http://www.example.test/private/a.html", AddressOrigin::FROM_SERVER).kind,
+        AddressResult::KNOWN_PAGE);
+    EXPECT_EQ(item.page.state(), PageState::BLOCKED);  // the server's word does not read it
+    EXPECT_EQ(tree.notes().Find(blocked.page, PageNotes::Kind::BLOCKING_RULE),
+              u"Disallow: /private/");
+    EXPECT_TRUE(tree.notes().Find(blocked.page, PageNotes::Kind::CANONICAL_ADDRESS).empty());
+
+    // A page that was read stays read; only pages are blocked.
+    ASSERT_TRUE(tree.ConfirmPage(open.page));
+    EXPECT_FALSE(tree.BlockPage(open.page));
+    EXPECT_FALSE(tree.BlockPage(tree.root()));
+    ASSERT_TRUE(tree.Reset());
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    EXPECT_TRUE(tree.notes().Find(blocked.page, PageNotes::Kind::BLOCKING_RULE).empty());
+}
+
+TEST(SiteTreeLeaveOutOfMap, UnchecksWithTheReasonAndLetsTheUserCheckAgain) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    ASSERT_TRUE(tree.CreateSite(HOST, true));
+    const std::uint32_t page =
+        tree.AddAddress(u"http://www.example.test/p.html", AddressOrigin::FROM_SERVER).page;
+    mirror.events.clear();
+    ASSERT_TRUE(tree.LeaveOutOfMap(page, MapExclusion::NOINDEX));
+    EXPECT_EQ(tree.item(page).inMap, 0);
+    EXPECT_EQ(tree.page(page).exclusion, MapExclusion::NOINDEX);
+    EXPECT_EQ(mirror.events, (std::vector<MirrorEvent>{{MirrorEvent::Kind::CHECK, page, 0,
+                                                        ItemImage::IMAGE_PAGE_REACHED}}));
+    tree.ClearVisited();
+    std::uint32_t next = 0;
+    EXPECT_FALSE(tree.NextMapPage(next));
+    ASSERT_TRUE(tree.SetInMap(page, true));
+    tree.ClearVisited();
+    ASSERT_TRUE(tree.NextMapPage(next));
+    EXPECT_EQ(next, page);
+    EXPECT_FALSE(tree.LeaveOutOfMap(tree.root(), MapExclusion::CANONICAL));
+}
+
+TEST(SiteTreeFindPlanned, FindsOnlyPagesTheTreeHoldsAndFilesNothing) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    const std::uint32_t page =
+        tree.AddAddress(u"http://www.example.test/a/b/Page.html", AddressOrigin::FROM_LINK).page;
+    const std::uint32_t deep =
+        tree.AddAddress(u"http://www.example.test/1/2/3/4/5/6/7/8/9/deep.html",
+                        AddressOrigin::FROM_LINK)
+            .page;
+    const std::uint32_t count = tree.count();
+    const struct {
+        std::u16string_view address;
+        std::uint32_t found;
+    } cases[] = {
+        {u"http://WWW.example.test/a//b/Page.html", page},
+        {u"http://www.example.test/1/2/3/4/5/6/7/8/9/deep.html", deep},
+        {u"http://www.example.test/a/b/page.html", page},  // names compare as filing compares
+        {u"http://www.example.test/a/Page.html", 0},
+        {u"http://www.example.test/a/b/", 0},
+        {u"http://www.example.test/a/b/c/new.html", 0},
+        {u"http://elsewhere.test/a/b/Page.html", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tree.FindPlanned(tree.PlanFiling(c.address)), c.found)
+            << std::string(c.address.begin(), c.address.end());
+    }
+    EXPECT_EQ(tree.count(), count);
+}
+
 // SITE[B1[B11[p111], p11], B2[p21], B3[], p0] built in sibling order.
 struct ExampleTree {
     SiteTree tree;
@@ -226,9 +338,16 @@ struct ExampleTree {
         const ItemImage image =
             kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
         std::uint32_t index = 0;
-        EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 1, true, kind,
-                                 kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
-                                 index));
+        EXPECT_TRUE(
+            tree.AddItem({.name = name,
+                          .parent = parent,
+                          .after = after,
+                          .kind = kind,
+                          .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                          .image = image,
+                          .inMap = 1,
+                          .mirrored = true},
+                         index));
         return index;
     }
 };
@@ -319,8 +438,13 @@ TEST(SiteTreePaths, RefusesResultsBeyondTheirLimits) {
     EXPECT_FALSE(tree.BuildFtpPath(page, text));
     EXPECT_TRUE(tree.BuildFtpPath(tree.item(parent).parent, text));
     EXPECT_EQ(text.size(), 6u * 150u);
-    const std::uint32_t wide = Add(tree, std::u16string(150, u'w'), tree.root(), 0, ItemKind::PAGE);
+    const std::size_t longest = SiteTree::MAX_OWN_NAME_LENGTH;
+    const std::uint32_t wide =
+        Add(tree, std::u16string(longest + 1, u'w'), tree.root(), 0, ItemKind::PAGE);
     EXPECT_FALSE(tree.BuildLocalPath(wide, text, own));
+    const std::uint32_t widest =
+        Add(tree, std::u16string(longest, u'v'), tree.root(), 0, ItemKind::PAGE);
+    EXPECT_TRUE(tree.BuildLocalPath(widest, text, own));
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.replySeconds);
+    curl_easy_setopt(handle, CURLOPT_ACCEPTTIMEOUT_MS, limits.acceptMilliseconds);
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
 
     curl_slist_free_all(connectTo);
     connectTo = nullptr;

@@ -13,7 +13,9 @@ namespace bw {
 
 // One libcurl easy handle with the settings every request of the Internet
 // session shares: the time limits, the allowed protocols, the host seam and an
-// error text. RAII; use from one thread at a time.
+// error text. The handle keeps its connections open between transfers, so a
+// later transfer to the same server reuses them. RAII; use from one thread at a
+// time.
 class CurlTransfer {
   public:
     CurlTransfer();
@@ -26,7 +28,8 @@ class CurlTransfer {
     CURL* Handle() const { return handle; }
 
     // Points the transfer at url (UTF-8) for protocols (libcurl's list, "http"),
-    // with the connect and stall limits and at most timeoutMilliseconds in all.
+    // with the connect, stall, reply and accept limits and at most
+    // timeoutMilliseconds in all; never verbose.
     // A host mapped by the host seam is reached at 127.0.0.1 and its port,
     // without a proxy. Failure: false with error (INVALID_URL, OUT_OF_MEMORY).
     [[nodiscard]] bool Prepare(const std::string& url, const char* protocols,

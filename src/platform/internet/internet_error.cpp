@@ -1,5 +1,7 @@
 #include "platform/internet/internet_error.h"
 
+#include "platform/internet/internet_limits.h"
+
 namespace bw {
 
 std::u16string_view InternetErrorText(InternetError error) {
@@ -30,6 +32,15 @@ std::u16string_view InternetErrorText(InternetError error) {
             return u"The reply has no such header.";
         case InternetError::INSUFFICIENT_BUFFER:
             return u"The result is too long.";
+        case InternetError::LOGIN_REFUSED:
+            return u"The server refused the user name or password.";
+        case InternetError::SERVER_REFUSED:
+            return u"The server refused the request.";
+        case InternetError::TRANSFER_INCOMPLETE:
+            return u"The transfer ended before the end of the file.";
+        case InternetError::FILE_TOO_LARGE:
+            static_assert(MAX_FTP_FILE_BYTES == 64 * 1024 * 1024, "the text names the cap");
+            return u"The file is larger than 64 MiB, the most that is read.";
         case InternetError::STOPPED:
             return u"The request was stopped.";
     }

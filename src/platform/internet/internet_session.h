@@ -16,8 +16,9 @@ namespace bw {
 // destruction) ends it. Every operation is synchronous, answers true when done,
 // and records why it failed in LastError. One thread at a time.
 //
-// Today it opens HTTP requests (the directory probe); the FTP connection,
-// listings and file reads join it on the same CurlTransfer settings.
+// It opens HTTP requests (the directory probe); FtpSession (ftp_session.h)
+// makes the FTP connection, listings and file reads on the same CurlTransfer
+// settings.
 class InternetSession {
   public:
     InternetSession() = default;

@@ -26,13 +26,13 @@ namespace bw {
 // the window manager) runs the stop handler. Once OK is enabled Stop is disabled, OK has the
 // focus, and Escape or a close request act as OK. The object must outlive its window.
 // User-interface thread only.
-class ExSiteMapProgrsrDlg final : public ProgressView {
+class ProgressDialog final : public ProgressView {
   public:
-    ExSiteMapProgrsrDlg();
+    ProgressDialog();
     // Destroys the window if it is open, without notifying anyone.
-    ~ExSiteMapProgrsrDlg() override;
-    ExSiteMapProgrsrDlg(const ExSiteMapProgrsrDlg&) = delete;
-    ExSiteMapProgrsrDlg& operator=(const ExSiteMapProgrsrDlg&) = delete;
+    ~ProgressDialog() override;
+    ProgressDialog(const ProgressDialog&) = delete;
+    ProgressDialog& operator=(const ProgressDialog&) = delete;
 
     // Fills the descriptors of the dialog and its controls; creates nothing.
     void Layout(InstanceHandle instance, FontHandle font);

@@ -55,6 +55,7 @@ void SiteMapPanel::DestroyWindows() {
 }
 
 bool SiteMapPanel::Layout(InstanceHandle instance, FontHandle font, const char16_t* title) {
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     (void)PANEL_WINDOW.FillInto(panel_, instance, 0);
     for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
         ControlLayout row = PANEL_CONTROLS.at(i);
@@ -99,12 +100,12 @@ void SiteMapPanel::FillFrequencies() {
 void SiteMapPanel::ResetDisplay() {
     editingEnabled_ = false;
     for (Control editing : EDITING_CONTROLS) {
-        (void)controls_[editing].Disable();
+        controls_[editing].Disable();
     }
     for (Control field :
          {ADDRESS_FIELD, TYPE_FIELD, STATE_FIELD, INNER_LINKS_FIELD, INNER_NOFOLLOW_FIELD,
-          OUTER_LINKS_FIELD, OUTER_NOFOLLOW_FIELD, DATE_FIELD, PRIORITY_FIELD}) {
-        (void)controls_[field].ClearText();
+          OUTER_LINKS_FIELD, OUTER_NOFOLLOW_FIELD, DATE_FIELD, PRIORITY_FIELD, MAP_NOTE_FIELD}) {
+        controls_[field].ClearText();
     }
 }
 
@@ -113,7 +114,7 @@ void SiteMapPanel::RepaintTree() { UpdateWindow(controls_[TREE].window); }
 void SiteMapPanel::EnableEditing() {
     editingEnabled_ = true;
     for (Control editing : EDITING_CONTROLS) {
-        (void)controls_[editing].Enable();
+        controls_[editing].Enable();
     }
 }
 
@@ -270,6 +271,9 @@ void SiteMapPanel::ShowDetails(std::uint32_t index) {
     SetText(OUTER_LINKS_FIELD, isPage ? LinkCountText(page.outerLinks) : u"");
     SetText(OUTER_NOFOLLOW_FIELD, isPage ? LinkCountText(page.outerNofollowLinks) : u"");
     SetText(DATE_FIELD, ModificationDateText(page));
+    SetText(MAP_NOTE_FIELD,
+            MapNoteText(page, tree_.notes().Find(index, PageNotes::Kind::BLOCKING_RULE),
+                        tree_.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)));
     ShowMapSettings(index);
 }
 

@@ -166,11 +166,11 @@ TEST(LogFileOfTheProgram, AtTheEndTheLogIsClosedWithExactlyTheEntriesWritten) {
         EXPECT_EQ(std::filesystem::file_size(logPath), 0u) << "created anew at every start";
         EXPECT_FALSE(IsFree(logPath)) << "held for the whole run";
         program.application->processingLog.AppendLine(u"Starting of Site Map Generating...");
-        program.application->processingLog.AppendLine(u"The Site Map was Generated Successfully");
+        program.application->processingLog.AppendLine(u"The Site Map was Generated Succesfully");
     }
     EXPECT_EQ(ReadBytes(logPath),
               "Starting of Site Map Generating...\r\n\r\n"
-              "The Site Map was Generated Successfully\r\n\r\n");
+              "The Site Map was Generated Succesfully\r\n\r\n");
     EXPECT_TRUE(IsFree(logPath));
 }
 

@@ -52,18 +52,18 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
 
     ProcessingLog& log = application->processingLog;
     log.ClearLog();
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_SESSION));
+    log.SelectStage(STAGE_HTTP_SESSION);
     log.LogStage(LOG_OK);
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_CONNECT));
+    log.SelectStage(STAGE_HTTP_CONNECT);
     log.LogStage(LOG_OK, u"www.example.test");
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_GET));
+    log.SelectStage(STAGE_HTTP_GET);
     for (const char16_t* page :
          {u"index.html", u"about.html", u"docs/guide.html", u"docs/faq.html", u"contact.html"}) {
         log.LogStage(LOG_OK, u"www.example.test/" + std::u16string(page));
     }
     log.LogStage(LOG_FAILED, u"www.example.test/gone.html", u"HTTP/1.1 404 Not Found");
     log.AppendLine(u"Starting of Site Map Generating...");
-    log.AppendLine(u"The Site Map was Generated Successfully");
+    log.AppendLine(u"The Site Map was Generated Succesfully");
     (void)test::SaveScreenshot(application->mainWindow.frame.window, "main_window_with_log");
 
     const std::u16string shown = LogPanelText();
@@ -72,10 +72,10 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
                           u"OK Connecting to Internet HTTP URL www.example.test\r\n"));
     EXPECT_TRUE(shown.ends_with(
         u"Failed Getting HTTP Page www.example.test/gone.html HTTP/1.1 404 Not Found\r\n"
-        u"Starting of Site Map Generating...\r\nThe Site Map was Generated Successfully"));
+        u"Starting of Site Map Generating...\r\nThe Site Map was Generated Succesfully"));
     std::ifstream file(startFolder.Path() + "/LOG.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_TRUE(bytes.ends_with("The Site Map was Generated Successfully\r\n\r\n"));
+    EXPECT_TRUE(bytes.ends_with("The Site Map was Generated Succesfully\r\n\r\n"));
 }
 
 TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
@@ -90,11 +90,7 @@ TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
     // The crawl found a page, so its end offers the map.
     SiteTree& tree = application->siteMapPanel.tree();
     ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t page = 0;
-    std::u16string text;
-    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER, result,
-                                page, text));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
     progress.SetSiteTotal(1);
     progress.SetSitePosition(1);
     progress.EnableOk();
