@@ -34,6 +34,20 @@ std::u16string CurrentDirectory() {
     return directory.size() < START_DIRECTORY_CAPACITY ? directory : std::u16string();
 }
 
+std::u16string Decimal(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// A scaled screen counts in its scaled pixels: 1920 x 1080 at 200 % offers 960 x 540.
+std::u16string ScreenTooSmallText(int width, int height) {
+    return u"Brindlewick needs a screen of at least " + Decimal(MINIMUM_SCREEN_WIDTH) + u" x " +
+           Decimal(MINIMUM_SCREEN_HEIGHT) + u" pixels, and this one offers " + Decimal(width) +
+           u" x " + Decimal(height) +
+           u". Choose a higher resolution or a smaller scale for the screen, and start it "
+           u"again.";
+}
+
 }  // namespace
 
 bool RegisterApplicationClasses(InstanceHandle instance) {
@@ -96,9 +110,12 @@ bool Application::Initialise() {
     font.width -= 2;
     uiFont = CreateFontIndirect(font);
 
-    auto screenWidth = static_cast<std::uint16_t>(GetSystemMetrics(SM_CXSCREEN));
-    auto screenHeight = static_cast<std::uint16_t>(GetSystemMetrics(SM_CYSCREEN));
-    if (screenWidth < MINIMUM_SCREEN_WIDTH || screenHeight < MINIMUM_SCREEN_HEIGHT) return false;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (screenWidth < MINIMUM_SCREEN_WIDTH || screenHeight < MINIMUM_SCREEN_HEIGHT) {
+        startProblem = ScreenTooSmallText(screenWidth, screenHeight);
+        return false;
+    }
 
     if (!mainWindow.Layout(instance, uiFont) ||
         !sourcePanel.Layout(instance, uiFont, startDirectory, PanelActions())) {
@@ -177,8 +194,26 @@ bool Application::CreateWindows() {
         mainWindow.Destroy();
         return false;
     }
+    AnchorPanels();
     mainWindow.Show();
     return true;
+}
+
+// The source panel fills the main window; of the height it gains, the site map takes two
+// thirds and the log the rest.
+void Application::AnchorPanels() {
+    constexpr float SITE_MAP_SHARE = 2.0f / 3.0f;
+    Rect client;
+    if (GetClientRect(mainWindow.frame.window, client)) {
+        (void)SetWindowAnchoring(sourcePanel.frame.window, {.width = 1, .height = 1},
+                                 {client.right, client.bottom});
+    }
+    const Size panelSize = sourcePanel.layoutClientSize;
+    (void)SetWindowAnchoring(siteMapPanel.window(), {.width = 1, .height = SITE_MAP_SHARE},
+                             panelSize);
+    (void)SetWindowAnchoring(logPanel.PanelWindow(),
+                             {.width = 1, .y = SITE_MAP_SHARE, .height = 1 - SITE_MAP_SHARE},
+                             panelSize);
 }
 
 CrawlEnvironment Application::Environment() {

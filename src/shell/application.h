@@ -44,7 +44,8 @@ class Application {
     Application& operator=(const Application&) = delete;
 
     // Fills every descriptor and prepares the panels and dialogs; creates no window. False
-    // when the screen is smaller than 1024 x 768 or a string it needs is missing.
+    // when the screen is smaller than 1024 x 768 (startProblem then says so) or a string it
+    // needs is missing.
     [[nodiscard]] bool Initialise();
     // Creates and shows the windows. On the first failure destroys the source panel and the
     // main window (as far as they exist) and answers false.
@@ -53,6 +54,8 @@ class Application {
     CrawlEnvironment Environment();
 
     bool initialised = false;
+    // Why the program cannot start, for the user; empty when it can, or nothing can be said.
+    std::u16string startProblem;
     InstanceHandle instance = 0;
     FontHandle uiFont = 0;
     std::u16string startDirectory;
@@ -72,6 +75,7 @@ class Application {
   private:
     void OpenLogFile();
     [[nodiscard]] bool CreateSourceControls();
+    void AnchorPanels();
     SourcePanelActions PanelActions();
     // Runs a crawl through launch, unless one runs already; closes the main window after it
     // when the user asked to quit meanwhile.

@@ -1,5 +1,9 @@
 #include "shell/brindlewick_main.h"
 
+#include <cstdio>
+#include <string>
+
+#include "platform/codepage/utf8.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/window_services.h"
 #include "shell/application.h"
@@ -16,7 +20,16 @@ int RunBrindlewick(InstanceHandle instance, const std::function<void(Application
     }
     AcceleratorHandle accelerators = LoadProgramAccelerators();
     Application application(instance);
-    if (!application.initialised) return 0;
+    if (!application.initialised) {
+        if (application.startProblem.empty()) return 0;
+        // Said on standard error too, for a start from a terminal.
+        std::string line;
+        AppendUtf16AsUtf8(application.startProblem, line);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        MessageBox(0, application.startProblem, ProgramTexts().title.data(), MB_ICONERROR);
+        return 1;
+    }
     if (!application.CreateWindows()) return 1;
     if (started) started(application);
     return RunMessageLoop(accelerators);

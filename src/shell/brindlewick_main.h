@@ -11,7 +11,8 @@ class Application;
 
 // Loads the title and class-name texts, registers the window classes (a failure shows
 // "Fail Registering of Application Window Classes" and answers 0), loads the accelerators,
-// builds the Application (a screen below 1024 x 768 or a missing string ends here with 0,
+// builds the Application (a screen below 1024 x 768 ends here with 1 after a message saying
+// what the program needs, on standard error and in a message box; a missing string with 0,
 // showing nothing), creates the windows (a failure ends with 1) and runs the message loop
 // until the main window is gone. started, when given, is called with the Application once
 // its windows are up, before the loop runs (tests drive the program through it). Answers the

@@ -15,7 +15,8 @@ bool MainWindow::Layout(InstanceHandle instance, FontHandle font) {
     const char16_t* aboutText = nullptr;
     const char16_t* banner = nullptr;
     return frame.Fill(5, 5, 980, 700, ProgramTexts().className.data(), 0,
-                      WS_SYSMENU | WS_MINIMIZEBOX, 0, ProgramTexts().title.data(), instance) &&
+                      WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME, 0,
+                      ProgramTexts().title.data(), instance) &&
            FindStringResource(instance, STRING_ABOUT_TEXT, aboutText) &&
            FindStringResource(instance, STRING_PRODUCT_BANNER, banner) &&
            aboutDialog.Layout(instance, font, aboutText, banner, PRODUCT_URL);

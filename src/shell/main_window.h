@@ -3,7 +3,8 @@
 // "&About ..." (or an accelerator) opens the dialog, "E&xit" closes the window, its
 // destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
 // A close request (the close box, Alt+F4, "E&xit") closes the window only when mayClose, if
-// set, answers true. User-interface thread only.
+// set, answers true. The user may size and maximise the window, never below its first size.
+// User-interface thread only.
 
 #include <functional>
 

@@ -158,6 +158,8 @@ bool SourcePanelWindow::Layout(InstanceHandle newInstance, FontHandle newFont,
 bool SourcePanelWindow::CreateFrame(WindowHandle parent) {
     if (!frame.Create(parent)) return false;
     (void)SetWindowObject(frame.window, this);
+    Rect client;
+    if (GetClientRect(frame.window, client)) layoutClientSize = {client.right, client.bottom};
     return true;
 }
 
@@ -175,7 +177,23 @@ bool SourcePanelWindow::CreateSourceControls() {
     }
     parseButton.Disable();
     NameInputs();
+    AnchorInputs();
     return true;
+}
+
+// As the panel grows, the inputs stretch and the buttons beside them keep to the right edge;
+// the footer keeps to the bottom right corner.
+void SourcePanelWindow::AnchorInputs() {
+    const Size layoutSize = layoutClientSize;
+    for (ControlDesc* input : {&addressEdit, &domainEdit, &localPathEdit}) {
+        (void)SetWindowAnchoring(input->window, {.width = 1}, layoutSize);
+    }
+    for (ControlDesc* button : {&parseButton, &browseButton}) {
+        (void)SetWindowAnchoring(button->window, {.x = 1}, layoutSize);
+    }
+    for (ControlDesc* footer : {&generateButton, &pageCounterTitle, &pageCounterLabel}) {
+        (void)SetWindowAnchoring(footer->window, {.x = 1, .y = 1}, layoutSize);
+    }
 }
 
 void SourcePanelWindow::NameInputs() {
@@ -193,6 +211,7 @@ bool SourcePanelWindow::CreateFooter() {
         return false;
     }
     (void)NameAfterLabel(pageCounterLabel.window, pageCounterTitle.window);
+    AnchorInputs();
     return true;
 }
 
@@ -289,6 +308,7 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
         sourceKind = wanted;
         SendMessage(RadioOf(current).window, BM_SETCHECK, BST_UNCHECKED, 0);
         NameInputs();
+        AnchorInputs();
         DeriveParseState();
         return true;
     }

@@ -94,6 +94,8 @@ class SourcePanelWindow final : public SourcePanel {
     bool addressValid = false;
     bool domainValid = false;
     bool localPathValid = false;
+    // The client area's size as the layout made it, which its children follow from.
+    Size layoutClientSize;
 
   private:
     void OnCommand(std::uint16_t code, WindowHandle sender);
@@ -107,6 +109,8 @@ class SourcePanelWindow final : public SourcePanel {
     // Gives the inputs of the current mode the names of their labels, for assistive
     // technology.
     void NameInputs();
+    // Makes the inputs, their buttons and the footer follow the panel's size.
+    void AnchorInputs();
     void Parse();
     // A crawl starts: every input that would change the tree or start another crawl is
     // disabled until EndCrawl.

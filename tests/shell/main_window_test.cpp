@@ -172,3 +172,71 @@ TEST_F(MainWindowTest, AboutOpensAtTheOriginWhenTheOwnerIsLeftOfOrAboveTheScreen
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// Where a window is on the screen.
+Rect PlaceOf(WindowHandle window) {
+    Rect rect;
+    EXPECT_TRUE(GetWindowRect(window, rect));
+    return rect;
+}
+
+// The user sizes the window larger: the tree and the log take the room, the details and the
+// buttons keep to the right and the bottom; it never gets smaller than at first, and it can
+// be maximised.
+TEST_F(MainWindowTest, TheWindowGrowsAsTheUserSizesItWithTheTreeAndTheLogTakingTheRoom) {
+    Application& app = *application;
+    QWidget* frame = WidgetOf(app.mainWindow.frame.window);
+    const WindowHandle tree = app.siteMapPanel.control(SiteMapPanel::TREE);
+    const WindowHandle details = app.siteMapPanel.control(SiteMapPanel::TYPE_FIELD);
+    const WindowHandle note = app.siteMapPanel.control(SiteMapPanel::MAP_NOTE_FIELD);
+    const WindowHandle log = app.logPanel.ViewWindow();
+    const WindowHandle generate = app.sourcePanel.generateButton.window;
+    const WindowHandle parse = app.sourcePanel.parseButton.window;
+    const WindowHandle address = app.sourcePanel.addressEdit.window;
+    const WindowHandle status = app.mainWindow.statusBar;
+    const std::vector<WindowHandle> windows = {tree,     details, note,    log,
+                                               generate, parse,   address, status};
+    std::vector<Rect> before;
+    for (WindowHandle window : windows) before.push_back(PlaceOf(window));
+    const QSize first = frame->size();
+
+    frame->resize(first + QSize(300, 240));
+    test::ProcessEvents();
+
+    const auto grew = [&](std::size_t index, int dx, int dy, int dw, int dh) {
+        const Rect now = PlaceOf(windows[index]);
+        const Rect& was = before[index];
+        EXPECT_EQ(now.left - was.left, dx) << "window " << index;
+        EXPECT_EQ(now.top - was.top, dy) << "window " << index;
+        EXPECT_EQ((now.right - now.left) - (was.right - was.left), dw) << "window " << index;
+        EXPECT_EQ((now.bottom - now.top) - (was.bottom - was.top), dh) << "window " << index;
+    };
+    grew(0, 0, 0, 300, 160);   // the tree: two thirds of the height
+    grew(1, 300, 0, 0, 0);     // the details
+    grew(2, 0, 160, 300, 0);   // the map note
+    grew(3, 0, 160, 300, 80);  // the log: the last third
+    grew(4, 300, 240, 0, 0);   // "Generate Site Map"
+    grew(5, 300, 0, 0, 0);     // Parse
+    grew(6, 0, 0, 300, 0);     // the address
+    grew(7, 0, 240, 300, 0);   // the status bar
+    EXPECT_EQ(
+        PlaceOf(app.mainWindow.frame.window).right - PlaceOf(app.mainWindow.frame.window).left,
+        980 + 300);
+
+    frame->resize(first - QSize(100, 100));
+    test::ProcessEvents();
+    EXPECT_EQ(frame->size(), first) << "never below its first size";
+
+    frame->showMaximized();
+    test::ProcessEvents();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_GE(PlaceOf(tree).right - PlaceOf(tree).left, 740);
+    EXPECT_LE(PlaceOf(tree).bottom, PlaceOf(log).top) << "nothing overlaps";
+    EXPECT_LE(PlaceOf(generate).bottom, PlaceOf(status).top);
+}
+
+}  // namespace
+}  // namespace bw

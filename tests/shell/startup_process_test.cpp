@@ -46,15 +46,28 @@ TEST(Startup, ScreenOfExactly1024By768StartsTheProgramWithItsLog) {
     run.process.waitForFinished(10000);
 }
 
-TEST(Startup, SmallerScreensEndAtOnceWithZeroAndNoLog) {
+// A screen (or a scaled screen) below 1024 x 768 gets a message saying what the program needs,
+// shown until the user confirms it, and no log.
+TEST(Startup, SmallerScreensSayWhatTheProgramNeedsAndLeaveNoLog) {
     for (auto [width, height] : {std::pair{1023, 768}, std::pair{1024, 767}}) {
         ProgramRun run;
         Start(run, width, height);
-        ASSERT_TRUE(run.process.waitForFinished(10000)) << width << " x " << height;
-        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.process.exitCode(), 0);
+        const QString needs =
+            QStringLiteral(
+                "Brindlewick needs a screen of at least 1024 x 768 pixels, and this "
+                "one offers %1 x %2.")
+                .arg(width)
+                .arg(height);
+        QString said;
+        run.process.setReadChannel(QProcess::StandardError);
+        while (!said.contains(needs) && run.process.waitForReadyRead(10000)) {
+            said += QString::fromUtf8(run.process.readAllStandardError());
+        }
+        EXPECT_TRUE(said.contains(needs)) << said.toStdString();
+        EXPECT_EQ(run.process.state(), QProcess::Running) << "the message waits for the user";
         EXPECT_FALSE(HasLog(run));
-        EXPECT_TRUE(run.process.readAllStandardOutput().isEmpty());
+        run.process.kill();
+        run.process.waitForFinished(10000);
     }
 }
 

@@ -37,10 +37,14 @@ QWidget* InputTarget(WindowHandle window) {
 QPixmap WithCaption(const QPixmap& content, const QString& title) {
     constexpr int BORDER = 3;
     constexpr int CAPTION = 23;
-    QPixmap framed(content.width() + 2 * BORDER, content.height() + CAPTION + 2 * BORDER);
+    // Drawn in the window's own pixels: at a scaled screen's ratio the picture is as sharp.
+    const qreal ratio = content.devicePixelRatio();
+    const QSize size = content.deviceIndependentSize().toSize();
+    QPixmap framed(QSize(size.width() + 2 * BORDER, size.height() + CAPTION + 2 * BORDER) * ratio);
+    framed.setDevicePixelRatio(ratio);
     framed.fill(QColor(160, 160, 160));
     QPainter painter(&framed);
-    QRect caption(BORDER, BORDER, content.width(), CAPTION);
+    QRect caption(BORDER, BORDER, size.width(), CAPTION);
     painter.fillRect(caption, QColor(48, 86, 150));
     painter.setPen(Qt::white);
     QFont font = painter.font();

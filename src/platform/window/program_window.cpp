@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "platform/window/menu_bar.h"
+#include "platform/window/window_anchoring.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_edge.h"
 #include "platform/window/window_messages.h"
@@ -34,6 +36,11 @@ void ProgramClientArea::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void ProgramClientArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FollowParentClient(handle);
+}
+
 void ProgramClientArea::keyPressEvent(QKeyEvent* event) {
     SendMessage(handle, WM_KEYDOWN, static_cast<WParam>(event->key()), 0);
     for (QChar unit : event->text()) {
@@ -44,6 +51,20 @@ void ProgramClientArea::keyPressEvent(QKeyEvent* event) {
 
 ProgramWindowFrame::ProgramWindowFrame(WindowHandle handle, QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags), handle(handle) {}
+
+// The menu bar and the client area fill the frame, whoever sized it.
+void ProgramWindowFrame::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (heldClient == nullptr) return;
+    if (!isWindow()) {
+        heldClient->setGeometry(contentsRect());
+        return;
+    }
+    const int menuHeight = heldMenuBar != nullptr ? MENU_BAR_HEIGHT : 0;
+    if (heldMenuBar != nullptr) heldMenuBar->setGeometry(0, 0, width(), menuHeight);
+    heldClient->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    TopLevelResized(handle, width(), height());
+}
 
 void ProgramWindowFrame::closeEvent(QCloseEvent* event) {
     // The window goes only through its procedure: WM_CLOSE, by default DestroyWindow.
@@ -103,6 +124,9 @@ Qt::WindowFlags TopLevelFlags(std::uint32_t style, bool owned) {
     if ((style & WS_MINIMIZEBOX) != 0 && (style & WS_SYSMENU) != 0) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
+    if ((style & WS_MAXIMIZEBOX) != 0 && (style & WS_SYSMENU) != 0) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
     if (popup && (style & (WS_CAPTION | WS_SYSMENU)) == 0) flags |= Qt::FramelessWindowHint;
     return flags;
 }
@@ -123,11 +147,12 @@ ProgramWindowWidgets MakeProgramWindow(WindowHandle handle, bool isChild, QWidge
     widgets.window = frame;
     if (!isChild && menuId != 0) widgets.menuBar = MakeMenuBar(handle, menuId, frame);
     widgets.client = new ProgramClientArea(handle, frame);
+    frame->Hold(widgets.client, widgets.menuBar);
     return widgets;
 }
 
-void PlaceProgramWindow(const ProgramWindowWidgets& widgets, bool isChild, int x, int y, int width,
-                        int height) {
+void PlaceProgramWindow(const ProgramWindowWidgets& widgets, bool isChild, bool resizable, int x,
+                        int y, int width, int height) {
     auto* frame = static_cast<QFrame*>(widgets.window);
     if (isChild) {
         frame->setGeometry(x, y, width, height);
@@ -138,7 +163,12 @@ void PlaceProgramWindow(const ProgramWindowWidgets& widgets, bool isChild, int x
     int clientWidth = std::max(0, width - 2 * TOP_LEVEL_BORDER);
     int clientHeight = std::max(0, height - 2 * TOP_LEVEL_BORDER - TOP_LEVEL_CAPTION - menuHeight);
     frame->move(x, y);
-    frame->setFixedSize(clientWidth, clientHeight + menuHeight);
+    if (resizable) {
+        frame->setMinimumSize(clientWidth, clientHeight + menuHeight);
+        frame->resize(clientWidth, clientHeight + menuHeight);
+    } else {
+        frame->setFixedSize(clientWidth, clientHeight + menuHeight);
+    }
     if (widgets.menuBar != nullptr) widgets.menuBar->setGeometry(0, 0, clientWidth, menuHeight);
     widgets.client->setGeometry(0, menuHeight, clientWidth, clientHeight);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Internal: the widgets of program-class windows. A top-level window has an optional menu
-// bar above its client area; a child window may have a sunken edge around its client area.
-// Close requests, client-area clicks and keys become messages to the window's procedure.
+// bar above its client area and, with WS_THICKFRAME, can be sized by the user (not below its
+// size at creation); a child window may have a sunken edge around its client area. Close
+// requests, client-area clicks and keys become messages to the window's procedure; when the
+// client area changes size its anchored children follow it.
 
 #include <QFrame>
 #include <QMenuBar>
@@ -22,6 +24,7 @@ class ProgramClientArea final : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     WindowHandle handle;
@@ -34,13 +37,21 @@ class ProgramClientArea final : public QWidget {
 class ProgramWindowFrame final : public QFrame {
   public:
     ProgramWindowFrame(WindowHandle handle, QWidget* parent, Qt::WindowFlags flags);
+    // The client area and the menu bar (nullptr: none) that fill the frame.
+    void Hold(QWidget* client, QMenuBar* menuBar) {
+        heldClient = client;
+        heldMenuBar = menuBar;
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     WindowHandle handle;
+    QWidget* heldClient = nullptr;  // children of the frame: they go with it
+    QMenuBar* heldMenuBar = nullptr;
 };
 
 struct ProgramWindowWidgets {
@@ -53,8 +64,9 @@ struct ProgramWindowWidgets {
 // (then owner, if any, is the owner's top-level widget), else a child of parent.
 ProgramWindowWidgets MakeProgramWindow(WindowHandle handle, bool isChild, QWidget* parent,
                                        std::uint32_t style, std::uint32_t exStyle, int menuId);
-// Places the widgets for a window of width x height (a top-level window's outer size).
-void PlaceProgramWindow(const ProgramWindowWidgets& widgets, bool isChild, int x, int y, int width,
-                        int height);
+// Places the widgets for a window of width x height (a top-level window's outer size; with
+// resizable, its smallest).
+void PlaceProgramWindow(const ProgramWindowWidgets& widgets, bool isChild, bool resizable, int x,
+                        int y, int width, int height);
 
 }  // namespace bw

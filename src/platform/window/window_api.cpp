@@ -51,7 +51,8 @@ WindowHandle CreateProgramWindow(const WindowClass& windowClass, WindowRecord& r
         icon.addPixmap(IconOf(windowClass.smallIcon).pixmap(32, 32));
         if (!icon.isNull()) widgets.window->setWindowIcon(icon);
     }
-    PlaceProgramWindow(widgets, record.isChild, x, y, record.width, record.height);
+    PlaceProgramWindow(widgets, record.isChild, (record.style & WS_THICKFRAME) != 0, x, y,
+                       record.width, record.height);
     return record.handle;
 }
 
@@ -365,7 +366,8 @@ bool MoveWindow(WindowHandle window, int x, int y, int width, int height) {
     ProgramWindowWidgets widgets{
         record->widget, record->client,
         record->widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)};
-    PlaceProgramWindow(widgets, record->isChild, x, y, record->width, record->height);
+    PlaceProgramWindow(widgets, record->isChild, (record->style & WS_THICKFRAME) != 0, x, y,
+                       record->width, record->height);
     return true;
 }
 

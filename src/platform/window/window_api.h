@@ -105,6 +105,22 @@ bool BringWindowToTop(WindowHandle window);
 // Moves and sizes the window (same units as CreateWindowEx).
 bool MoveWindow(WindowHandle window, int x, int y, int width, int height);
 
+// How a child follows its parent's client area as that grows past the size the child's layout
+// was made for (the client area's size at the parent's creation): its x, width, y and height
+// each grow by their share (0 to 1) of the growth (x 1: it keeps its distance to the right
+// edge; width 1: it stretches with it). A parent smaller than the layout's size places the
+// child as that size would.
+struct WindowAnchoring {
+    float x = 0;
+    float width = 0;
+    float y = 0;
+    float height = 0;
+};
+// Takes the child's present place as its place in a parent client area of layoutSize, places
+// it at once for the parent's present size and from then on whenever the parent's client area
+// changes size. False when there is no child window.
+bool SetWindowAnchoring(WindowHandle child, WindowAnchoring anchoring, Size layoutSize);
+
 // Texts go through WM_SETTEXT and WM_GETTEXT, so controls and subclasses see them.
 bool SetWindowText(WindowHandle window, std::u16string_view text);
 int GetWindowTextLength(WindowHandle window);

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,13 @@ struct WindowRecord {
     std::function<void()> refresh;            // SetWindowRefresher's; empty when none
     void* object = nullptr;                   // SetWindowObject's; not owned
     QPointer<QObject> paintRefresh;           // runs refresh before the widget paints
+    // SetWindowAnchoring's: how the child follows its parent, from its place in the layout.
+    struct Anchored {
+        WindowAnchoring anchoring;
+        QRect layoutPlace;
+        QSize layoutSize;
+    };
+    std::optional<Anchored> anchored;
 };
 
 class WindowRegistry {

@@ -60,6 +60,13 @@ bool LogPanel::CreateWindows(WindowHandle parent) {
     shownLength = 0;
     handedLength = 0;
     (void)SetWindowRefresher(logView.window, [this] { HandOver(); });
+    // The view takes the room the panel gets (the panel is at its layout size: just made).
+    Rect client;
+    if (GetClientRect(panelWindow.window, client)) {
+        const Size layoutSize{client.right, client.bottom};
+        (void)SetWindowAnchoring(titleLabel.window, {.width = 1}, layoutSize);
+        (void)SetWindowAnchoring(logView.window, {.width = 1, .height = 1}, layoutSize);
+    }
     return true;
 }
 

@@ -102,11 +102,46 @@ bool SiteMapPanel::Create(WindowHandle parent) {
     for (const auto& [control, label] : ACCESSIBLE_LABELS) {
         (void)NameAfterLabel(controls_[control].window, controls_[label].window);
     }
+    AnchorControls();
     SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_SETRANGE, 1, MakeLParam(0, 100));
     SendMessage(controls_[DATES_IN_MAP_BOX].window, BM_SETCHECK,
                 addLastModification_ == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
     tree_.SetMirror(&view_);
     return true;
+}
+
+// As the panel grows, the tree takes the room; the details keep to its right edge, the map
+// note to its bottom edge.
+void SiteMapPanel::AnchorControls() {
+    Rect client;
+    if (!GetClientRect(panel_.window, client)) return;  // at its layout size: just made
+    const Size layoutSize{client.right, client.bottom};
+    for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
+        WindowAnchoring anchoring;
+        switch (static_cast<Control>(i)) {
+            case TITLE:
+            case ADDRESS_FIELD:
+                anchoring.width = 1;
+                break;
+            case URL_LABEL:
+                break;
+            case TREE:
+                anchoring.width = 1;
+                anchoring.height = 1;
+                break;
+            case MAP_NOTE_LABEL:
+                anchoring.y = 1;
+                break;
+            case MAP_NOTE_FIELD:
+                anchoring.y = 1;
+                anchoring.width = 1;
+                break;
+            default:  // the details column
+                anchoring.x = 1;
+                break;
+        }
+        (void)SetWindowAnchoring(controls_[i].window, anchoring, layoutSize);
+    }
 }
 
 void SiteMapPanel::FillFrequencies() {

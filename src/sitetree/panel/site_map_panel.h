@@ -128,6 +128,7 @@ class SiteMapPanel final : public SiteMapDisplay {
     std::uint32_t ItemOfNode(std::uintptr_t node) const;
     void SetText(Control which, std::u16string_view text);
     void FillFrequencies();
+    void AnchorControls();
     // Destroys the panel window (its controls go with it) and clears every descriptor.
     void DestroyWindows();
     // The controls are gone with the panel window: the tree stays, unshown.

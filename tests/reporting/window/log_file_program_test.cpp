@@ -1,6 +1,6 @@
-// LOG.txt as the program keeps it: created at start-up in the start directory (not on a
-// screen too small to start), held for the run against a second copy of the program, and
-// closed with exactly the entries written when the program ends.
+// LOG.txt as the program keeps it: created at start-up in the start directory, held for the
+// run against a second copy of the program (which says in its panel that it goes without),
+// and closed with exactly the entries written when the program ends.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,18 +68,7 @@ class StartedIn {
     std::filesystem::path previous;
 };
 
-TEST(LogFileOfTheProgram, StartUpOnATooSmallScreenLeavesNoLogFile) {
-    for (auto [width, height] : {std::pair{1023, 768}, std::pair{1024, 767}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        test::TempDir folder;
-        test::ChildProcess program;
-        StartProgram(program, folder.Path(), width, height);
-        const int status = program.Wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/LOG.txt"));
-    }
-
+TEST(LogFileOfTheProgram, StartUpOnTheSmallestScreenCreatesTheLogFile) {
     // The smallest screen that starts gets its log file.
     test::TempDir folder;
     test::FolderWatch watch(folder.Path());
