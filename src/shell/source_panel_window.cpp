@@ -196,6 +196,13 @@ void SourcePanelWindow::AnchorInputs() {
     }
 }
 
+// The inputs of the mode in the order they stand, then Parse; the site map, the log and the
+// footer follow, as made.
+void SourcePanelWindow::OrderTabs() {
+    SetTabOrder({httpRadio.window, ftpRadio.window, localRadio.window, localPathEdit.window,
+                 browseButton.window, addressEdit.window, domainEdit.window, parseButton.window});
+}
+
 void SourcePanelWindow::NameInputs() {
     (void)NameAfterLabel(addressEdit.window,
                          sourceKind == SourceKind::FTP ? ftpUrlLabel.window : httpUrlLabel.window);
@@ -309,6 +316,7 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
         SendMessage(RadioOf(current).window, BM_SETCHECK, BST_UNCHECKED, 0);
         NameInputs();
         AnchorInputs();
+        OrderTabs();
         DeriveParseState();
         return true;
     }

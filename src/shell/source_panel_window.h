@@ -111,6 +111,8 @@ class SourcePanelWindow final : public SourcePanel {
     void NameInputs();
     // Makes the inputs, their buttons and the footer follow the panel's size.
     void AnchorInputs();
+    // Puts the inputs of the mode, re-created by a switch, back into the focus order.
+    void OrderTabs();
     void Parse();
     // A crawl starts: every input that would change the tree or start another crawl is
     // disabled until EndCrawl.

@@ -43,7 +43,7 @@ void FtpCredentialsDialog::Layout(InstanceHandle newInstance, FontHandle font) {
     fill(passwordEdit, 120, 40, 250, 20, u"Edit", WS_EX_STATICEDGE, PASSWORD_MASKED, u"");
     fill(hidePasswordBox, 120, 70, 250, 20, u"BUTTON", 0, CHILD | BS_CHECKBOX, u"Hide Password");
     fill(okButton, 90, 105, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, u"OK");
-    fill(cancelButton, 210, 105, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, u"Cancel");
+    fill(cancelButton, 210, 105, 100, 30, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Cancel");
 }
 
 bool FtpCredentialsDialog::Open(WindowHandle newOwner) {

@@ -20,9 +20,11 @@ namespace bw {
 
 void RecordMousePosition(const QPoint& globalPosition);
 
+// A client area takes the focus when clicked or given it, never by Tab: a panel is no stop
+// of its own between the controls in it.
 ProgramClientArea::ProgramClientArea(WindowHandle handle, QWidget* parent)
     : QWidget(parent), handle(handle) {
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void ProgramClientArea::mousePressEvent(QMouseEvent* event) {

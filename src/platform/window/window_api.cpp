@@ -444,6 +444,16 @@ void* GetWindowObject(WindowHandle window) {
     return record == nullptr ? nullptr : record->object;
 }
 
+void SetTabOrder(std::initializer_list<WindowHandle> windows) {
+    QWidget* previous = nullptr;
+    for (WindowHandle window : windows) {
+        WindowRecord* record = Registry().Find(window);
+        if (record == nullptr || record->widget == nullptr) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, record->widget);
+        previous = record->widget;
+    }
+}
+
 bool SetAccessibleName(WindowHandle window, std::u16string_view name) {
     WindowRecord* record = Registry().Find(window);
     if (record == nullptr || record->widget == nullptr) return false;

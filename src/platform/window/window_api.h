@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -135,6 +136,9 @@ std::uint32_t GetWindowStyle(WindowHandle window);
 std::uint32_t GetWindowExStyle(WindowHandle window);
 
 bool SetFocus(WindowHandle window);
+// Puts the windows into the keyboard focus order one after the other, each right after the
+// one before it (0 entries are skipped); the rest of the order stays.
+void SetTabOrder(std::initializer_list<WindowHandle> windows);
 
 // The name assistive technology gives the window: what the user reads beside a control. A
 // window without one has the toolkit's (a button's text). False when there is no window.

@@ -28,7 +28,8 @@ void DrawRing(QPainter& painter, const QRect& rect, const QColor& topLeft,
 }
 
 // A transparent child covering its owner that paints only the edge; it follows the owner's
-// size.
+// size. While the owner has the keyboard focus the outer ring shows it, in the highlight
+// colour.
 class SunkenEdge final : public QWidget {
   public:
     SunkenEdge(QWidget* owner, int width) : QWidget(owner), width(width) {
@@ -42,15 +43,23 @@ class SunkenEdge final : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Resize) {
+        if (watched != parent()) return false;
+        if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            update();
         }
         return false;
     }
 
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        DrawRing(painter, rect(), SHADOW, HIGHLIGHT);
+        if (parentWidget()->hasFocus()) {
+            const QColor focus = palette().color(QPalette::Highlight);
+            DrawRing(painter, rect(), focus, focus);
+        } else {
+            DrawRing(painter, rect(), SHADOW, HIGHLIGHT);
+        }
         if (width > 1) DrawRing(painter, rect().adjusted(1, 1, -1, -1), DARK_SHADOW, LIGHT);
     }
 
