@@ -3,21 +3,27 @@
 #include "sitemap/map_xml.h"
 
 namespace bw {
-namespace {
 
-std::u16string PartName(std::size_t number) {
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits,
+                       bool compress)
+    : folder(folder), siteName(siteName), limits(limits), compress(compress) {}
+
+std::u16string MapFileSet::MapName() const {
+    std::u16string name(MAP_FILE_NAME);
+    if (compress) name += COMPRESSED_SUFFIX;
+    return name;
+}
+
+std::u16string MapFileSet::PartName(std::size_t number) const {
     std::u16string digits;
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
         number /= 10;
     } while (number > 0);
-    return u"sitemap-" + digits + u".xml";
+    std::u16string name = u"sitemap-" + digits + u".xml";
+    if (compress) name += COMPRESSED_SUFFIX;
+    return name;
 }
-
-}  // namespace
-
-MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits)
-    : folder(folder), siteName(siteName), limits(limits) {}
 
 bool MapFileSet::Fail(const StagedFile& file) {
     failed = true;
@@ -27,7 +33,7 @@ bool MapFileSet::Fail(const StagedFile& file) {
 
 bool MapFileSet::StartPart() {
     StagedFile& part = parts.emplace_back();
-    if (!part.Create(folder)) {
+    if (!part.Create(folder, compress)) {
         return Fail(part);
     }
     std::string head;
@@ -60,7 +66,7 @@ bool MapFileSet::AddEntry(std::string_view entry) {
 }
 
 bool MapFileSet::WriteIndex(StagedFile& index) {
-    if (!index.Create(folder)) {
+    if (!index.Create(folder, compress)) {
         return Fail(index);
     }
     std::string text;
@@ -72,12 +78,20 @@ bool MapFileSet::WriteIndex(StagedFile& index) {
     return (index.Append(text) && index.Finish()) || Fail(index);
 }
 
+std::vector<std::u16string> MapFileSet::FileNames() const {
+    std::vector<std::u16string> names{MapName()};
+    for (std::size_t number = 1; parts.size() > 1 && number <= parts.size(); ++number) {
+        names.push_back(PartName(number));
+    }
+    return names;
+}
+
 bool MapFileSet::Commit() {
     if (failed || (parts.empty() && !StartPart()) || !EndPart()) {
         return false;
     }
     if (parts.size() == 1) {
-        return parts.front().Commit(MAP_FILE_NAME) || Fail(parts.front());
+        return parts.front().Commit(MapName()) || Fail(parts.front());
     }
     StagedFile index;
     if (!WriteIndex(index)) {
@@ -89,7 +103,7 @@ bool MapFileSet::Commit() {
             return Fail(part);
         }
     }
-    return index.Commit(MAP_FILE_NAME) || Fail(index);
+    return index.Commit(MapName()) || Fail(index);
 }
 
 }  // namespace bw

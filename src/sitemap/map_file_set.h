@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sitemap/staged_file.h"
 
@@ -18,14 +19,21 @@ struct MapLimits {
 
 // The files of one map: entries go into "sitemap.xml" while they fit its limits; beyond
 // them into parts "sitemap-1.xml", "sitemap-2.xml", ... and "sitemap.xml" becomes the index
-// of the parts. Every file is staged (see StagedFile) and nothing is renamed into place
-// before every file is complete, the parts first and the index last; on failure or when
-// the object goes without Commit, every temporary file is removed.
+// of the parts. Compressed, every file is gzip-compressed and its name ends in ".gz"
+// ("sitemap.xml.gz", "sitemap-1.xml.gz"); the byte limit counts the uncompressed bytes. Every file
+// is staged (see StagedFile) and nothing is renamed into place before every file is complete, the
+// parts first and the index last; on failure or when the object goes without Commit, every
+// temporary file is removed.
 class MapFileSet {
   public:
     static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
+    static constexpr std::u16string_view COMPRESSED_SUFFIX = u".gz";
 
-    MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits);
+    MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits,
+               bool compress = false);
+
+    // The name of the map's own file: MAP_FILE_NAME, with COMPRESSED_SUFFIX when compressed.
+    std::u16string MapName() const;
 
     // Adds one complete <url> entry, starting a new part when the current one is full.
     [[nodiscard]] bool AddEntry(std::string_view entry);
@@ -34,6 +42,8 @@ class MapFileSet {
     [[nodiscard]] bool Commit();
 
     std::size_t PartCount() const { return parts.size(); }
+    // The names of the files Commit puts in place: "sitemap.xml", then the parts' if any.
+    std::vector<std::u16string> FileNames() const;
     // The system's error code of the failure.
     int ErrorCode() const { return errorCode; }
 
@@ -42,10 +52,12 @@ class MapFileSet {
     [[nodiscard]] bool EndPart();
     [[nodiscard]] bool WriteIndex(StagedFile& index);
     [[nodiscard]] bool Fail(const StagedFile& file);
+    std::u16string PartName(std::size_t number) const;
 
     std::u16string folder;
     std::u16string siteName;
     MapLimits limits;
+    bool compress;
     std::deque<StagedFile> parts;
     std::uint32_t partUrls = 0;
     std::uint64_t partBytes = 0;

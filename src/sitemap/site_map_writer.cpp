@@ -16,11 +16,11 @@ namespace {
 // Room for the canonical form of an address, terminator included.
 constexpr std::size_t CANONICAL_CAPACITY = 1050;
 
-void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, int errorCode) {
+void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, const MapFileSet& files,
+                     int errorCode) {
     std::u16string reason;
     AppendUtf8AsUtf16(SystemErrorText(errorCode), reason);
-    log.JoinParts(MAP_WRITE_FAILED_TEXT, folder + u"/" + std::u16string(MapFileSet::MAP_FILE_NAME),
-                  reason);
+    log.JoinParts(MAP_WRITE_FAILED_TEXT, folder + u"/" + files.MapName(), reason);
 }
 
 // Writes one entry of the map; an address without a canonical form leaves the entry out
@@ -55,12 +55,12 @@ bool GenerateSiteMap(SiteMapContext& context) {
     log.AppendLine(MAP_STARTING_TEXT.text);
     std::string folderBytes;
     AppendUtf16AsUtf8(folder, folderBytes);
+    MapFileSet files(folder, tree.siteName(), context.limits, context.compress);
     if (folderBytes.size() > MAX_MAP_FOLDER_BYTES) {
-        LogWriteFailure(log, folder, ENAMETOOLONG);
+        LogWriteFailure(log, folder, files, ENAMETOOLONG);
         return false;
     }
 
-    MapFileSet files(folder, tree.siteName(), context.limits);
     std::u16string address = u"http://";
     address += tree.siteName();
     std::u16string canonical;
@@ -94,9 +94,10 @@ bool GenerateSiteMap(SiteMapContext& context) {
         }
     }
     if (!written || !files.Commit()) {
-        LogWriteFailure(log, folder, files.ErrorCode());
+        LogWriteFailure(log, folder, files, files.ErrorCode());
         return false;
     }
+    context.writtenFiles = files.FileNames();
     log.AppendLine(MAP_GENERATED_TEXT.text);
     return true;
 }

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "platform/files/file_access.h"
+#include "sitemap/gzip_deflater.h"
 
 namespace bw {
 
 // A file written under a fresh temporary name in its folder (created exclusively, never
 // through a link) and renamed to its real name only by Commit, so a failed or abandoned
-// write never touches the file of that name. Writes are buffered. A temporary file not
-// committed is removed when the object goes.
+// write never touches the file of that name. Writes are buffered, and gzip-compressed when
+// asked. A temporary file not committed is removed when the object goes.
 class StagedFile {
   public:
     // Temporary names have this many bytes, the length of "sitemap.xml", so a folder that
@@ -23,9 +24,10 @@ class StagedFile {
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Creates the temporary file in folder. Failure: false, ErrorCode() says why.
-    [[nodiscard]] bool Create(std::u16string_view folder);
-    // Adds bytes at the end. Failure: false.
+    // Creates the temporary file in folder; with compress, the bytes appended go into it
+    // gzip-compressed. Failure: false, ErrorCode() says why.
+    [[nodiscard]] bool Create(std::u16string_view folder, bool compress = false);
+    // Adds bytes at the end (of the uncompressed stream). Failure: false.
     [[nodiscard]] bool Append(std::string_view bytes);
     // Writes what is buffered, waits for the medium and closes. Failure: false.
     [[nodiscard]] bool Finish();
@@ -44,7 +46,9 @@ class StagedFile {
     FileAccess file;
     std::string folderBytes;
     std::string temporaryPath;
-    std::string buffer;
+    std::string buffer;  // bytes for the file, compressed when compressing
+    GzipDeflater deflater;
+    bool compressing = false;
     std::uint64_t written = 0;
     int errorCode = 0;
     bool pending = false;  // a temporary file exists that is not committed

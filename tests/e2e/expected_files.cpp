@@ -26,6 +26,14 @@ bool MatchesExpectedFile(const std::string& scenario, const std::string& name,
     return false;
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 std::string MaskReplyDates(std::string text) {
     static constexpr std::string_view HEADER = "\r\nDate: ";
     for (std::size_t at = text.find(HEADER); at != std::string::npos;

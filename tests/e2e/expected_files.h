@@ -13,6 +13,9 @@ namespace bw::test {
 // The whole file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// The text with every occurrence of from replaced by to (from not empty).
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
 // The text with the value of every "Date:" header line replaced by "*": nginx stamps its
 // replies with the time.
 std::string MaskReplyDates(std::string text);
