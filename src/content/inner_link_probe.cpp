@@ -71,6 +71,10 @@ bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std:
 
 bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                     bool nofollow) {
+    if (link.reading == FilingPlan::Reading::REFUSED) {
+        ++targets.scan.refusedInnerLinks;
+        return false;
+    }
     const FilingResult filing = targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
     if (!filing.filed()) return false;
     if (CountFiled(targets, filing.kind, page, nofollow)) return true;

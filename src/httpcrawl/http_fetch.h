@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/page_decoding.h"
 #include "httpcrawl/http_response.h"
 
 namespace bw {
 
 // Time and size limits of one fetch; the defaults are the program's.
 struct FetchLimits {
-    std::uint32_t connectTimeoutMs = 15'000;  // per connection attempt
-    std::uint32_t idleTimeoutMs = 30'000;     // every send and receive without progress
-    std::uint32_t totalTimeoutMs = 120'000;   // the whole fetch, connection included
-    std::size_t maxReplyBytes = 64u << 20;    // longer replies are cut here and still handled
+    std::uint32_t connectTimeoutMs = 15'000;     // per connection attempt
+    std::uint32_t idleTimeoutMs = 30'000;        // every send and receive without progress
+    std::uint32_t totalTimeoutMs = 120'000;      // the whole fetch, connection included
+    std::size_t maxReplyBytes = MAX_PAGE_BYTES;  // longer replies are cut here and still handled
 };
 
 // True when host ("name" or "name:port"; port 80 when none) resolves and one of its addresses

@@ -1,12 +1,14 @@
 #include "sitemap/map_file_set.h"
 
+#include "platform/codepage/utf8.h"
+#include "platform/files/file_operations.h"
 #include "sitemap/map_xml.h"
 
 namespace bw {
 
-MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits,
-                       bool compress)
-    : folder(folder), siteName(siteName), limits(limits), compress(compress) {}
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteAddress,
+                       MapLimits limits, bool compress)
+    : folder(folder), siteAddress(siteAddress), limits(limits), compress(compress) {}
 
 std::u16string MapFileSet::MapName() const {
     std::u16string name(MAP_FILE_NAME);
@@ -23,6 +25,14 @@ std::u16string MapFileSet::PartName(std::size_t number) const {
     std::u16string name = u"sitemap-" + digits + u".xml";
     if (compress) name += COMPRESSED_SUFFIX;
     return name;
+}
+
+std::vector<std::u16string> MapFileSet::FileNames() const {
+    std::vector<std::u16string> names{MapName()};
+    for (std::size_t number = 1; parts.size() > 1 && number <= parts.size(); ++number) {
+        names.push_back(PartName(number));
+    }
+    return names;
 }
 
 bool MapFileSet::Fail(const StagedFile& file) {
@@ -72,18 +82,10 @@ bool MapFileSet::WriteIndex(StagedFile& index) {
     std::string text;
     AppendIndexHead(text);
     for (std::size_t number = 1; number <= parts.size(); ++number) {
-        AppendIndexEntry(text, u"http://" + siteName + u"/" + PartName(number));
+        AppendIndexEntry(text, siteAddress + PartName(number));
     }
     text += INDEX_END;
     return (index.Append(text) && index.Finish()) || Fail(index);
-}
-
-std::vector<std::u16string> MapFileSet::FileNames() const {
-    std::vector<std::u16string> names{MapName()};
-    for (std::size_t number = 1; parts.size() > 1 && number <= parts.size(); ++number) {
-        names.push_back(PartName(number));
-    }
-    return names;
 }
 
 bool MapFileSet::Commit() {
@@ -91,7 +93,9 @@ bool MapFileSet::Commit() {
         return false;
     }
     if (parts.size() == 1) {
-        return parts.front().Commit(MapName()) || Fail(parts.front());
+        if (!parts.front().Commit(MapName())) return Fail(parts.front());
+        RemovePartsFrom(1);
+        return true;
     }
     StagedFile index;
     if (!WriteIndex(index)) {
@@ -103,7 +107,20 @@ bool MapFileSet::Commit() {
             return Fail(part);
         }
     }
-    return index.Commit(MapName()) || Fail(index);
+    if (!index.Commit(MapName())) return Fail(index);
+    RemovePartsFrom(parts.size() + 1);
+    return true;
+}
+
+void MapFileSet::RemovePartsFrom(std::size_t first) const {
+    std::string path;
+    for (std::size_t number = first;; ++number) {
+        path.clear();
+        AppendUtf16AsUtf8(folder, path);
+        path += '/';
+        AppendUtf16AsUtf8(PartName(number), path);
+        if (!RemoveFile(path)) return;
+    }
 }
 
 }  // namespace bw

@@ -76,7 +76,9 @@ class SiteTree {
     static constexpr std::size_t MAX_PATH_LENGTH = 1049;
     static constexpr std::size_t MAX_SEGMENT_LENGTH = 511;
     static constexpr std::size_t MAX_EXTENSION_LENGTH = 149;
-    static constexpr std::size_t MAX_OWN_NAME_LENGTH = 149;
+    // A file name of 255 bytes (the longest most file systems take), each byte written as a
+    // three-character escape.
+    static constexpr std::size_t MAX_OWN_NAME_LENGTH = 3 * 255;
     static constexpr std::size_t MIN_SITE_NAME_LENGTH = 5;
     static constexpr std::size_t MIN_ADDRESS_LENGTH = 5;
     static constexpr std::uint32_t CAPACITY_STEP = 100;

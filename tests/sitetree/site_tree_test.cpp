@@ -344,8 +344,13 @@ TEST(SiteTreePaths, RefusesResultsBeyondTheirLimits) {
     EXPECT_FALSE(tree.BuildFtpPath(page, text));
     EXPECT_TRUE(tree.BuildFtpPath(tree.item(parent).parent, text));
     EXPECT_EQ(text.size(), 6u * 150u);
-    const std::uint32_t wide = Add(tree, std::u16string(150, u'w'), tree.root(), 0, ItemKind::PAGE);
+    const std::size_t longest = SiteTree::MAX_OWN_NAME_LENGTH;
+    const std::uint32_t wide =
+        Add(tree, std::u16string(longest + 1, u'w'), tree.root(), 0, ItemKind::PAGE);
     EXPECT_FALSE(tree.BuildLocalPath(wide, text, own));
+    const std::uint32_t widest =
+        Add(tree, std::u16string(longest, u'v'), tree.root(), 0, ItemKind::PAGE);
+    EXPECT_TRUE(tree.BuildLocalPath(widest, text, own));
 }
 
 }  // namespace

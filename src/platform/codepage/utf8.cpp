@@ -185,4 +185,24 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeOne(bytes, at, codePoint);
+    return codePoint == ILL_FORMED ? 0 : length;
+}
+
+std::size_t Utf8SliceEnd(std::string_view bytes, std::size_t wanted) {
+    constexpr std::size_t MAX_CONTINUATION_BYTES = 3;
+    const auto isContinuation = [&bytes](std::size_t at) {
+        return (static_cast<std::uint8_t>(bytes[at]) & 0xC0) == 0x80;
+    };
+    if (wanted >= bytes.size() || !isContinuation(wanted)) return wanted;
+    // A cut before a byte that cannot continue a sequence ends every sequence before it.
+    std::size_t cut = wanted;
+    while (cut > 0 && wanted - cut < MAX_CONTINUATION_BYTES && isContinuation(cut)) --cut;
+    // After more continuation bytes than a sequence holds, the one at `wanted` belongs to
+    // no sequence: a cut there splits none either.
+    return isContinuation(cut) ? wanted : cut;
+}
+
 }  // namespace bw

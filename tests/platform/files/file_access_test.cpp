@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +204,40 @@ TEST(FileAccessMappedTest, EverySizeGivesTheWholeContent) {
         file.Close();
         EXPECT_EQ(file.View(), nullptr);
     }
+}
+
+// Beneath a folder a file is opened for at most the bytes asked: a longer one gives its first
+// bytes and its length, however large it is, and a released part still reads the same.
+TEST(FileAccessMappedTest, BeneathAFolderAtMostTheLimitIsMapped) {
+    ScratchFolder scratch;
+    constexpr std::uint64_t LIMIT = 4 * FileAccess::READ_WHOLE_LIMIT;
+    constexpr std::uint64_t SPARSE = 5ull << 30;  // past 32 bits, holding no data
+    const std::string head = "<html>the head</html>";
+    WriteFileBytes(scratch.File("huge.html"), head);
+    ASSERT_EQ(::truncate(scratch.File("huge.html").c_str(), static_cast<off_t>(SPARSE)), 0);
+    WriteFileBytes(scratch.File("small.html"), head);
+    UniqueFd folder(::open(scratch.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.IsOpen());
+    FileAccess file;
+
+    ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "huge.html", LIMIT));
+    EXPECT_EQ(file.FullPath(), "huge.html");
+    EXPECT_EQ(file.Size(), LIMIT);
+    EXPECT_EQ(file.WholeSize(), SPARSE);
+    file.ReleaseViewBefore(LIMIT);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), head.size()), head);
+    EXPECT_EQ(file.View()[LIMIT - 1], 0);
+
+    ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "small.html", LIMIT));
+    EXPECT_EQ(file.Size(), head.size());
+    EXPECT_EQ(file.WholeSize(), head.size());
+    ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "small.html", 6));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), file.Size()), "<html>");
+
+    EXPECT_FALSE(file.OpenMappedBeneath(folder.Get(), "../outside.html", LIMIT));
+    EXPECT_EQ(file.ErrorCode(), EXDEV);
+    EXPECT_FALSE(file.OpenMappedBeneath(folder.Get(), std::string_view("a\0b", 3), LIMIT));
+    EXPECT_EQ(file.ErrorCode(), EINVAL);
 }
 
 TEST(FileAccessMappedTest, MissingAndEmptyFilesAreNotMapped) {
