@@ -45,7 +45,8 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     generateSiteMap = [this] {
-        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory);
+        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory,
+                           sourcePanel.CompressMap());
     };
     initialised = Initialise();
     if (initialised) (void)processingLog.OpenLogFile(startDirectory);
