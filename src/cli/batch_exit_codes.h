@@ -9,6 +9,8 @@ enum BatchExitCode : int {
     EXIT_CRAWL_FAILED = 1,
     EXIT_BAD_ARGUMENTS = 2,
     EXIT_MAP_NOT_WRITTEN = 3,
+    // SIGINT or SIGTERM stopped the crawl; a map of what was found only when asked for.
+    EXIT_STOPPED = 4,
 };
 
 }  // namespace bw

@@ -34,7 +34,7 @@ class BatchCommandLine {
           app("Crawls a web site, a site image in a folder or an FTP server and writes its "
               "sitemap.xml.\n"
               "Exit codes: 0 the map was written; 1 the crawl ended early or reached no page; "
-              "2 bad arguments; 3 the map could not be written.",
+              "2 bad arguments; 3 the map could not be written; 4 stopped by SIGINT or SIGTERM.",
               PROGRAM_NAME) {
         // Options may follow the source's command as well as precede it.
         app.fallthrough();
@@ -62,6 +62,7 @@ class BatchCommandLine {
         if (!changeFrequencyWord.empty()) {
             options.changeFrequency = frequencies.at(changeFrequencyWord);
         }
+        if (pageLimitOption->count() > 0) options.pageLimit = pageLimit;
         if (priorityOption->count() > 0) {
             options.priorityPercent = static_cast<std::uint8_t>(std::lround(priority * 100.0));
         }
@@ -88,6 +89,11 @@ class BatchCommandLine {
             app.add_option("--priority", priority,
                            "Priority of every page, 0.0 to 1.0 in hundredths (default: 0.5)")
                 ->check(CLI::Range(0.0, 1.0));
+        pageLimitOption =
+            app.add_option("--max-pages", pageLimit, "Stop the crawl once it has read N pages")
+                ->check(CLI::PositiveNumber);
+        app.add_flag("--write-partial", options.writePartial,
+                     "When a signal stops the crawl, write the map of the pages found so far");
         app.add_flag("-q,--quiet", options.quiet, "No progress and no summary on standard error");
         app.add_flag("--json", options.json, "Print the summary as JSON on standard output");
     }
@@ -112,6 +118,8 @@ class BatchCommandLine {
     const std::map<std::string, ChangeFrequency> frequencies = ChangeFrequencyWords();
     std::string changeFrequencyWord;  // as IsMember has made it: one of the words
     double priority = 0.5;
+    std::uint32_t pageLimit = 0;
+    CLI::Option* pageLimitOption = nullptr;
     CLI::Option* priorityOption = nullptr;
 };
 

@@ -27,6 +27,10 @@ struct BatchOptions {
     // Given for every page (and the site's own entry) in place of the crawl's defaults.
     std::optional<ChangeFrequency> changeFrequency;
     std::optional<std::uint8_t> priorityPercent;
+    // The crawl stops once it has read this many pages; the map holds what it read.
+    std::optional<std::uint32_t> pageLimit;
+    // A crawl stopped by a signal still writes the map of what it found.
+    bool writePartial = false;
     // No progress and no summary line on standard error.
     bool quiet = false;
     // The summary as JSON on standard output.

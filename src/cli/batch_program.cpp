@@ -9,6 +9,7 @@
 #include "cli/batch_exit_codes.h"
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
+#include "cli/stop_signals.h"
 
 namespace bw {
 namespace {
@@ -37,6 +38,7 @@ int RunBatchProgram(int argc, const char* const* argv) {
     console.out = [](std::string_view bytes) { WriteTo(stdout, bytes); };
     console.err = [](std::string_view bytes) { WriteTo(stderr, bytes); };
     console.progressStyle = isatty(STDERR_FILENO) ? ProgressStyle::LIVE : ProgressStyle::PLAIN;
+    InstallStopSignals();
     return RunBatch(options, console);
 }
 

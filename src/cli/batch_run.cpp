@@ -4,9 +4,11 @@
 #include <string>
 #include <system_error>
 
+#include "cli/batch_crawl_control.h"
 #include "cli/batch_exit_codes.h"
 #include "cli/batch_summary.h"
 #include "cli/headless_displays.h"
+#include "cli/stop_signals.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_environment.h"
 #include "launch/crawl_entry_points.h"
@@ -42,7 +44,9 @@ class BatchRun {
         }
         summary.mapFolder = mapFolder.string();
         const bool endedNormally = Crawl();
-        summary.pages = CountPages(tree);
+        summary.pages = CountCrawledPages(tree);
+        summary.pageLimitReached = control.PageLimitReached();
+        if (StopSignalReceived() != 0) return FinishStopped();
         if (!endedNormally) {
             return Finish(EXIT_CRAWL_FAILED, "ended-early", "the crawl ended early");
         }
@@ -77,7 +81,7 @@ class BatchRun {
     // Runs the source's crawl; true when it ran to its end.
     bool Crawl() {
         if (!options.quiet) progress.AttachView(&progressLine);
-        const CrawlEnvironment environment{tree, log, progress, displays, displays};
+        const CrawlEnvironment environment{tree, log, progress, displays, displays, control};
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
         switch (options.source) {
             case SourceKind::HTTP:
@@ -125,6 +129,18 @@ class BatchRun {
         return true;
     }
 
+    // A signal stopped the crawl: the map of what was found only when asked for.
+    int FinishStopped() {
+        if (options.writePartial && summary.pages.inMap > 0) {
+            ApplyMapDefaults();
+            if (!WriteMap()) {
+                return Finish(EXIT_STOPPED, "stopped",
+                              "the map could not be written into " + summary.mapFolder);
+            }
+        }
+        return Finish(EXIT_STOPPED, "stopped", "stopped by a signal");
+    }
+
     int Finish(int exitCode, const std::string& outcome, const std::string& problem) {
         summary.exitCode = exitCode;
         summary.outcome = outcome;
@@ -141,6 +157,7 @@ class BatchRun {
     ProgressFigures progress;
     ProgressLine progressLine;
     HeadlessDisplays displays;
+    BatchCrawlControl control{tree, options.pageLimit, options.quiet ? nullptr : &progressLine};
     fs::path mapFolder;
     fs::path siteFolder;  // LOCAL: the site image's folder, as the desktop's folder choice gives it
     BatchSummary summary;

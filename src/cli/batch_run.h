@@ -23,7 +23,9 @@ struct BatchConsole {
 // (BatchExitCode): EXIT_BAD_ARGUMENTS when the log file or a folder cannot be had (nothing
 // was crawled), EXIT_CRAWL_FAILED when the crawl ended early or reached no page for the map
 // (no map is written), EXIT_MAP_NOT_WRITTEN when writing the map failed (the old map, if
-// any, stays), EXIT_MAP_WRITTEN otherwise.
+// any, stays), EXIT_STOPPED when SIGINT or SIGTERM stopped the crawl (the map of what was
+// found written only with writePartial), EXIT_MAP_WRITTEN otherwise; a crawl stopped at the
+// page limit writes the map of what it read.
 int RunBatch(const BatchOptions& options, const BatchConsole& console);
 
 }  // namespace bw

@@ -28,7 +28,12 @@ std::string ProgressLine::Text() const {
            ClockText(estimatedMs);
 }
 
+void ProgressLine::Refresh() {
+    if (open && lastShown) ShowWhenDue();
+}
+
 bool ProgressLine::CreateDialog() {
+    open = true;
     pagesDone = 0;
     pagesKnown = 0;
     startMs = CoarseClockMilliseconds();
@@ -39,6 +44,7 @@ bool ProgressLine::CreateDialog() {
 }
 
 void ProgressLine::DestroyDialog() {
+    open = false;
     if (lineShown) {
         write("\r\x1b[K");
         lineShown = false;

@@ -36,6 +36,10 @@ class ProgressLine final : public ProgressView {
 
     // The line as the figures stand, without control characters.
     std::string Text() const;
+    // Shows the line again when its interval has passed, so that the elapsed time moves
+    // while a page takes long (the crawl's turns between and during its steps); nothing
+    // before the first page has shown it.
+    void Refresh();
 
     bool CreateDialog() override;
     void DestroyDialog() override;
@@ -50,6 +54,7 @@ class ProgressLine final : public ProgressView {
   private:
     // Shows the line when its interval has passed since it was last shown.
     void ShowWhenDue();
+    bool open = false;  // between CreateDialog and DestroyDialog
 
     ProgressStyle style;
     std::function<void(std::string_view)> write;

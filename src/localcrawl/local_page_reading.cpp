@@ -48,7 +48,7 @@ bool OpenPageFileOrLog(const CrawlEnvironment& env, const LocalSiteFolder& site,
     std::u16string& ownName = buffers.ownName;
     if (!env.tree.BuildLocalPath(page, folderPart, ownName)) {
         FormatSystemError(ENAMETOOLONG, systemErrorText);
-        env.log.LogStage(LOG_FAILED, env.tree.item(page).name, systemErrorText);
+        env.log.LogFailure(env.tree.item(page).name, systemErrorText);
         return false;
     }
     std::u16string& fullPath = buffers.fullPath;
@@ -56,7 +56,7 @@ bool OpenPageFileOrLog(const CrawlEnvironment& env, const LocalSiteFolder& site,
     fullPath += folderPart;
     AppendLocalName(fullPath, ownName);
     if (!OpenPageFile(site, folderPart, ownName, buffers.file, systemErrorText)) {
-        env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
+        env.log.LogFailure(fullPath, systemErrorText);
         return false;
     }
     return true;

@@ -173,6 +173,22 @@ bool ProcessingLog::LogStage(LogResult result, std::u16string_view detail1,
     return LogStage(stageText, result, detail1, detail2, detail3);
 }
 
+bool ProcessingLog::LogFailure(std::u16string_view detail, std::u16string_view reason) {
+    if (stageText.empty()) {
+        return false;
+    }
+    entry = u"Failed ";
+    entry += stageText;
+    if (!detail.empty()) {
+        entry += u' ';
+        entry += detail;
+    }
+    entry += u": ";
+    entry += reason;
+    AppendLine(entry);
+    return true;
+}
+
 void ProcessingLog::SelectStage(StageCode code) {
     (void)FindStageText(code, stageText);  // an unlisted code leaves stageText as it was
 }
@@ -184,12 +200,6 @@ void ProcessingLog::ClearLog() {
     logText.shrink_to_fit();
     if (view != nullptr) {
         view->SetText({});
-    }
-}
-
-void ProcessingLog::ScrollToTop() {
-    if (view != nullptr) {
-        view->ScrollToTop();
     }
 }
 

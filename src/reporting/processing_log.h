@@ -67,6 +67,9 @@ class ProcessingLog {
     // LogStage with the text of the stage selected last.
     bool LogStage(LogResult result, std::u16string_view detail1 = {},
                   std::u16string_view detail2 = {}, std::u16string_view detail3 = {});
+    // A failure of the stage selected last, with why: "Failed " + stage, " " + detail when
+    // there is one, ": " + reason. No stage selected: false, nothing logged.
+    bool LogFailure(std::u16string_view detail, std::u16string_view reason);
 
     // Selects the text of a listed stage; any other code keeps the previous one.
     void SelectStage(StageCode code);
@@ -86,8 +89,6 @@ class ProcessingLog {
 
     // Empties the panel text; "LOG.txt" is not touched.
     void ClearLog();
-    // Scrolls the view to its first line.
-    void ScrollToTop();
 
     // The panel text: every entry since the last ClearLog, joined by CR LF (while kept).
     const std::u16string& Text() const { return logText; }

@@ -82,7 +82,29 @@ void LogGenerated(ProcessingLog& log, std::uint32_t leftOut) {
     log.JoinParts(MAP_GENERATED_TEXT.text, count);
 }
 
+std::u16string Decimal(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
+
+std::u16string WrittenFilesText(std::u16string_view folder,
+                                const std::vector<std::u16string>& files,
+                                std::uint32_t addressCount) {
+    std::u16string text = u"Written to ";
+    text += folder;
+    text += u"/";
+    if (!files.empty()) text += files.front();
+    if (files.size() <= 1) {
+        text += u": one file";
+    } else {
+        text += u": an index of " + Decimal(files.size() - 1) + u" parts, " + files[1] + u" to " +
+                files.back();
+    }
+    text += u", " + Decimal(addressCount) + (addressCount == 1 ? u" address" : u" addresses");
+    return text;
+}
 
 bool GenerateSiteMap(SiteMapContext& context) {
     SiteTree& tree = context.tree;
@@ -140,8 +162,9 @@ bool GenerateSiteMap(SiteMapContext& context) {
         entry.changeFrequency = info.changeFrequency;
         entry.priority = info.priority;
         written = entries.Add(address, entry, added);
+        if (added) ++pagesWritten;
         if (added && context.showPageCounter) {
-            context.showPageCounter(++pagesWritten, tree.pageCount());
+            context.showPageCounter(pagesWritten, tree.pageCount());
         }
     }
     if (!written || !files.Commit()) {
@@ -150,6 +173,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
     }
     context.writtenFiles = files.FileNames();
     LogGenerated(log, entries.LeftOut());
+    log.AppendLine(WrittenFilesText(folder, context.writtenFiles, pagesWritten + 1));
     return true;
 }
 

@@ -55,7 +55,15 @@ inline constexpr std::size_t MAX_MAP_ADDRESS_LENGTH = 2048;
 // and its success, or the failure with the system's reason; a write past the process's file-size
 // limit fails like a full disk. Marks the pages it writes as visited. True when every file was
 // written. False, with nothing replaced, when the tree has no pages (nothing asked or logged), the
-// user cancels (nothing logged) or a write fails.
+// user cancels (nothing logged) or a write fails. After "sitemap.xml" was written, says so in the
+// log: where, and whether it is one file or an index with its parts, and how many addresses.
 [[nodiscard]] bool GenerateSiteMap(SiteMapContext& context);
+
+// That entry, of the names of the files written (the map's own first, then its parts):
+// "Written to <folder>/sitemap.xml: one file, 7 addresses", or "...: an index of 3 parts,
+// sitemap-1.xml to sitemap-3.xml, 120001 addresses".
+[[nodiscard]] std::u16string WrittenFilesText(std::u16string_view folder,
+                                              const std::vector<std::u16string>& files,
+                                              std::uint32_t addressCount);
 
 }  // namespace bw

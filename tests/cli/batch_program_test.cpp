@@ -50,6 +50,12 @@ class BatchProgram : public ::testing::Test {
     }
     std::string MapFile() const { return mapFolder.Path() + "/sitemap.xml"; }
     std::string LogFile() const { return ReadWholeFile(startFolder.Path() + "/LOG.txt"); }
+    // The log as the desktop program's expected files show it: the temporary folders marked,
+    // the crawl's time masked.
+    std::string Masked(const std::string& log) const {
+        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(log, site.Root(), "<site>"),
+                                                     mapFolder.Path(), "<map>"));
+    }
 
     test::SiteImage site;
     test::TempDir startFolder;
@@ -64,7 +70,7 @@ TEST_F(BatchProgram, LocalCrawlWritesTheDesktopProgramsMapAndLog) {
     Run(Launch(arguments));
 
     EXPECT_EQ(process.ExitCode(), 0) << process.Errors();
-    ExpectFile("local_basic", "LOG.txt", test::ReplaceAll(LogFile(), site.Root(), "<site>"));
+    ExpectFile("local_basic", "LOG.txt", Masked(LogFile()));
     ExpectFile("local_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
     EXPECT_TRUE(process.Errors().ends_with(
@@ -95,7 +101,7 @@ TEST_F(BatchProgram, HttpCrawlWritesTheDesktopProgramsMapAndLog) {
     Run(launch);
 
     EXPECT_EQ(process.ExitCode(), 0) << process.Errors();
-    ExpectFile("http_basic", "LOG.txt", test::MaskReplyDates(LogFile()));
+    ExpectFile("http_basic", "LOG.txt", Masked(LogFile()));
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
     const nlohmann::json summary = nlohmann::json::parse(process.Output());

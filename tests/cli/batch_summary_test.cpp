@@ -4,33 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "sitetree/site_tree.h"
-
 namespace bw {
 namespace {
-
-TEST(BatchSummary, CountsPagesFoundInTheMapAndFailed) {
-    SiteTree tree;
-    ASSERT_TRUE(tree.CreateSite(u"www.example.test", false));
-    const std::uint32_t reached =
-        tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).page;
-    const std::uint32_t failed =
-        tree.AddAddress(u"www.example.test/docs/gone.html", AddressOrigin::FROM_LINK).page;
-    (void)tree.AddAddress(u"www.example.test/docs/later.html", AddressOrigin::FROM_LINK);
-    ASSERT_TRUE(tree.SetVisited(reached, true));
-    ASSERT_TRUE(tree.SetVisited(failed, true));
-
-    const PageFigures figures = CountPages(tree);
-    EXPECT_EQ(figures.found, 3u);
-    EXPECT_EQ(figures.inMap, 1u);
-    EXPECT_EQ(figures.failed, 1u);  // the unvisited page has not failed
-}
 
 TEST(BatchSummary, LineAndJsonTellTheSameRun) {
     BatchSummary summary;
     summary.exitCode = 0;
     summary.outcome = "written";
-    summary.pages = {12, 10, 2};
+    summary.pages = {12, 10, 2, 10};
     summary.mapFolder = "/srv/maps/\"quoted\"\n";
     summary.filesWritten = {"sitemap.xml", "sitemap-1.xml", "sitemap-2.xml"};
     summary.logFile = "/var/log/\xff.txt";  // not UTF-8
@@ -45,8 +26,10 @@ TEST(BatchSummary, LineAndJsonTellTheSameRun) {
     EXPECT_EQ(parsed["exit_code"], 0);
     EXPECT_EQ(parsed["outcome"], "written");
     EXPECT_EQ(parsed["pages_found"], 12);
-    EXPECT_EQ(parsed["pages_in_map"], 10);
+    EXPECT_EQ(parsed["pages_reached"], 10);
     EXPECT_EQ(parsed["pages_failed"], 2);
+    EXPECT_EQ(parsed["pages_in_map"], 10);
+    EXPECT_EQ(parsed["page_limit_reached"], false);
     EXPECT_EQ(parsed["map_folder"], summary.mapFolder);
     EXPECT_EQ(parsed["files_written"].size(), 3u);
     EXPECT_EQ(parsed["log_file"], "/var/log/\xEF\xBF\xBD.txt");

@@ -66,8 +66,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     ASSERT_TRUE(test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
     test::Click(okButton);
     outcome.crawlConfirmed = true;
-    ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+    ASSERT_TRUE(test::WaitFor([&application] {
+        return IsWindowEnabled(application.sourcePanel.generateButton.window);
+    })) << "the crawl found nothing";
     test::ProcessEvents();
     (void)test::SaveScreenshot(application.mainWindow.frame.window, "local_crawl_basic");
     outcome.tree =
@@ -105,9 +106,13 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
         EXPECT_TRUE(MatchesExpectedFile(SCENARIO, name, actual, why)) << why;
     };
     expect("tree.txt", outcome.tree);
-    expect("log_panel.txt", test::ReplaceAll(outcome.logPanel, site.Root(), "<site>"));
-    expect("LOG.txt",
-           test::ReplaceAll(ReadWholeFile(startFolder.Path() + "/LOG.txt"), site.Root(), "<site>"));
+    // The folders are temporary and the times depend on the machine.
+    const auto masked = [&](const std::string& text) {
+        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(text, site.Root(), "<site>"),
+                                                     mapFolder.Path(), "<map>"));
+    };
+    expect("log_panel.txt", masked(outcome.logPanel));
+    expect("LOG.txt", masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")));
     const std::string mapFile = mapFolder.Path() + "/sitemap.xml";
     expect("sitemap.xml", ReadWholeFile(mapFile));
     EXPECT_TRUE(test::ValidatesAgainst(mapFile, "sitemap.xsd"));

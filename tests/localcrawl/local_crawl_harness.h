@@ -28,7 +28,7 @@ struct LocalCrawlHarness {
         return CrawlLocalSite({std::move(folder), std::move(domain)}, env);
     }
 
-    // The log's entries, one per line.
+    // The log's entries, one per line, the summary's time taken out (WithoutSummaryTime).
     std::vector<std::u16string> Entries() const;
     // The item for a path below the site ("docs/a.html"); 0 when there is none.
     std::uint32_t Find(const std::string& path) const;
@@ -41,7 +41,8 @@ struct LocalCrawlHarness {
     ProgressFigures progress;
     RecordingSourcePanel panel;
     RecordingSiteMap siteMap;
-    CrawlEnvironment env{tree, log, progress, panel, siteMap};
+    ScriptedCrawlControl control;
+    CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
     int finishedReports = 0;
 };
 

@@ -125,9 +125,12 @@ TEST_F(SiteMapWriterTest, WritesTheSiteAndEveryPageInTheMap) {
 
     EXPECT_EQ(startFolder, u"/start/here");
     EXPECT_EQ(chooserTitle, MAP_FOLDER_TITLE_TEXT.text);
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Succesfully");
+              u"The Site Map was Generated Succesfully\r\n"
+              u"Written to " +
+                  folder + u"/sitemap.xml: one file, 6 addresses");
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> counted = {
         {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
     EXPECT_EQ(counter, counted);
@@ -227,12 +230,15 @@ TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     EXPECT_EQ(test::CountOccurrences(map, "<url>"), 2u);
     EXPECT_NE(map.find("<loc>http://www.example.test/kept.html</loc>"), std::string::npos);
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
               u"Failed Making the Canonical Address http://www.example.test/" +
                   spaces +
                   u" the canonical address is longer than 2048 characters\r\n"
-                  u"The Site Map was Generated Succesfully (Addresses Left Out: 1)");
+                  u"The Site Map was Generated Succesfully (Addresses Left Out: 1)\r\n"
+                  u"Written to " +
+                  folder + u"/sitemap.xml: one file, 2 addresses");
     EXPECT_EQ(counter.back(), (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
 }
 
