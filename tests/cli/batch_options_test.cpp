@@ -37,6 +37,8 @@ TEST(BatchOptions, HttpTakesTheAddressAndDefaults) {
     EXPECT_FALSE(reading.options.compress);
     EXPECT_FALSE(reading.options.changeFrequency);
     EXPECT_FALSE(reading.options.priorityPercent);
+    EXPECT_FALSE(reading.options.pageLimit);
+    EXPECT_FALSE(reading.options.writePartial);
     EXPECT_FALSE(reading.options.quiet);
     EXPECT_FALSE(reading.options.json);
 }
@@ -47,8 +49,9 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         const std::vector<std::string> source = {"local", folder.Path(), "--domain",
                                                  "www.example.test"};
         const std::vector<std::string> settings = {
-            "-o",           folder.Path(), "--log",      "run.log", "--lastmod", "--gzip",
-            "--changefreq", "Daily",       "--priority", "0.333",   "--quiet",   "--json"};
+            "-o",          folder.Path(),  "--log",           "run.log",    "--lastmod",
+            "--gzip",      "--changefreq", "Daily",           "--priority", "0.333",
+            "--max-pages", "500",          "--write-partial", "--quiet",    "--json"};
         std::vector<std::string> arguments = optionsFirst ? settings : source;
         const std::vector<std::string>& rest = optionsFirst ? source : settings;
         arguments.insert(arguments.end(), rest.begin(), rest.end());
@@ -64,6 +67,8 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         EXPECT_TRUE(options.compress);
         EXPECT_EQ(options.changeFrequency, ChangeFrequency::DAILY);
         EXPECT_EQ(options.priorityPercent, 33);  // rounded to hundredths
+        EXPECT_EQ(options.pageLimit, 500u);
+        EXPECT_TRUE(options.writePartial);
         EXPECT_TRUE(options.quiet);
         EXPECT_TRUE(options.json);
     }
@@ -96,6 +101,8 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"http", "a.example", "--changefreq", "sometimes"}, "sometimes"},
         {{"http", "a.example", "--priority", "1.5"}, "1.5"},
         {{"http", "a.example", "--priority", "high"}, "high"},
+        {{"http", "a.example", "--max-pages", "0"}, "--max-pages"},
+        {{"http", "a.example", "--max-pages", "-3"}, "--max-pages"},
         {{"http", "a.example", "--bogus"}, "--bogus"},
         // A password is never taken as an argument.
         {{"http", "a.example", "--password", "secret"}, "--password"},
