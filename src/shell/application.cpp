@@ -50,7 +50,8 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     generateSiteMap = [this] {
-        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory);
+        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory,
+                           sourcePanel.CompressMap());
     };
     mainWindow.mayClose = [this] { return MayClose(); };
     progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });

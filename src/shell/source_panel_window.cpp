@@ -89,7 +89,8 @@ SourcePanelWindow::SourcePanelWindow() {
     for (ControlDesc* desc :
          {&frame, &sourceTitleLabel, &httpRadio, &ftpRadio, &localRadio, &addressTitleLabel,
           &httpUrlLabel, &addressEdit, &ftpUrlLabel, &domainLabel, &domainEdit, &localPathLabel,
-          &localPathEdit, &browseButton, &parseButton, &generateButton, &pageCounterLabel}) {
+          &localPathEdit, &browseButton, &parseButton, &compressBox, &generateButton,
+          &pageCounterLabel}) {
         desc->Clear();
     }
 }
@@ -137,6 +138,7 @@ bool SourcePanelWindow::Layout(InstanceHandle newInstance, FontHandle newFont,
             {&A::localPathLabel, u"Static", u"LOCAL PATH:", 0, 0, 10, 75, 115, 20},
             {&A::localPathEdit, u"Edit", u"", EDIT, WS_EX_STATICEDGE, 125, 75, 635, 20},
             {&A::browseButton, u"Button", u"...", BS_PUSHBUTTON, 0, 765, 75, 60, 25},
+            {&A::compressBox, u"Button", u"Compress (gzip)", BS_AUTOCHECKBOX, 0, 760, 488, 200, 20},
             {&A::generateButton, u"Button", u"Generate Site Map", BS_PUSHBUTTON, 0, 760, 510, 200,
              60},
             {&A::pageCounterLabel, u"Static", u"0 / 0", SS_CENTER, WS_EX_STATICEDGE, 760, 585, 200,
@@ -167,7 +169,7 @@ bool SourcePanelWindow::CreateSourceControls() {
 }
 
 bool SourcePanelWindow::CreateFooter() {
-    if (!generateButton.Create(frame.window)) return false;
+    if (!compressBox.Create(frame.window) || !generateButton.Create(frame.window)) return false;
     generateButton.Disable();
     return pageCounterLabel.Create(frame.window);
 }
@@ -268,6 +270,10 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
 SourceInputs SourcePanelWindow::Inputs() const {
     return {sourceKind, GetWindowTextString(addressEdit.window),
             GetWindowTextString(domainEdit.window), GetWindowTextString(localPathEdit.window)};
+}
+
+bool SourcePanelWindow::CompressMap() const {
+    return SendMessage(compressBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void SourcePanelWindow::ShowPageCounter(std::uint32_t processed, std::uint32_t total) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basic_site_image.h"
 #include "content/utf8_text.h"
 #include "expected_files.h"
 #include "platform/window/window_api.h"
@@ -18,7 +19,6 @@
 #include "served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
-#include "site_image.h"
 #include "sitemap/xml_validation.h"
 #include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
@@ -30,30 +30,6 @@ using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
 constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
-
-// The site image of the scenario: pages in folders, a page without a character-set
-// declaration, an empty page, files that are not pages, and a link to a page that is missing.
-void BuildSite(const test::SiteImage& site) {
-    site.Write("index.html",
-               "<html><head><meta charset=\"utf-8\"><title>Home</title></head><body>"
-               "<a href=\"docs/guide.html\">Guide</a> <a href=\"about.html\">About</a> "
-               "<a href=\"http://elsewhere.example.org/\">Elsewhere</a> "
-               "<a href=\"docs/missing.html\">Missing</a></body></html>");
-    site.Write("about.html", "<p>No declaration here. <a href=\"/index.html\">Home</a></p>");
-    site.Write("docs/guide.html",
-               "<meta charset=\"windows-1252\"><a href=\"../index.html\">Home</a> "
-               "<a href=\"ref/API.HTM\" rel=\"nofollow\">API</a>");
-    site.Write("docs/ref/API.HTM", "<meta charset=\"utf-8\"><p>Reference</p>");
-    site.Write("docs/empty.html", "");
-    site.Write("style.css", "body { margin: 0 }");
-    site.Write("img/logo.png", "\x89PNG");
-    const char* pages[] = {"index.html", "about.html", "docs/guide.html", "docs/ref/API.HTM"};
-    std::time_t time = test::UtcTime(2024, 3, 15, 10, 0, 0);
-    for (const char* page : pages) {
-        site.SetWriteTime(page, time);
-        time -= 86'400 * 40;
-    }
-}
 
 // Answers the next folder choice with folder, as if the user picked a file in it.
 SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
@@ -147,7 +123,7 @@ void ExpectScenario(const std::string& scenario, const std::string& siteFolder) 
 
 TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     test::SiteImage site;
-    BuildSite(site);
+    test::BuildBasicSiteImage(site);
     ExpectScenario("local_basic", site.Root());
 }
 
