@@ -148,12 +148,19 @@ bool GenerateSiteMap(SiteMapContext& context) {
     std::uint32_t page = 0;
     while (written && tree.NextMapPage(page)) {
         (void)tree.SetVisited(page, true);
+        const PageInfo& info = tree.page(page);
+        // A checked directory checks its pages whatever became of them.
+        if (info.state() != PageState::REACHED) continue;
         if (!tree.BuildUrl(page, address)) {
             entries.LeaveOut(tree.item(page).name, MAP_ADDRESS_TOO_LONG_TEXT,
                              SiteTree::MAX_PATH_LENGTH);
             continue;
         }
-        const PageInfo& info = tree.page(page);
+        if (info.flags & page_flag::DIRECTORY_ADDRESS) {
+            // The site's own entry already names the top directory.
+            if (tree.item(page).parent == tree.root()) continue;
+            address.resize(address.size() - tree.item(page).name.size());
+        }
         UrlEntry entry;
         entry.hasDate = context.addLastModification && info.hasDate == 1;
         entry.year = info.year;

@@ -2,7 +2,10 @@
 // picked with "Browse", the domain typed, "Parse Web Site" clicked, the progress dialog
 // confirmed, "Generate Site Map" clicked with the folder choice answered; then the tree, the
 // log panel, LOG.txt and sitemap.xml are compared with the expected files of
-// tests/e2e/expected/local_basic/ (the temporary site folder shown there as "<site>").
+// tests/e2e/expected/<scenario>/ (the site folder shown there as "<site>"): local_basic for a
+// site image made here, local_page_rules for tests/fixtures/page_rules (robots.txt, robots
+// meta elements, canonical links).
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,8 +16,10 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "program_run.h"
+#include "served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
+#include "site_image.h"
 #include "sitemap/xml_validation.h"
 #include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
@@ -26,7 +31,6 @@ using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
 constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
-constexpr char SCENARIO[] = "local_basic";
 
 // Answers the next folder choice with folder, as if the user picked a file in it.
 SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
@@ -81,9 +85,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 
-TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
-    test::SiteImage site;
-    test::BuildBasicSiteImage(site);
+// Crawls siteFolder through the program, writes the map, and compares what it shows and
+// writes with the scenario's expected files.
+void ExpectScenario(const std::string& scenario, const std::string& siteFolder) {
     test::TempDir startFolder;
     test::TempDir mapFolder;
     Outcome outcome;
@@ -92,23 +96,23 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     ASSERT_TRUE(test::RunProgram(
         startFolder.Path(),
         [&](Application& application) {
-            CrawlFolderAndWriteMap(application, site.Root(), mapFolder.Path(), outcome);
+            CrawlFolderAndWriteMap(application, siteFolder, mapFolder.Path(), outcome);
         },
         messageBoxes));
 
     EXPECT_EQ(messageBoxes, 0);
     EXPECT_TRUE(outcome.folderAsked);
-    EXPECT_EQ(outcome.localPath, site.Root());
+    EXPECT_EQ(outcome.localPath, siteFolder);
     EXPECT_TRUE(outcome.crawlConfirmed);
     EXPECT_TRUE(outcome.mapAsked);
-    const auto expect = [](const std::string& name, const std::string& actual) {
+    const auto expect = [&scenario](const std::string& name, const std::string& actual) {
         std::string why;
-        EXPECT_TRUE(MatchesExpectedFile(SCENARIO, name, actual, why)) << why;
+        EXPECT_TRUE(MatchesExpectedFile(scenario, name, actual, why)) << why;
     };
     expect("tree.txt", outcome.tree);
     // The folders are temporary and the times depend on the machine.
     const auto masked = [&](const std::string& text) {
-        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(text, site.Root(), "<site>"),
+        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(text, siteFolder, "<site>"),
                                                      mapFolder.Path(), "<map>"));
     };
     expect("log_panel.txt", masked(outcome.logPanel));
@@ -116,6 +120,29 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     const std::string mapFile = mapFolder.Path() + "/sitemap.xml";
     expect("sitemap.xml", ReadWholeFile(mapFile));
     EXPECT_TRUE(test::ValidatesAgainst(mapFile, "sitemap.xsd"));
+}
+
+TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
+    test::SiteImage site;
+    test::BuildBasicSiteImage(site);
+    ExpectScenario("local_basic", site.Root());
+}
+
+// The files of tests/fixtures/page_rules, each dated 2024-05-01 so that the map's dates hold.
+void CopyPageRulesFixture(const test::SiteImage& site) {
+    const std::filesystem::path fixture = BW_TEST_SOURCE_DIR "/fixtures/page_rules";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture)) {
+        if (!entry.is_regular_file() || entry.path().filename() == ".gitattributes") continue;
+        const std::string relative = std::filesystem::relative(entry.path(), fixture).string();
+        site.Write(relative, ReadWholeFile(entry.path().string()));
+        site.SetWriteTime(relative, test::UtcTime(2024, 5, 1, 12, 0, 0));
+    }
+}
+
+TEST(LocalCrawlEndToEnd, ObeysRobotsRulesDirectivesAndCanonicalPages) {
+    test::SiteImage site;
+    CopyPageRulesFixture(site);
+    ExpectScenario("local_page_rules", site.Root());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct LocalCrawlHarness {
     bool Crawl(std::u16string domain, std::u16string folder) {
         return CrawlLocalSite({std::move(folder), std::move(domain)}, env);
     }
+    bool Crawl(const LocalCrawlRequest& request) { return CrawlLocalSite(request, env); }
 
     // The log's entries, one per line, the summary's time taken out (WithoutSummaryTime).
     std::vector<std::u16string> Entries() const;
