@@ -19,6 +19,7 @@
 #include "served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
+#include "site_image.h"
 #include "sitemap/xml_validation.h"
 #include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
