@@ -175,13 +175,26 @@ bool SourcePanelWindow::CreateSourceControls() {
         return false;
     }
     parseButton.Disable();
+    NameInputs();
     return true;
+}
+
+void SourcePanelWindow::NameInputs() {
+    (void)NameAfterLabel(addressEdit.window,
+                         sourceKind == SourceKind::FTP ? ftpUrlLabel.window : httpUrlLabel.window);
+    (void)NameAfterLabel(domainEdit.window, domainLabel.window);
+    (void)NameAfterLabel(localPathEdit.window, localPathLabel.window);
+    (void)SetAccessibleName(browseButton.window, u"Choose the site image's folder");
 }
 
 bool SourcePanelWindow::CreateFooter() {
     if (!compressBox.Create(frame.window) || !generateButton.Create(frame.window)) return false;
     generateButton.Disable();
-    return pageCounterTitle.Create(frame.window) && pageCounterLabel.Create(frame.window);
+    if (!pageCounterTitle.Create(frame.window) || !pageCounterLabel.Create(frame.window)) {
+        return false;
+    }
+    (void)NameAfterLabel(pageCounterLabel.window, pageCounterTitle.window);
+    return true;
 }
 
 ControlDesc& SourcePanelWindow::RadioOf(SourceKind kind) {
@@ -276,6 +289,7 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
         SendMessage(RadioOf(wanted).window, BM_SETCHECK, BST_CHECKED, 0);
         sourceKind = wanted;
         SendMessage(RadioOf(current).window, BM_SETCHECK, BST_UNCHECKED, 0);
+        NameInputs();
         DeriveParseState();
         return true;
     }

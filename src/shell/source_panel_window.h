@@ -108,6 +108,9 @@ class SourcePanelWindow final : public SourcePanel {
     void ChooseLocalFolder();
     void DeriveParseState();
     void EnableParseWhen(bool enable);
+    // Gives the inputs of the current mode the names of their labels, for assistive
+    // technology.
+    void NameInputs();
     void Parse();
     // A crawl starts: every input that would change the tree or start another crawl is
     // disabled until EndCrawl.

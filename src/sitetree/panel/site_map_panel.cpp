@@ -21,6 +21,24 @@ constexpr std::array<SiteMapPanel::Control, 4> EDITING_CONTROLS = {
     SiteMapPanel::TREE, SiteMapPanel::DATES_IN_MAP_BOX, SiteMapPanel::FREQUENCY_COMBO,
     SiteMapPanel::PRIORITY_TRACK_BAR};
 
+// Each control with the label that names it for assistive technology.
+constexpr std::pair<SiteMapPanel::Control, SiteMapPanel::Control> ACCESSIBLE_LABELS[] = {
+    {SiteMapPanel::TREE, SiteMapPanel::TITLE},
+    {SiteMapPanel::ADDRESS_FIELD, SiteMapPanel::URL_LABEL},
+    {SiteMapPanel::TYPE_FIELD, SiteMapPanel::TYPE_LABEL},
+    {SiteMapPanel::STATE_FIELD, SiteMapPanel::STATE_LABEL},
+    {SiteMapPanel::INNER_LINKS_FIELD, SiteMapPanel::INNER_LINKS_LABEL},
+    {SiteMapPanel::INNER_NOFOLLOW_FIELD, SiteMapPanel::INNER_NOFOLLOW_LABEL},
+    {SiteMapPanel::OUTER_LINKS_FIELD, SiteMapPanel::OUTER_LINKS_LABEL},
+    {SiteMapPanel::OUTER_NOFOLLOW_FIELD, SiteMapPanel::OUTER_NOFOLLOW_LABEL},
+    {SiteMapPanel::DATE_FIELD, SiteMapPanel::DATE_LABEL},
+    {SiteMapPanel::DATES_IN_MAP_BOX, SiteMapPanel::DATES_IN_MAP_LABEL},
+    {SiteMapPanel::FREQUENCY_COMBO, SiteMapPanel::FREQUENCY_LABEL},
+    {SiteMapPanel::PRIORITY_TRACK_BAR, SiteMapPanel::PRIORITY_LABEL},
+    {SiteMapPanel::PRIORITY_FIELD, SiteMapPanel::PRIORITY_LABEL},
+    {SiteMapPanel::MAP_NOTE_FIELD, SiteMapPanel::MAP_NOTE_LABEL},
+};
+
 // The priority the map writes for the site's own address.
 constexpr float SITE_ENTRY_PRIORITY = 1.0f;
 
@@ -80,6 +98,9 @@ bool SiteMapPanel::Create(WindowHandle parent) {
         }
         if (i == TREE) view_.Attach(controls_[TREE].window);
         if (i == FREQUENCY_COMBO) FillFrequencies();
+    }
+    for (const auto& [control, label] : ACCESSIBLE_LABELS) {
+        (void)NameAfterLabel(controls_[control].window, controls_[label].window);
     }
     SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_SETRANGE, 1, MakeLParam(0, 100));
     SendMessage(controls_[DATES_IN_MAP_BOX].window, BM_SETCHECK,
