@@ -89,7 +89,10 @@ class BatchRun {
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(
-                    LocalCrawlRequest{Utf8ToWide(siteFolder.string()), Utf8ToWide(options.domain)},
+                    LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
+                                      .domain = Utf8ToWide(options.domain),
+                                      .obeyRobotsTxt = !options.ignoreRobotsTxt,
+                                      .indexFileAsDirectory = options.indexFileAsDirectory},
                     environment);
                 break;
             case SourceKind::FTP:
