@@ -46,20 +46,20 @@ inline constexpr std::size_t MAX_MAP_ADDRESS_LENGTH = 2048;
 
 // Writes "sitemap.xml" (Sitemap protocol 0.9, UTF-8, CR LF line ends; gzip-compressed as
 // "sitemap.xml.gz" when asked) into a folder the user chooses: the site's own entry, then every
-// REACHED page in the map in NextMapPage order (a page that was never read, failed or was blocked
-// is never written, even when checked), each at its canonical address, which holds only ASCII
-// address characters whatever the page's name holds; a page flagged DIRECTORY_ADDRESS is written as
-// its directory's address ending in '/' (under the site's own entry: not again). A page whose
-// address is longer than the tree builds, or whose canonical address is longer than
+// REACHED page in the map in NextMapPage order (a page that was never read, failed or was
+// blocked is never written, even when checked), each at its canonical address, which holds only
+// ASCII address characters whatever the page's name holds; a page flagged DIRECTORY_ADDRESS is
+// written as its directory's address ending in '/' (under the site's own entry: not again). A
+// page whose address is longer than the tree builds, or whose canonical address is longer than
 // MAX_MAP_ADDRESS_LENGTH, is left out with a log line that says why, and the success line counts
 // the pages left out. A map beyond the limits becomes an index of "sitemap-N.xml" parts
 // (MapFileSet: the order of the renames). Before writing, the temporary files that an earlier,
-// killed write left in the folder are removed. Logs its start and its success, or the failure with
-// the system's reason; a write past the process's file-size limit fails like a full disk. Marks the
-// pages it writes as visited. True when every file was written. False, with nothing replaced, when
-// the tree has no pages (nothing asked or logged), the user cancels (nothing logged) or a write
-// fails. After "sitemap.xml" was written, says so in the log: where, and whether it is one file or
-// an index with its parts, and how many addresses.
+// killed write left in the folder are removed. Logs its start and its success, or the failure
+// with the system's reason; a write past the process's file-size limit fails like a full disk.
+// Marks the pages it writes as visited. True when every file was written. False, with nothing
+// replaced, when the tree has no pages (nothing asked or logged), the user cancels (nothing
+// logged) or a write fails. After "sitemap.xml" was written, says so in the log: where, and
+// whether it is one file or an index with its parts, and how many addresses.
 [[nodiscard]] bool GenerateSiteMap(SiteMapContext& context);
 
 // That entry, of the names of the files written (the map's own first, then its parts):

@@ -25,8 +25,8 @@ RUN_PACKAGES = {
 }
 TEST_ONLY_PACKAGES = {
     "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "nginx", "python3-pyftpdlib",
-    "libxml2-utils", "clang-format", "wget", "curl", "xvfb", "openbox", "openssl",
-    "libsqlite3-dev", "zlib1g-dev",
+    "python3-protego", "libxml2-utils", "clang-format", "wget", "curl", "xvfb", "openbox",
+    "openssl", "libsqlite3-dev", "zlib1g-dev",
 }
 TEST_PACKAGES = RUN_PACKAGES | TEST_ONLY_PACKAGES
 
