@@ -39,7 +39,7 @@ class BatchRun {
 
     int Run() {
         if (!OpenLog() || !AbsolutePath(options.outputFolder, mapFolder) ||
-            !AbsolutePath(options.target, siteFolder)) {
+            (options.source == SourceKind::LOCAL && !AbsolutePath(options.target, siteFolder))) {
             return EXIT_BAD_ARGUMENTS;
         }
         summary.mapFolder = mapFolder.string();
@@ -89,7 +89,10 @@ class BatchRun {
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(
-                    LocalCrawlRequest{Utf8ToWide(siteFolder.string()), Utf8ToWide(options.domain)},
+                    LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
+                                      .domain = Utf8ToWide(options.domain),
+                                      .obeyRobotsTxt = !options.ignoreRobotsTxt,
+                                      .indexFileAsDirectory = options.indexFileAsDirectory},
                     environment);
                 break;
             case SourceKind::FTP:
@@ -144,7 +147,10 @@ class BatchRun {
     int Finish(int exitCode, const std::string& outcome, const std::string& problem) {
         summary.exitCode = exitCode;
         summary.outcome = outcome;
-        if (!problem.empty()) console.err("brindlewick-cli: " + problem + "\n");
+        if (!problem.empty()) {
+            console.err("brindlewick-cli: " + problem + " (the log says more: " + summary.logFile +
+                        ")\n");
+        }
         if (!options.quiet) console.err(SummaryLine(summary));
         if (options.json) console.out(SummaryJson(summary));
         return exitCode;

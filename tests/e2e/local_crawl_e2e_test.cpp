@@ -5,18 +5,16 @@
 // tests/e2e/expected/<scenario>/ (the site folder shown there as "<site>"): local_basic for a
 // site image made here, local_page_rules for tests/fixtures/page_rules (robots.txt, robots
 // meta elements, canonical links).
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "basic_site_image.h"
 #include "content/utf8_text.h"
 #include "expected_files.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "program_run.h"
-#include "served_fixture.h"
+#include "scenario_site_images.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "site_image.h"
@@ -126,20 +124,9 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     ExpectScenario("local_basic", site.Root());
 }
 
-// The files of tests/fixtures/page_rules, each dated 2024-05-01 so that the map's dates hold.
-void CopyPageRulesFixture(const test::SiteImage& site) {
-    const std::filesystem::path fixture = BW_TEST_SOURCE_DIR "/fixtures/page_rules";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture)) {
-        if (!entry.is_regular_file() || entry.path().filename() == ".gitattributes") continue;
-        const std::string relative = std::filesystem::relative(entry.path(), fixture).string();
-        site.Write(relative, ReadWholeFile(entry.path().string()));
-        site.SetWriteTime(relative, test::UtcTime(2024, 5, 1, 12, 0, 0));
-    }
-}
-
 TEST(LocalCrawlEndToEnd, ObeysRobotsRulesDirectivesAndCanonicalPages) {
     test::SiteImage site;
-    CopyPageRulesFixture(site);
+    test::CopyPageRulesSiteImage(site);
     ExpectScenario("local_page_rules", site.Root());
 }
 
