@@ -82,6 +82,10 @@ bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t p
 }
 
 void CountUnfollowedLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page) {
+    if (link.reading == FilingPlan::Reading::REFUSED) {
+        ++targets.scan.refusedInnerLinks;
+        return;
+    }
     if (targets.tree.FindPlanned(link) != 0) {
         CountRepeatedLink(targets, true);
         return;

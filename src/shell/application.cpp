@@ -67,7 +67,7 @@ Application::Application(InstanceHandle newInstance) {
     startDirectory = CurrentDirectory();
     generateSiteMap = [this] {
         GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,
-                           startDirectory);
+                           startDirectory, sourcePanel.CompressMap());
     };
     mainWindow.mayClose = [this] { return MayClose(); };
     progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });

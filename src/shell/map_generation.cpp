@@ -29,9 +29,11 @@ bool MayWriteInto(WindowHandle owner, const std::u16string& folder) {
 }  // namespace
 
 void GenerateMapOfPanel(WindowHandle owner, SiteMapPanel& panel, ProcessingLog& log,
-                        SourcePanel& pageCounter, std::u16string_view startDirectory) {
+                        SourcePanel& pageCounter, std::u16string_view startDirectory,
+                        bool compress) {
     SiteMapContext context(panel.tree(), log);
     context.addLastModification = panel.addLastModification() == 1;
+    context.compress = compress;
     context.startDirectory = startDirectory;
     // A "No" asks for another folder; cancelling the dialog ends the choice.
     context.chooseFolder = [owner](std::u16string& folder, std::u16string_view title) {

@@ -98,8 +98,8 @@ SourcePanelWindow::SourcePanelWindow() {
     for (ControlDesc* desc :
          {&frame, &sourceTitleLabel, &httpRadio, &ftpRadio, &localRadio, &addressTitleLabel,
           &httpUrlLabel, &addressEdit, &ftpUrlLabel, &domainLabel, &domainEdit, &localPathLabel,
-          &localPathEdit, &browseButton, &parseButton, &generateButton, &pageCounterTitle,
-          &pageCounterLabel}) {
+          &localPathEdit, &browseButton, &parseButton, &compressBox, &generateButton,
+          &pageCounterTitle, &pageCounterLabel}) {
         desc->Clear();
     }
 }
@@ -147,6 +147,7 @@ bool SourcePanelWindow::Layout(InstanceHandle newInstance, FontHandle newFont,
             {&A::localPathLabel, u"Static", u"LOCAL PATH:", 0, 0, 10, 75, 115, 20},
             {&A::localPathEdit, u"Edit", u"", EDIT, WS_EX_STATICEDGE, 125, 75, 635, 20},
             {&A::browseButton, u"Button", u"...", BS_PUSHBUTTON, 0, 765, 75, 60, 25},
+            {&A::compressBox, u"Button", u"Compress (gzip)", BS_AUTOCHECKBOX, 0, 760, 488, 200, 20},
             {&A::generateButton, u"Button", u"Generate Site Map", BS_PUSHBUTTON, 0, 760, 510, 200,
              45},
             {&A::pageCounterTitle, u"Static", u"Pages processed / found:", 0, 0, 760, 562, 200, 20},
@@ -191,7 +192,8 @@ void SourcePanelWindow::AnchorInputs() {
     for (ControlDesc* button : {&parseButton, &browseButton}) {
         (void)SetWindowAnchoring(button->window, {.x = 1}, layoutSize);
     }
-    for (ControlDesc* footer : {&generateButton, &pageCounterTitle, &pageCounterLabel}) {
+    for (ControlDesc* footer :
+         {&compressBox, &generateButton, &pageCounterTitle, &pageCounterLabel}) {
         (void)SetWindowAnchoring(footer->window, {.x = 1, .y = 1}, layoutSize);
     }
 }
@@ -212,7 +214,7 @@ void SourcePanelWindow::NameInputs() {
 }
 
 bool SourcePanelWindow::CreateFooter() {
-    if (!generateButton.Create(frame.window)) return false;
+    if (!compressBox.Create(frame.window) || !generateButton.Create(frame.window)) return false;
     generateButton.Disable();
     if (!pageCounterTitle.Create(frame.window) || !pageCounterLabel.Create(frame.window)) {
         return false;
@@ -326,6 +328,10 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
 SourceInputs SourcePanelWindow::Inputs() const {
     return {sourceKind, GetWindowTextString(addressEdit.window),
             GetWindowTextString(domainEdit.window), GetWindowTextString(localPathEdit.window)};
+}
+
+bool SourcePanelWindow::CompressMap() const {
+    return SendMessage(compressBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void SourcePanelWindow::ShowPageCounter(std::uint32_t processed, std::uint32_t total) {

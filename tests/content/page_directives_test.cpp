@@ -85,7 +85,10 @@ TEST(PageDirectivesTest, ANofollowPageCountsItsLinksFromTheDirectiveOnAndFilesNo
                  u"<a href=\"/known.html\">a known page</a>"
                  u"<a href=\"/after.html\">a new page, not filed</a>"
                  u"<a href=\"/after.html\" rel=\"nofollow\">again</a>"
-                 u"<a href=\"http://elsewhere.test/\">outer</a>",
+                 u"<a href=\"/" +
+                     std::u16string(SiteTree::MAX_SEGMENT_LENGTH + 1, u'x') +
+                     u".html\">too long to file</a>"
+                     u"<a href=\"http://elsewhere.test/\">outer</a>",
                  LinkMode::COUNT_LINKS);
     EXPECT_EQ(site.OtherPages(),
               (std::vector<std::u16string>{u"http://www.example.test/before.html",
@@ -94,6 +97,7 @@ TEST(PageDirectivesTest, ANofollowPageCountsItsLinksFromTheDirectiveOnAndFilesNo
     EXPECT_EQ(info.innerLinks, 1);
     EXPECT_EQ(info.innerNofollowLinks, 2);
     EXPECT_EQ(site.scan.repeatedInnerNofollowCount, 1u);
+    EXPECT_EQ(site.scan.refusedInnerLinks, 1u);
     EXPECT_EQ(info.outerLinks, 1);
 
     // A start page (nothing counted) files nothing after the directive either.

@@ -80,6 +80,7 @@ TEST_F(KeyboardTest, TheFocusOrderFollowsTheLayoutInEveryMode) {
                                              map.control(SiteMapPanel::FREQUENCY_COMBO),
                                              map.control(SiteMapPanel::PRIORITY_TRACK_BAR),
                                              application->logPanel.ViewWindow(),
+                                             panel.compressBox.window,
                                              panel.generateButton.window};
     const auto expect = [&](std::vector<WindowHandle> inputs, const char* mode) {
         std::vector<WindowHandle> expected = {panel.httpRadio.window, panel.ftpRadio.window,

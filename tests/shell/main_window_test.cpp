@@ -197,8 +197,9 @@ TEST_F(MainWindowTest, TheWindowGrowsAsTheUserSizesItWithTheTreeAndTheLogTakingT
     const WindowHandle parse = app.sourcePanel.parseButton.window;
     const WindowHandle address = app.sourcePanel.addressEdit.window;
     const WindowHandle status = app.mainWindow.statusBar;
-    const std::vector<WindowHandle> windows = {tree,     details, note,    log,
-                                               generate, parse,   address, status};
+    const WindowHandle compress = app.sourcePanel.compressBox.window;
+    const std::vector<WindowHandle> windows = {tree,  details, note,   log,     generate,
+                                               parse, address, status, compress};
     std::vector<Rect> before;
     for (WindowHandle window : windows) before.push_back(PlaceOf(window));
     const QSize first = frame->size();
@@ -222,6 +223,7 @@ TEST_F(MainWindowTest, TheWindowGrowsAsTheUserSizesItWithTheTreeAndTheLogTakingT
     grew(5, 300, 0, 0, 0);     // Parse
     grew(6, 0, 0, 300, 0);     // the address
     grew(7, 0, 240, 300, 0);   // the status bar
+    grew(8, 300, 240, 0, 0);   // "Compress (gzip)", above "Generate Site Map"
     EXPECT_EQ(
         PlaceOf(app.mainWindow.frame.window).right - PlaceOf(app.mainWindow.frame.window).left,
         980 + 300);

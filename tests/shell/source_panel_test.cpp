@@ -1,6 +1,8 @@
 // The source panel: its controls in each mode, the plausibility rule, the enabling of
 // "Parse Web Site", the page counter, and the crawl entries and crawl end.
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "servers/temp_dir.h"
 #include "shell/address_validation.h"
 #include "shell/source_panel_window.h"
+#include "sitetree/site_tree.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -75,6 +78,7 @@ class SourcePanelTest : public test::ApplicationTest {
             ftpUser = request.userName;
             environment.progress.Close();
         };
+        programMap = app.generateSiteMap;
         app.generateSiteMap = [this] { crawlsRun.push_back("map"); };
     }
     void TearDown() override {
@@ -100,6 +104,8 @@ class SourcePanelTest : public test::ApplicationTest {
 
     std::vector<std::string> crawlsRun;
     std::u16string ftpUser;
+    // What "Generate Site Map" runs in the program.
+    std::function<void()> programMap;
     bool pagesFound = true;
     test::TempDir site;
 };
@@ -271,6 +277,29 @@ TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndOffersGenerateForPage
     EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window))
         << "nothing found, no map to generate";
     EXPECT_TRUE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, CompressBoxMakesGenerateWriteTheMapGzipCompressed) {
+    Application& app = *application;
+    SiteTree& tree = app.siteMapPanel.tree();
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
+    test::TempDir folder;
+    ChooseFolderAnswer(Utf8ToWide(folder.Path()));
+    const WindowHandle box = app.sourcePanel.compressBox.window;
+    ASSERT_TRUE(IsWindow(box));
+    EXPECT_FALSE(app.sourcePanel.CompressMap());
+
+    test::Click(box);
+    EXPECT_TRUE(app.sourcePanel.CompressMap());
+    programMap();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/sitemap.xml.gz"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/sitemap.xml"));
+
+    test::Click(box);
+    EXPECT_FALSE(app.sourcePanel.CompressMap());
+    programMap();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/sitemap.xml"));
 }
 
 TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
