@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,6 +113,14 @@ class ScreenTestBase : public ::testing::Test {
         if (pictures.empty() || pictures.back() != onServer) pictures.push_back(onServer);
     }
 
+    // The whole screen as the server holds it, as <name>.png in BW_SCREENSHOT_DIR (when set).
+    static void SaveScreenPicture(const std::string& name) {
+        const char* folder = std::getenv("BW_SCREENSHOT_DIR");
+        if (folder == nullptr || *folder == '\0') return;
+        (void)QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString(std::string(folder) + "/" + name + ".png"), "PNG");
+    }
+
     std::string LogFile() const { return test::ReadWholeFile(startFolder.Path() + "/LOG.txt"); }
 
     test::XSession session;
@@ -137,6 +147,8 @@ TEST_P(ScreenCrawlTest, TheDialogIsPaintedWithChangingFiguresAndStopKeepsThePage
             // Stop while the crawl waits for a page that never comes: only a stop that ends
             // the wait ends the crawl before the fetch's own time limit.
             if (pictures.size() >= 2 && AwaitingTheLastPage()) {
+                SaveScreenPicture(std::string("screen_during_crawl_") +
+                                  (GetParam() ? "with" : "without") + "_window_manager");
                 test::Click(app.progressDialog.StopButton());
                 stopped = true;
             }
