@@ -30,15 +30,14 @@ using test::ReadWholeFile;
 
 constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
 
-// Answers the next folder choice with folder, as if the user picked a file in it.
-SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
-    const std::u16string path = Utf8ToWide(folder + "/sitemap.xml");
-    return ReplaceSaveFileDialog([path, &asked](const SaveFileRequest&, SaveFileAnswer& answer) {
-        asked = true;
-        answer.path = path;
-        answer.fileOffset = path.size() - std::u16string_view(u"sitemap.xml").size();
-        return true;
-    });
+// Answers the next folder choices with folder.
+FolderService AnswerFolderChoice(const std::string& folder, bool& asked) {
+    return ReplaceFolderDialog(
+        [chosen = Utf8ToWide(folder), &asked](const FolderRequest&, std::u16string& answer) {
+            asked = true;
+            answer = chosen;
+            return true;
+        });
 }
 
 struct Outcome {
@@ -53,9 +52,9 @@ struct Outcome {
 void CrawlFolderAndWriteMap(Application& application, const std::string& siteFolder,
                             const std::string& mapFolder, Outcome& outcome) {
     test::Click(application.sourcePanel.localRadio.window);
-    SaveFileService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
+    FolderService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
     test::Click(application.sourcePanel.browseButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.localPath =
         WideToUtf8(GetWindowTextString(application.sourcePanel.localPathEdit.window));
     test::TypeText(application.sourcePanel.domainEdit.window, u"www.example.test");
@@ -76,10 +75,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
-    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     previous = AnswerFolderChoice(mapFolder, outcome.mapAsked);
     test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 
