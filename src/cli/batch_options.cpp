@@ -31,7 +31,7 @@ class BatchCommandLine {
   public:
     explicit BatchCommandLine(BatchOptions& options)
         : options(options),
-          app("Crawls a web site, a site image in a folder or an FTP server and writes its "
+          app("Crawls a web site or a site image in a folder and writes its "
               "sitemap.xml.\n"
               "Exit codes: 0 the map was written; 1 the crawl ended early or reached no page; "
               "2 bad arguments; 3 the map could not be written; 4 stopped by SIGINT or SIGTERM.",

@@ -1,5 +1,6 @@
 #include "cli/batch_run.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "content/utf8_text.h"
 #include "crawl/crawl_environment.h"
 #include "launch/crawl_entry_points.h"
+#include "platform/files/file_operations.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "sitemap/site_map_writer.h"
@@ -65,16 +67,18 @@ class BatchRun {
     // The log file, created (or emptied) before anything is crawled.
     bool OpenLog() {
         fs::path logPath;
+        int errorCode = ENAMETOOLONG;
         if (AbsolutePath(options.logFile, logPath) && logPath.has_filename()) {
             summary.logFile = logPath.string();
             log.KeepPanelText(false);
             if (log.OpenLogFile(Utf8ToWide(logPath.parent_path().string()),
-                                Utf8ToWide(logPath.filename().string())) &&
-                log.IsLogFileOpen()) {
-                return true;
+                                Utf8ToWide(logPath.filename().string()))) {
+                if (log.IsLogFileOpen()) return true;
+                errorCode = log.LogFileError();
             }
         }
-        console.err("brindlewick-cli: cannot create the log file " + options.logFile + "\n");
+        console.err("brindlewick-cli: cannot create the log file " + options.logFile + ": " +
+                    SystemErrorText(errorCode) + "\n");
         return false;
     }
 

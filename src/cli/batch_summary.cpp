@@ -7,7 +7,11 @@ namespace bw {
 std::string SummaryLine(const BatchSummary& summary) {
     std::string line = "brindlewick-cli: " + std::to_string(summary.pages.found) +
                        " pages found, " + std::to_string(summary.pages.inMap) + " in the map, " +
-                       std::to_string(summary.pages.failed) + " failed; ";
+                       std::to_string(summary.pages.failed) + " failed";
+    if (summary.pages.blocked > 0) {
+        line += ", " + std::to_string(summary.pages.blocked) + " blocked by robots.txt";
+    }
+    line += "; ";
     if (summary.filesWritten.empty()) {
         line += "no map written";
     } else {

@@ -20,8 +20,9 @@ struct BatchSummary {
     std::string logFile;                    // absolute, UTF-8
 };
 
-// One line for people, with its line end:
-//   "brindlewick-cli: 12 pages found, 10 in the map, 2 failed; wrote sitemap.xml"
+// One line for people, with its line end (the blocked pages only when there are any):
+//   "brindlewick-cli: 12 pages found, 10 in the map, 2 failed, 1 blocked by robots.txt;
+//   wrote sitemap.xml"
 std::string SummaryLine(const BatchSummary& summary);
 
 // The same as one JSON object on one line, with its line end: exit_code, outcome,

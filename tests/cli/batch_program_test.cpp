@@ -160,7 +160,7 @@ TEST_F(BatchProgram, ExitCodesTellHowTheRunEnded) {
         {{"local", site.Root(), "--domain", "www.example.test", "--log", "/nonexistent/LOG.txt"},
          2,
          "",
-         "cannot create the log file /nonexistent/LOG.txt"},
+         "cannot create the log file /nonexistent/LOG.txt: No such file or directory"},
         {{"local", site.Root(), "--domain", "www.example.test", "-o", "/proc"},
          3,
          "map-failed",

@@ -17,8 +17,8 @@ TEST(BatchSummary, LineAndJsonTellTheSameRun) {
     summary.logFile = "/var/log/\xff.txt";  // not UTF-8
 
     EXPECT_EQ(SummaryLine(summary),
-              "brindlewick-cli: 12 pages found, 10 in the map, 2 failed; wrote sitemap.xml, "
-              "sitemap-1.xml, sitemap-2.xml\n");
+              "brindlewick-cli: 12 pages found, 10 in the map, 2 failed, 1 blocked by robots.txt; "
+              "wrote sitemap.xml, sitemap-1.xml, sitemap-2.xml\n");
     const std::string json = SummaryJson(summary);
     ASSERT_TRUE(json.ends_with("}\n"));
     EXPECT_EQ(json.find('\n'), json.size() - 1);  // one line
@@ -36,7 +36,8 @@ TEST(BatchSummary, LineAndJsonTellTheSameRun) {
     EXPECT_EQ(parsed["log_file"], "/var/log/\xEF\xBF\xBD.txt");
 
     summary.filesWritten.clear();
-    EXPECT_TRUE(SummaryLine(summary).ends_with("; no map written\n"));
+    summary.pages.blocked = 0;
+    EXPECT_TRUE(SummaryLine(summary).ends_with(" 2 failed; no map written\n"));
 }
 
 }  // namespace
