@@ -37,11 +37,10 @@ bool NamesPageItself(const SiteTree& tree, std::uint32_t page, std::u16string_vi
 }  // namespace
 
 bool BlockDisallowedPage(SiteTree& tree, const RobotsRules& rules, std::uint32_t page,
-                         std::u16string& address) {
-    if (rules.rules().empty() || !tree.BuildUrl(page, address)) return false;
+                         std::u16string_view pageAddress) {
     const std::size_t pathStart = HTTP_PREFIX.size() + tree.siteName().size();
-    const RobotsRule* rule =
-        rules.BlockingRuleForDecodedPath(std::u16string_view(address).substr(pathStart));
+    if (rules.rules().empty() || pageAddress.size() < pathStart) return false;
+    const RobotsRule* rule = rules.BlockingRuleForDecodedPath(pageAddress.substr(pathStart));
     if (rule == nullptr || !tree.BlockPage(page)) return false;
     tree.SetNote(page, PageNotes::Kind::BLOCKING_RULE, Utf8ToWide(rule->text));
     return true;

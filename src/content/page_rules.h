@@ -13,9 +13,9 @@ struct PageDirectives;
 // Blocks a tree page that rules disallow before it is read: the page becomes BLOCKED
 // (SiteTree::BlockPage) with the rule's text as its BLOCKING_RULE note. True when it was
 // blocked; false, nothing changed, when the rules allow it (or it is no page, or was read).
-// address: scratch for the page's address.
+// pageAddress: the page's address (BuildUrl).
 [[nodiscard]] bool BlockDisallowedPage(SiteTree& tree, const RobotsRules& rules, std::uint32_t page,
-                                       std::u16string& address);
+                                       std::u16string_view pageAddress);
 
 // Applies to a page that was just read and confirmed what it asks of crawlers: its robots
 // flags are stored; a canonical address that names another page or directory of the site is

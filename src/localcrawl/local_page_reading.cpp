@@ -114,7 +114,7 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
 
     FileAccess& file = buffers.file;
     // A blocked page is never opened; it counts as processed all the same.
-    if (!BlockDisallowedPage(env.tree, rules.robots, page, buffers.fullPath) &&
+    if (!BlockDisallowedPage(env.tree, rules.robots, page, address) &&
         OpenPageFileOrLog(env, site, page, buffers, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         // The time of the file as it was opened: the content read is the content dated.
