@@ -40,7 +40,7 @@ void BM_CrawlHttpSiteCore(benchmark::State& state) {
         ProgressFigures progress;
         QuietPanel panel;
         QuietSiteMap siteMap;
-        if (!CrawlHttpSite({u"www.bench.test"}, {tree, log, progress, panel, siteMap})) {
+        if (!CrawlHttpSite({u"www.bench.test", {}}, {tree, log, progress, panel, siteMap})) {
             return state.SkipWithError("the crawl ended early");
         }
         if (tree.processedCount() != site.LinkedPageCount()) {

@@ -6,8 +6,8 @@
 namespace bw {
 
 // Asks the site's server which page a directory or extension-less address stands for. The
-// HTTP and FTP crawls hand link extraction one over their Internet session; a crawl without
-// one hands none, and such links are filed without being resolved.
+// HTTP crawl hands link extraction one over its fetch pool; a crawl without a server to ask
+// hands none, and such links are filed without being resolved.
 class DirectoryProbe {
   public:
     virtual ~DirectoryProbe() = default;

@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "content/host_of_address.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
-#include "content/session_directory_probe.h"
 #include "content/utf8_text.h"
-#include "httpcrawl/http_fetch.h"
+#include "httpcrawl/crawl_settings_text.h"
 #include "httpcrawl/http_page_steps.h"
+#include "httpcrawl/pool_directory_probe.h"
+#include "httpcrawl/site_address.h"
+#include "httpcrawl/user_agent.h"
 #include "platform/internet/canonical_url.h"
-#include "platform/internet/internet_session.h"
+#include "platform/internet/fetch_pool.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -21,7 +22,6 @@
 namespace bw {
 namespace {
 
-constexpr std::u16string_view HTTP_PREFIX = u"http://";
 constexpr std::size_t CANONICAL_PATH_CAPACITY = 2100;
 
 // What the typed start page gave.
@@ -38,21 +38,31 @@ enum class RootOutcome : std::uint8_t {
     LOCATED,        // the server named the location of "/", which is filed
 };
 
+FetchSettings PoolSettings(const HttpCrawlSettings& chosen) {
+    const HttpCrawlSettings settings = chosen.Clamped();
+    FetchSettings pool;
+    pool.connections = settings.connections;
+    pool.pauseMs = settings.pauseMs;
+    pool.verifyCertificates = settings.verifyCertificates;
+    pool.userAgent = HttpUserAgent();
+    return pool;
+}
+
 // One run of the crawl: its working values and the steps that share them.
 class HttpCrawl {
   public:
     HttpCrawl(const HttpCrawlRequest& request, const CrawlEnvironment& environment)
-        : request(request), env(environment) {}
+        : request(request), env(environment), pool(PoolSettings(request.settings)) {}
 
     bool Run() {
         Prepare();
-        if (!OpenSession()) return EndEarly();
+        if (!OpenPool()) return EndEarly();
         TestHost();
         FetchStartPage();
         FetchRoot();
-        if (!env.tree.CreateSite(host, true)) {
+        if (!env.tree.CreateSite(site.host, true, site.scheme)) {
             env.log.SelectStage(STAGE_HTTP_CONTENT);
-            env.log.LogStage(LOG_FAILED, host);
+            env.log.LogStage(LOG_FAILED, site.host);
             return EndEarly();
         }
         if (!FileRoot()) return EndEarly();
@@ -68,46 +78,55 @@ class HttpCrawl {
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
         env.siteMap.ResetDisplay();
-        address = request.address.substr(0, HttpCrawlRequest::MAX_ADDRESS_LENGTH);
-        if (address.starts_with(HTTP_PREFIX)) address.erase(0, HTTP_PREFIX.size());
-        if (!HostOfAddress(address, host)) host.clear();
-        hostUtf8 = WideToUtf8(host);
+        const std::u16string_view typed =
+            std::u16string_view(request.address).substr(0, HttpCrawlRequest::MAX_ADDRESS_LENGTH);
+        if (!ReadTypedAddress(typed, site, address)) site.host.clear();
     }
 
-    // Opens the Internet session through which link extraction probes directory links.
-    bool OpenSession() {
+    // Opens the pool through which every request of the crawl goes, and tells the settings.
+    bool OpenPool() {
         env.log.SelectStage(STAGE_HTTP_SESSION);
-        if (!session.Open()) {
-            env.log.LogStage(LOG_FAILED, session.LastErrorText());
+        std::string reason;
+        if (!pool.Open(reason)) {
+            env.log.LogStage(LOG_FAILED, Utf8ToWide(reason));
             return false;
         }
         env.log.LogStage(LOG_OK);
+        env.log.AppendLine(CrawlSettingsText(request.settings.Clamped()));
         return true;
+    }
+
+    // The site as the log names it: the host, with the scheme when it is not plain http.
+    std::u16string SiteLabel() const {
+        return site.scheme == SiteScheme::HTTP ? site.host : site.Origin();
     }
 
     void TestHost() {
         env.log.SelectStage(STAGE_HTTP_CONNECT);
-        if (TestConnection(hostUtf8)) {
-            env.log.LogStage(LOG_OK, host);
+        const FetchId test = pool.AddConnectionTest(site.RequestUrl(u"/"));
+        pool.Wait(test);
+        const HttpResponse response = pool.Take(test);
+        if (response.outcome == FetchOutcome::SUCCESS) {
+            env.log.LogStage(LOG_OK, SiteLabel());
             rootOutcome = RootOutcome::READ;
         } else {
-            env.log.LogStage(LOG_FAILED, host);
+            env.log.LogStage(LOG_FAILED, SiteLabel(),
+                             Utf8ToWide(response.failureText.value_or(std::string())));
             rootOutcome = RootOutcome::NO_CONNECTION;
         }
     }
 
     void FetchStartPage() {
-        if (address == host) {
+        if (address == site.host) {
             startOutcome = StartOutcome::NONE;
             return;
         }
         startOutcome = StartOutcome::READ;
-        // The path is what follows as many characters as the host has, so an address whose
-        // host does not open it (a scheme other than "http://") asks for a path that fails.
-        startPath = WideToUtf8(std::u16string_view(address).substr(host.size()));
-        startUrl = std::u16string(HTTP_PREFIX) + host + Utf8ToWide(startPath);
+        // The path is what follows the host.
+        startPath = address.substr(std::min(address.size(), site.host.size()));
+        startUrl = site.Origin() + startPath;
         HttpResponse response;
-        if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response) &&
+        if (FetchLoggedPage(env.log, pool, site.RequestUrl(startPath), address, response) &&
             response.contentLocation &&
             ResolveLinkAddress(startUrl, Utf8ToWide(*response.contentLocation), address)) {
             startOutcome = StartOutcome::LOCATED;
@@ -116,7 +135,8 @@ class HttpCrawl {
 
     void FetchRoot() {
         HttpResponse response;
-        if (FetchLoggedPage(env.log, hostUtf8, "/", host, response) && response.contentLocation &&
+        if (FetchLoggedPage(env.log, pool, site.RequestUrl(u"/"), site.host, response) &&
+            response.contentLocation &&
             ResolveLinkAddress(RootUrl(), Utf8ToWide(*response.contentLocation), rootLocation)) {
             rootOutcome = RootOutcome::LOCATED;
         }
@@ -134,7 +154,9 @@ class HttpCrawl {
                 return true;
             case RootOutcome::READ: {
                 HttpResponse response;
-                if (!FetchLoggedPage(env.log, hostUtf8, "/", host, response)) return false;
+                if (!FetchLoggedPage(env.log, pool, site.RequestUrl(u"/"), site.host, response)) {
+                    return false;
+                }
                 ReadPageLinks(Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
                 return true;
             }
@@ -151,7 +173,7 @@ class HttpCrawl {
                 return;
             case StartOutcome::READ: {
                 HttpResponse response;
-                if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response)) {
+                if (FetchLoggedPage(env.log, pool, site.RequestUrl(startPath), address, response)) {
                     ReadPageLinks(Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
                 }
                 return;
@@ -189,18 +211,18 @@ class HttpCrawl {
         std::u16string url;
         if (!env.tree.BuildUrl(page, url)) url.clear();
         env.progress.ShowAddress(url);
-        // The page's path is the address after "http://" and the host.
+        // The page's path is the address after the scheme and the host.
+        const std::size_t origin = site.Origin().size();
         const std::u16string_view path =
-            std::u16string_view(url).substr(std::min(url.size(), HTTP_PREFIX.size() + host.size()));
+            std::u16string_view(url).substr(std::min(url.size(), origin));
         std::u16string canonicalPath;
         if (!InternetCanonicalizeUrl(path, CANONICAL_PATH_CAPACITY, canonicalPath)) {
             canonicalPath.clear();
         }
+        const std::string requestUrl =
+            canonicalPath.empty() ? std::string() : WideToUtf8(site.Origin() + canonicalPath);
         HttpResponse response;
-        if (!FetchLoggedPage(env.log, hostUtf8, WideToUtf8(canonicalPath), canonicalPath,
-                             response)) {
-            return;
-        }
+        if (!FetchLoggedPage(env.log, pool, requestUrl, canonicalPath, response)) return;
         PageInfo& info = env.tree.page(page);
         StoreModificationDate(response, info);
         if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
@@ -212,7 +234,6 @@ class HttpCrawl {
 
     bool EndNormally() {
         env.progress.EnableOk();
-        session.Close();
         env.siteMap.RepaintTree();
         env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
@@ -220,24 +241,22 @@ class HttpCrawl {
     }
 
     bool EndEarly() {
-        session.Close();
         env.progress.Close();
         return false;
     }
 
     LinkTargets Links() { return {env.tree, env.progress, scan, &directoryProbe}; }
 
-    std::u16string RootUrl() const { return std::u16string(HTTP_PREFIX) + host + u"/"; }
+    std::u16string RootUrl() const { return site.Origin() + u"/"; }
 
     const HttpCrawlRequest& request;
     const CrawlEnvironment& env;
-    InternetSession session;
-    SessionDirectoryProbe directoryProbe{session};
+    FetchPool pool;
+    SiteAddress site;
+    PoolDirectoryProbe directoryProbe{pool, site};
     LinkScan scan;
     std::u16string address;
-    std::u16string host;
-    std::string hostUtf8;
-    std::string startPath;
+    std::u16string startPath;
     std::u16string startUrl;
     std::u16string rootLocation;
     StartOutcome startOutcome = StartOutcome::NONE;

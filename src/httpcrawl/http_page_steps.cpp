@@ -4,17 +4,22 @@
 
 #include "content/page_decoding.h"
 #include "content/utf8_text.h"
-#include "httpcrawl/http_date.h"
-#include "httpcrawl/http_fetch.h"
+#include "platform/internet/fetch_pool.h"
+#include "platform/internet/http_date.h"
 #include "reporting/processing_log.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {
 
-bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
+bool FetchLoggedPage(ProcessingLog& log, FetchPool& pool, std::string url,
                      std::u16string_view detail, HttpResponse& response) {
+    response = pool.Fetch(std::move(url));
+    return LogFetch(log, detail, response);
+}
+
+bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response) {
     log.SelectStage(STAGE_HTTP_GET);
-    if (FetchPage(host, path, response)) {
+    if (response.outcome == FetchOutcome::SUCCESS) {
         log.LogStage(LOG_OK, detail);
         return true;
     }

@@ -5,21 +5,26 @@
 
 #include "content/link_extraction.h"
 #include "content/link_targets.h"
-#include "httpcrawl/http_response.h"
+#include "platform/internet/http_response.h"
 
 namespace bw {
 
+class FetchPool;
 class PageInfo;
 class ProcessingLog;
 
 // The steps the HTTP crawl takes for every page it reads, shared by the start pages and the
 // page loop.
 
-// Fetches path (UTF-8) from host (UTF-8) under the stage "Getting HTTP Page" and logs the
-// outcome: "OK " + stage + detail, or "Failed " + stage + detail + the reply as received
-// (left out when none arrived). Answers what FetchPage answers; response holds its outputs.
-[[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
+// Fetches url through pool under the stage "Getting HTTP Page" and logs the outcome (see
+// LogFetch). True on SUCCESS; response holds the outputs.
+[[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, FetchPool& pool, std::string url,
                                    std::u16string_view detail, HttpResponse& response);
+
+// Logs a fetch under the stage "Getting HTTP Page": "OK " + stage + detail, or "Failed " +
+// stage + detail + the failure's text (the reply as received, or why there was none; left
+// out when empty). True on SUCCESS.
+bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response);
 
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads
 // as a real calendar date. False, info untouched, when there is no such date.

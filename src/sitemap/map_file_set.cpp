@@ -16,8 +16,9 @@ std::u16string PartName(std::size_t number) {
 
 }  // namespace
 
-MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits)
-    : folder(folder), siteName(siteName), limits(limits) {}
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteAddress,
+                       MapLimits limits)
+    : folder(folder), siteAddress(siteAddress), limits(limits) {}
 
 bool MapFileSet::Fail(const StagedFile& file) {
     failed = true;
@@ -66,7 +67,7 @@ bool MapFileSet::WriteIndex(StagedFile& index) {
     std::string text;
     AppendIndexHead(text);
     for (std::size_t number = 1; number <= parts.size(); ++number) {
-        AppendIndexEntry(text, u"http://" + siteName + u"/" + PartName(number));
+        AppendIndexEntry(text, siteAddress + u"/" + PartName(number));
     }
     text += INDEX_END;
     return (index.Append(text) && index.Finish()) || Fail(index);

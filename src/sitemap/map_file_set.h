@@ -25,7 +25,9 @@ class MapFileSet {
   public:
     static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
 
-    MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits);
+    // siteAddress: the site's scheme and host ("https://www.example.com"), under which the
+    // index names its parts.
+    MapFileSet(std::u16string_view folder, std::u16string_view siteAddress, MapLimits limits);
 
     // Adds one complete <url> entry, starting a new part when the current one is full.
     [[nodiscard]] bool AddEntry(std::string_view entry);
@@ -44,7 +46,7 @@ class MapFileSet {
     [[nodiscard]] bool Fail(const StagedFile& file);
 
     std::u16string folder;
-    std::u16string siteName;
+    std::u16string siteAddress;
     MapLimits limits;
     std::deque<StagedFile> parts;
     std::uint32_t partUrls = 0;

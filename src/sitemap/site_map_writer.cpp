@@ -60,9 +60,9 @@ bool GenerateSiteMap(SiteMapContext& context) {
         return false;
     }
 
-    MapFileSet files(folder, tree.siteName(), context.limits);
-    std::u16string address = u"http://";
+    std::u16string address(SchemePrefix(tree.siteScheme()));
     address += tree.siteName();
+    MapFileSet files(folder, address, context.limits);
     std::u16string canonical;
     std::string text;
     UrlEntry site;

@@ -24,6 +24,7 @@ bool SiteTree::Reset() {
     lookup_.Clear();
     names_.Clear();
     siteName_ = std::u16string();
+    siteScheme_ = SiteScheme::HTTP;
     count_ = 0;
     root_ = 0;
     pageCount_ = 0;
@@ -32,10 +33,11 @@ bool SiteTree::Reset() {
     return true;
 }
 
-bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
+bool SiteTree::CreateSite(std::u16string_view name, bool mirrored, SiteScheme scheme) {
     if (name.size() < MIN_SITE_NAME_LENGTH) return false;
     (void)Reset();
     siteName_ = std::u16string(name);
+    siteScheme_ = scheme;
     std::uint32_t site = 0;
     return AddItem(siteName_, 0, 0, ItemImage::IMAGE_SITE, ItemImage::IMAGE_SITE, 1, mirrored,
                    ItemKind::SITE, PageState::NONE, site);

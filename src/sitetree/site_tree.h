@@ -65,6 +65,7 @@ class SiteTree {
     std::uint32_t capacity() const { return items_.capacity(); }
     std::uint32_t root() const { return root_; }  // index of the SITE item; 0 when empty
     std::u16string_view siteName() const { return siteName_; }
+    SiteScheme siteScheme() const { return siteScheme_; }
     ChangeFrequency siteChangeFrequency() const { return siteChangeFrequency_; }
     std::uint32_t pageCount() const { return pageCount_; }  // PAGE items created
     std::uint32_t processedCount() const { return processedCount_; }
@@ -90,12 +91,15 @@ class SiteTree {
 
     // --- Life cycle -----------------------------------------------------------------------
     // Removes every item and siteName, zeroes count, capacity, root, pageCount and
-    // processedCount, and sends Cleared. Answers false (and does nothing) on an empty tree.
+    // processedCount, makes the scheme HTTP and sends Cleared. Answers false (and does
+    // nothing) on an empty tree.
     bool Reset();
     // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE), and
-    // siteName := name. False for a name shorter than MIN_SITE_NAME_LENGTH (the old tree
-    // stays) and when the mirror's count check fails (the SITE item stays).
-    [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
+    // siteName := name, siteScheme := scheme. False for a name shorter than
+    // MIN_SITE_NAME_LENGTH (the old tree stays) and when the mirror's count check fails (the
+    // SITE item stays).
+    [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored,
+                                  SiteScheme scheme = SiteScheme::HTTP);
     // Adds an item named `name` under `parent` directly after its child `after` (0 = as the
     // first child) and fills `index`. parent 0 makes the SITE item of an empty tree (kind
     // must then be SITE, and only then). The record starts all zero with `kind` and `state`;
@@ -173,8 +177,9 @@ class SiteTree {
     [[nodiscard]] bool Sort();
 
     // --- Addresses of items -----------------------------------------------------------------
-    // "http://" + host + "/" + each name from below the SITE item down to the item; empty for
-    // the SITE item. False for an unknown index or a result beyond MAX_PATH_LENGTH.
+    // The scheme's prefix ("http://" or "https://") + host + "/" + each name from below the
+    // SITE item down to the item; empty for the SITE item. False for an unknown index or a result
+    // beyond MAX_PATH_LENGTH.
     [[nodiscard]] bool BuildUrl(std::uint32_t index, std::u16string& url) const;
     // "/" + each name below the SITE item down to the item: /docs/a.html; empty for SITE.
     [[nodiscard]] bool BuildFtpPath(std::uint32_t index, std::u16string& path) const;
@@ -238,6 +243,7 @@ class SiteTree {
     NameLookup lookup_;
     NamePool names_;
     std::u16string siteName_;
+    SiteScheme siteScheme_ = SiteScheme::HTTP;
     std::uint32_t count_ = 0;
     std::uint32_t root_ = 0;
     std::uint32_t pageCount_ = 0;

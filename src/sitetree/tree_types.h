@@ -9,6 +9,15 @@ class SiteTree;
 
 enum class ItemKind : std::uint8_t { SITE = 1, BRANCH = 2, PAGE = 3 };
 
+// The scheme the site is served with; every address of the tree carries it.
+enum class SiteScheme : std::uint8_t { HTTP, HTTPS };
+
+// "http://" or "https://".
+[[nodiscard]] constexpr std::u16string_view SchemePrefix(SiteScheme scheme) {
+    return scheme == SiteScheme::HTTPS ? std::u16string_view(u"https://")
+                                       : std::u16string_view(u"http://");
+}
+
 // How far a page has been reached; sites and branches start at NONE and become REACHED
 // when one of their child pages is confirmed.
 enum class PageState : std::uint8_t { NONE = 0, UNREACHED = 1, REACHED = 2, LISTED = 3 };

@@ -12,7 +12,7 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "program_run.h"
-#include "served_fixture.h"
+#include "servers/served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "site_image.h"

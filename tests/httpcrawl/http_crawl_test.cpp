@@ -23,6 +23,8 @@ using PageRow = CrawlHarness::PageRow;
 
 constexpr std::u16string_view HOST = u"www.example.test";
 constexpr std::u16string_view SESSION_OK = u"OK Initializating Internet HTTP Session";
+constexpr std::u16string_view SETTINGS =
+    u"Crawl settings: 4 connections at once, no pause between requests, certificates verified";
 constexpr std::u16string_view CONNECT_OK = u"OK Connecting to Internet HTTP URL www.example.test";
 constexpr std::u16string_view GET_OK = u"OK Getting HTTP Page ";
 constexpr std::u16string_view GET_FAILED = u"Failed Getting HTTP Page ";
@@ -77,7 +79,7 @@ class HttpCrawlTest : public ::testing::Test {
     }
 
     bool Crawl(std::u16string_view address) {
-        return CrawlHttpSite({std::u16string(address)}, harness.Environment());
+        return CrawlHttpSite({std::u16string(address), {}}, harness.Environment());
     }
 
     // The request lines the server received, in order (connection tests send nothing).
@@ -117,7 +119,7 @@ TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
     // Branches come before pages, so the page in dir/ is the first of the loop.
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/dir/b.html"),
                                                         Get("/a.html"), Get("/c.html")}));
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
+    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST),
                                            Ok(u"/dir/b.html"), Ok(u"/a.html"), Ok(u"/c.html")}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
                                                    {At(u"/c.html"), PageState::REACHED},
@@ -158,19 +160,18 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
     const Case cases[] = {
         {typedPage,
          {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
-         Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
-                  Ok(u"/a.html")})},
+         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+                  Ok(typedPage), Ok(u"/a.html")})},
         // The prefix is dropped, so the log shows the address without it.
         {u"http://www.example.test/a.html",
          {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
-         Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
-                  Ok(u"/a.html")})},
-        // Capitals keep the prefix: the host is still found, but the start path is taken after
-        // as many characters as the host has, and its fetches fail; the crawl goes on from "/".
+         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+                  Ok(typedPage), Ok(u"/a.html")})},
+        // The scheme is read without regard to letter case.
         {u"HTTP://www.example.test/a.html",
-         {Get("le.test/a.html"), Get("/"), Get("/"), Get("le.test/a.html"), Get("/a.html")},
-         Entries({SESSION_OK, CONNECT_OK, Failed(u"HTTP://www.example.test/a.html"), Ok(HOST),
-                  Ok(HOST), Failed(u"HTTP://www.example.test/a.html"), Ok(u"/a.html")})},
+         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
+         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+                  Ok(typedPage), Ok(u"/a.html")})},
     };
     for (const Case& c : cases) {
         FaultHttpServer fresh;
@@ -180,7 +181,7 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
         ASSERT_TRUE(fresh.SetReply("/", ReplyScript().Send(Page(Links({"a.html"})))));
         ASSERT_TRUE(fresh.SetReply("/a.html", ReplyScript().Send(Page("<p>a</p>"))));
         CrawlHarness run;
-        EXPECT_TRUE(CrawlHttpSite({c.typed}, run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({c.typed, {}}, run.Environment()));
 
         std::vector<std::string> lines;
         for (const std::string& request : fresh.Requests()) {
@@ -206,10 +207,10 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
         ASSERT_TRUE(fresh.SetReply("/index.html", ReplyScript().Send(Page(Links({"other.html"})))));
         ASSERT_TRUE(fresh.SetReply("/other.html", ReplyScript().Send(Page("<p>o</p>"))));
         CrawlHarness run;
-        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST)}, run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST), {}}, run.Environment()));
 
-        EXPECT_EQ(run.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
-                                           Ok(u"/other.html")}));
+        EXPECT_EQ(run.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST),
+                                           Ok(u"/index.html"), Ok(u"/other.html")}));
         EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/index.html"), PageState::REACHED},
                                                      {At(u"/other.html"), PageState::REACHED}}));
     }
@@ -221,7 +222,7 @@ TEST_F(HttpCrawlTest, RootLocationOnAnotherHostEndsEarlyWithAnEntry) {
     EXPECT_FALSE(Crawl(HOST));
 
     EXPECT_EQ(harness.log.Text(),
-              Entries({SESSION_OK, CONNECT_OK, Ok(HOST),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST),
                        u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html"}));
     EXPECT_EQ(harness.finishedCount, 1);
     EXPECT_EQ(harness.progressView.createCount, 0);
@@ -244,7 +245,8 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 TEST_F(HttpCrawlTest, RootThatFailsEndsEarlyAfterItsSecondFetch) {
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Failed(HOST), Failed(HOST)}));
+    EXPECT_EQ(harness.log.Text(),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Failed(HOST), Failed(HOST)}));
     EXPECT_EQ(harness.finishedCount, 1);
     EXPECT_EQ(harness.progressView.createCount, 0);
     EXPECT_EQ(harness.tree.count(), 1u);
@@ -261,7 +263,7 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"),
                                                         Get("/missing.html"), Get("/z.html")}));
     EXPECT_EQ(harness.log.Text(),
-              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
                        Failed(u"/missing.html"), Ok(u"/z.html")}));
     const std::uint32_t missing = harness.PageAt(At(u"/missing.html"));
     EXPECT_EQ(harness.tree.page(missing).state(), PageState::UNREACHED);
@@ -356,11 +358,12 @@ TEST_F(HttpCrawlTest, HostRefusingConnectionsEndsNormallyWithAnEmptyTree) {
 
     EXPECT_TRUE(Crawl(u"www.example.test/a.html"));
 
-    EXPECT_EQ(harness.log.Text(),
-              Entries({SESSION_OK, u"Failed Connecting to Internet HTTP URL www.example.test",
-                       u"Failed Getting HTTP Page www.example.test/a.html",
-                       u"Failed Getting HTTP Page www.example.test",
-                       u"Failed Getting HTTP Page www.example.test/a.html"}));
+    EXPECT_EQ(
+        harness.log.Text(),
+        Entries({SESSION_OK, SETTINGS, u"Failed Connecting to Internet HTTP URL www.example.test",
+                 u"Failed Getting HTTP Page www.example.test/a.html",
+                 u"Failed Getting HTTP Page www.example.test",
+                 u"Failed Getting HTTP Page www.example.test/a.html"}));
     EXPECT_EQ(harness.tree.count(), 1u);
     EXPECT_EQ(harness.progressView.createCount, 1);
     EXPECT_TRUE(harness.progress.IsOkEnabled());
@@ -383,9 +386,10 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
     EXPECT_EQ(
         std::vector<std::string>(lines.begin() + static_cast<long>(requestsBefore), lines.end()),
         (std::vector<std::string>{Get("/x.html"), Get("/")}));
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, u"OK Connecting to Internet HTTP URL a.io",
-                                           Failed(u"a.io/x.html"), Ok(u"a.io"),
-                                           u"Failed Internet HTTP Content Checking a.io"}));
+    EXPECT_EQ(harness.log.Text(),
+              Entries({SESSION_OK, SETTINGS, u"OK Connecting to Internet HTTP URL a.io",
+                       Failed(u"a.io/x.html"), Ok(u"a.io"),
+                       u"Failed Internet HTTP Content Checking a.io"}));
     EXPECT_EQ(harness.finishedCount, 1);
     EXPECT_EQ(harness.progressView.createCount, 1);  // the first crawl's dialog only
 }
@@ -433,7 +437,7 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
 
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a%20b.html"),
                                                         Get("/caf%C3%A9.html")}));
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
+    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST),
                                            Ok(u"/a%20b.html"), Ok(u"/caf%C3%A9.html")}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a b.html"), PageState::REACHED},
                                                    {At(u"/caf\u00e9.html"), PageState::REACHED}}));

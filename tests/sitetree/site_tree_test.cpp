@@ -306,6 +306,22 @@ TEST(SiteTreePaths, BuildsAddressesFromTheNamesOnThePath) {
     EXPECT_FALSE(t.tree.BuildUrl(99, url));
 }
 
+TEST(SiteTreePaths, AddressesCarryTheSiteSchemeUntilTheTreeIsReset) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", false, SiteScheme::HTTPS));
+    AddressResult result = AddressResult::NONE;
+    std::uint32_t page = 0;
+    std::u16string text;
+    ASSERT_TRUE(tree.AddAddress(u"http://www.example.test/a/b.html", AddressOrigin::FROM_LINK,
+                                result, page, text));
+    std::u16string url;
+    ASSERT_TRUE(tree.BuildUrl(page, url));
+    EXPECT_EQ(url, u"https://www.example.test/a/b.html");
+    EXPECT_EQ(tree.siteScheme(), SiteScheme::HTTPS);
+    EXPECT_TRUE(tree.Reset());
+    EXPECT_EQ(tree.siteScheme(), SiteScheme::HTTP);
+}
+
 TEST(SiteTreePaths, RefusesResultsBeyondTheirLimits) {
     SiteTree tree;
     ASSERT_TRUE(tree.CreateSite(HOST, false));

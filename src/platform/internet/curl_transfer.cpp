@@ -1,48 +1,13 @@
 #include "platform/internet/curl_transfer.h"
 
-#include <cstdint>
-#include <memory>
 #include <mutex>
 
-#include "platform/net/host_override.h"
-
 namespace bw {
-namespace {
 
 void InitialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-
-struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
-};
-using CurlText = std::unique_ptr<char, CurlTextDeleter>;
-
-bool GetUrlPart(CURLU* url, CURLUPart part, unsigned flags, std::string& value) {
-    char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return false;
-    const CurlText owned(text);
-    value = text;
-    return true;
-}
-
-// The host and port that url connects to, for the host seam.
-bool HostAndPortOf(const std::string& url, std::string& host, std::string& port) {
-    const UrlHandle parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        return false;
-    }
-    return GetUrlPart(parsed.get(), CURLUPART_HOST, 0, host) &&
-           GetUrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT, port);
-}
-
-}  // namespace
 
 CurlTransfer::CurlTransfer() {
     InitialiseCurlOnce();
@@ -51,18 +16,11 @@ CurlTransfer::CurlTransfer() {
 
 CurlTransfer::~CurlTransfer() {
     if (handle != nullptr) curl_easy_cleanup(handle);
-    curl_slist_free_all(connectTo);
 }
 
 bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
                            const InternetLimits& limits, long timeoutMilliseconds,
                            InternetError& error) {
-    std::string host;
-    std::string port;
-    if (!HostAndPortOf(url, host, port)) {
-        error = InternetError::INVALID_URL;
-        return false;
-    }
     errorBuffer[0] = '\0';
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -75,23 +33,7 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
     curl_easy_setopt(handle, CURLOPT_ACCEPTTIMEOUT_MS, limits.acceptMilliseconds);
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
 
-    curl_slist_free_all(connectTo);
-    connectTo = nullptr;
-    std::string address;
-    std::uint16_t mappedPort = 0;
-    if (LookupHostOverride(host, address, mappedPort)) {
-        const std::string entry =
-            host + ":" + port + ":" + address + ":" + std::to_string(mappedPort);
-        connectTo = curl_slist_append(nullptr, entry.c_str());
-        if (connectTo == nullptr) {
-            error = InternetError::OUT_OF_MEMORY;
-            return false;
-        }
-    }
-    // A mapped host is a local test server: never through a proxy. Otherwise the
-    // proxy settings of the environment apply, as a preconfigured session's do.
-    curl_easy_setopt(handle, CURLOPT_PROXY, connectTo != nullptr ? "" : nullptr);
-    curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo);
+    if (!route.Apply(handle, url, error)) return false;
     if (curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) != CURLE_OK) {
         error = InternetError::OUT_OF_MEMORY;
         return false;
@@ -118,23 +60,9 @@ InternetError InternetErrorOfCurl(CURLcode code) {
             return InternetError::CANNOT_CONNECT;
         case CURLE_OPERATION_TIMEDOUT:
             return InternetError::TIMEOUT;
-        case CURLE_TOO_MANY_REDIRECTS:
-            return InternetError::TOO_MANY_REDIRECTS;
         default:
             return InternetError::CONNECTION_FAILED;
     }
-}
-
-bool ResolveUrlReference(const std::string& base, const std::string& reference,
-                         std::string& resolved, std::string& scheme) {
-    const UrlHandle url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-            CURLUE_OK) {
-        return false;
-    }
-    return GetUrlPart(url.get(), CURLUPART_URL, 0, resolved) &&
-           GetUrlPart(url.get(), CURLUPART_SCHEME, 0, scheme);
 }
 
 }  // namespace bw

@@ -8,8 +8,8 @@ namespace bw {
 
 // The host seam: a process-wide table that sends connections for a host name to 127.0.0.1 and
 // a port chosen by a test, whatever port the caller asked for. Names match without regard to
-// ASCII letter case. Every network client of the program consults it (the socket client through
-// ResolveTcpAddresses, the Internet session through LookupHostOverride). Thread-safe.
+// ASCII letter case. Every libcurl transfer of the program consults it through
+// LookupHostOverride (CURLOPT_CONNECT_TO). Thread-safe.
 
 // Maps hostName (without any ":port") to 127.0.0.1:port, replacing an earlier mapping.
 void SetHostOverride(std::string_view hostName, std::uint16_t port);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/net/host_override.h"
+#include "servers/nginx_server.h"
+#include "servers/temp_dir.h"
+
+namespace bw::test {
+
+// A copy of a fixture site of tests/fixtures/ served by loopback nginx under a host name that
+// the host seam sends to it. Every file gets the modification time defaultTime, or the one
+// fileTimes names for its path from the site root ("about.html"), so the dates the server
+// reports do not depend on the checkout. nginx names no version of itself.
+class ServedFixture {
+  public:
+    // False with a reason when the copy or nginx fails. options say how nginx serves it
+    // (TLS, gzip, an access log).
+    [[nodiscard]] bool Start(const std::string& fixture, const std::string& hostName,
+                             std::time_t defaultTime,
+                             const std::map<std::string, std::time_t>& fileTimes,
+                             std::string& error, NginxOptions options = {});
+    // The copy's folder, which a test may change while it is served.
+    [[nodiscard]] const std::string& Root() const { return root.Path(); }
+    [[nodiscard]] const NginxServer& Server() const { return nginx; }
+
+  private:
+    TempDir root;
+    NginxServer nginx;
+    std::optional<ScopedHostOverride> host;
+};
+
+// Seconds since the epoch of a UTC date and time.
+std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second);
+
+}  // namespace bw::test
