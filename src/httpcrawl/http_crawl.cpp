@@ -12,6 +12,7 @@
 #include "httpcrawl/http_page_steps.h"
 #include "httpcrawl/pool_directory_probe.h"
 #include "httpcrawl/site_address.h"
+#include "httpcrawl/site_requests.h"
 #include "httpcrawl/user_agent.h"
 #include "platform/internet/canonical_url.h"
 #include "platform/internet/fetch_pool.h"
@@ -125,19 +126,19 @@ class HttpCrawl {
         // The path is what follows the host.
         startPath = address.substr(std::min(address.size(), site.host.size()));
         startUrl = site.Origin() + startPath;
-        HttpResponse response;
-        if (FetchLoggedPage(env.log, pool, site.RequestUrl(startPath), address, response) &&
-            response.contentLocation &&
-            ResolveLinkAddress(startUrl, Utf8ToWide(*response.contentLocation), address)) {
+        const HttpResponse* response = nullptr;
+        if (FetchLoggedPage(env.log, requests, site.RequestUrl(startPath), address, response) &&
+            response->contentLocation &&
+            ResolveLinkAddress(startUrl, Utf8ToWide(*response->contentLocation), address)) {
             startOutcome = StartOutcome::LOCATED;
         }
     }
 
     void FetchRoot() {
-        HttpResponse response;
-        if (FetchLoggedPage(env.log, pool, site.RequestUrl(u"/"), site.host, response) &&
-            response.contentLocation &&
-            ResolveLinkAddress(RootUrl(), Utf8ToWide(*response.contentLocation), rootLocation)) {
+        const HttpResponse* response = nullptr;
+        if (FetchLoggedPage(env.log, requests, site.RequestUrl(u"/"), site.host, response) &&
+            response->contentLocation &&
+            ResolveLinkAddress(RootUrl(), Utf8ToWide(*response->contentLocation), rootLocation)) {
             rootOutcome = RootOutcome::LOCATED;
         }
     }
@@ -153,11 +154,14 @@ class HttpCrawl {
                 }
                 return true;
             case RootOutcome::READ: {
-                HttpResponse response;
-                if (!FetchLoggedPage(env.log, pool, site.RequestUrl(u"/"), site.host, response)) {
+                // Read from the answer of the first fetch: "/" is asked once.
+                const std::string rootUrl = site.RequestUrl(u"/");
+                const HttpResponse* response = nullptr;
+                if (!FetchLoggedPage(env.log, requests, rootUrl, site.host, response)) {
                     return false;
                 }
-                ReadPageLinks(Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
+                ReadPageLinks(Links(), 0, RootUrl(), *response, LinkMode::FILE_LINKS);
+                requests.Release(rootUrl);
                 return true;
             }
             case RootOutcome::NO_CONNECTION:
@@ -172,9 +176,11 @@ class HttpCrawl {
                 (void)FileFromServer(address);
                 return;
             case StartOutcome::READ: {
-                HttpResponse response;
-                if (FetchLoggedPage(env.log, pool, site.RequestUrl(startPath), address, response)) {
-                    ReadPageLinks(Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
+                // The start page's first answer; its body stays for the page loop.
+                const HttpResponse* response = nullptr;
+                if (FetchLoggedPage(env.log, requests, site.RequestUrl(startPath), address,
+                                    response)) {
+                    ReadPageLinks(Links(), 0, startUrl, *response, LinkMode::FILE_LINKS);
                 }
                 return;
             }
@@ -201,7 +207,7 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
-        while (env.tree.NextUnvisitedPage(page)) {
+        while (!pool.Stopped() && env.tree.NextUnvisitedPage(page)) {
             ReadPage(page);
             (void)env.tree.SetVisited(page, true);
         }
@@ -221,8 +227,15 @@ class HttpCrawl {
         }
         const std::string requestUrl =
             canonicalPath.empty() ? std::string() : WideToUtf8(site.Origin() + canonicalPath);
-        HttpResponse response;
-        if (!FetchLoggedPage(env.log, pool, requestUrl, canonicalPath, response)) return;
+        const HttpResponse* response = nullptr;
+        const bool fetched =
+            FetchLoggedPage(env.log, requests, requestUrl, canonicalPath, response);
+        if (fetched) ReadFetchedPage(page, url, *response);
+        requests.Release(requestUrl);
+    }
+
+    void ReadFetchedPage(std::uint32_t page, std::u16string_view url,
+                         const HttpResponse& response) {
         PageInfo& info = env.tree.page(page);
         StoreModificationDate(response, info);
         if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
@@ -252,8 +265,9 @@ class HttpCrawl {
     const HttpCrawlRequest& request;
     const CrawlEnvironment& env;
     FetchPool pool;
+    SiteRequests requests{pool};
     SiteAddress site;
-    PoolDirectoryProbe directoryProbe{pool, site};
+    PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;
     std::u16string address;
     std::u16string startPath;

@@ -4,20 +4,21 @@
 
 #include "content/page_decoding.h"
 #include "content/utf8_text.h"
-#include "platform/internet/fetch_pool.h"
+#include "httpcrawl/site_requests.h"
 #include "platform/internet/http_date.h"
 #include "reporting/processing_log.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {
 
-bool FetchLoggedPage(ProcessingLog& log, FetchPool& pool, std::string url,
-                     std::u16string_view detail, HttpResponse& response) {
-    response = pool.Fetch(std::move(url));
-    return LogFetch(log, detail, response);
+bool FetchLoggedPage(ProcessingLog& log, SiteRequests& requests, const std::string& url,
+                     std::u16string_view detail, const HttpResponse*& response) {
+    response = &requests.Answer(url);
+    return LogFetch(log, detail, *response);
 }
 
 bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response) {
+    if (response.outcome == FetchOutcome::STOPPED) return false;
     log.SelectStage(STAGE_HTTP_GET);
     if (response.outcome == FetchOutcome::SUCCESS) {
         log.LogStage(LOG_OK, detail);

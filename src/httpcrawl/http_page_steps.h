@@ -9,21 +9,23 @@
 
 namespace bw {
 
-class FetchPool;
 class PageInfo;
 class ProcessingLog;
+class SiteRequests;
 
 // The steps the HTTP crawl takes for every page it reads, shared by the start pages and the
 // page loop.
 
-// Fetches url through pool under the stage "Getting HTTP Page" and logs the outcome (see
-// LogFetch). True on SUCCESS; response holds the outputs.
-[[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, FetchPool& pool, std::string url,
-                                   std::u16string_view detail, HttpResponse& response);
+// Answers url through requests (fetched once, then from memory) under the stage "Getting
+// HTTP Page" and logs the outcome (see LogFetch). True on SUCCESS; response points to the
+// answer, which stays with requests.
+[[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, SiteRequests& requests,
+                                   const std::string& url, std::u16string_view detail,
+                                   const HttpResponse*& response);
 
 // Logs a fetch under the stage "Getting HTTP Page": "OK " + stage + detail, or "Failed " +
 // stage + detail + the failure's text (the reply as received, or why there was none; left
-// out when empty). True on SUCCESS.
+// out when empty). A fetch the crawl's stop ended logs nothing. True on SUCCESS.
 bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response);
 
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads

@@ -7,24 +7,27 @@
 
 namespace bw {
 
-class FetchPool;
+class SiteRequests;
 
 // The directory probe of the HTTP crawl: the address asked with the site's scheme, through
-// the crawl's pool, following redirects on the site (at most MAX_REDIRECTS in a row); the
-// reply that ends them answers with its "Content-Location:", whatever its status.
+// the crawl's requests (so each address is asked once, and a probe asked again is answered
+// from memory), following redirects on the site (at most MAX_REDIRECTS in a row); the reply
+// that ends them answers with its "Content-Location:", whatever its status. Bodies are not
+// kept, except those of page addresses, which a page of the crawl may still take.
 class PoolDirectoryProbe final : public DirectoryProbe {
   public:
     // Room for the "Content-Location:" a server answers, in UTF-16 units with a terminator.
     static constexpr std::size_t LOCATION_CAPACITY = 1050;
 
-    // pool and site must outlive the probe; the site may change between questions.
-    PoolDirectoryProbe(FetchPool& pool, const SiteAddress& site) : pool(pool), site(site) {}
+    // requests and site must outlive the probe; the site may change between questions.
+    PoolDirectoryProbe(SiteRequests& requests, const SiteAddress& site)
+        : requests(requests), site(site) {}
 
     [[nodiscard]] bool Ask(std::u16string_view address, std::u16string& answeredUrl,
                            std::u16string& location) override;
 
   private:
-    FetchPool& pool;
+    SiteRequests& requests;
     const SiteAddress& site;
 };
 

@@ -44,21 +44,26 @@ std::string SiteAddress::RequestUrl(std::u16string_view path) const {
 }
 
 std::string SiteAddress::RequestUrlFromHost(std::u16string_view address) const {
+    const std::u16string_view addressHost = address.substr(0, address.find(u'/'));
+    std::u16string full(SchemePrefix(scheme));
+    full += IsHost(addressHost) ? std::u16string_view(host) : addressHost;
+    full += address.substr(addressHost.size());
     std::u16string canonical;
-    if (!InternetCanonicalizeUrl(std::u16string(SchemePrefix(scheme)) + std::u16string(address),
-                                 CANONICAL_CAPACITY, canonical)) {
-        return {};
-    }
+    if (!InternetCanonicalizeUrl(full, CANONICAL_CAPACITY, canonical)) return {};
     return WideToUtf8(canonical);
+}
+
+bool SiteAddress::IsHost(std::u16string_view other) const {
+    if (other.size() != host.size()) return false;
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        if (LowerAscii(other[i]) != LowerAscii(host[i])) return false;
+    }
+    return true;
 }
 
 bool SiteAddress::Holds(std::string_view url) const {
     SiteAddress other;
-    if (!SiteOfUrl(url, other) || other.host.size() != host.size()) return false;
-    for (std::size_t i = 0; i < host.size(); ++i) {
-        if (LowerAscii(other.host[i]) != LowerAscii(host[i])) return false;
-    }
-    return true;
+    return SiteOfUrl(url, other) && IsHost(other.host);
 }
 
 bool ReadTypedAddress(std::u16string_view typed, SiteAddress& site, std::u16string& address) {

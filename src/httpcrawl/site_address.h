@@ -18,11 +18,14 @@ struct SiteAddress {
     // when it has no canonical form.
     [[nodiscard]] std::string RequestUrl(std::u16string_view path) const;
     // The same for an address read from the host on ("www.example.com/docs/"), asked with
-    // the site's scheme.
+    // the site's scheme; the site's host is written as the site writes it, so that one
+    // address has one form whatever the letter case of the link.
     [[nodiscard]] std::string RequestUrlFromHost(std::u16string_view address) const;
     // True when url (absolute, UTF-8) is on the site: http or https, its host that of the
     // site (ASCII letter case aside).
     [[nodiscard]] bool Holds(std::string_view url) const;
+    // True when host is the site's host, ASCII letter case aside.
+    [[nodiscard]] bool IsHost(std::u16string_view other) const;
 };
 
 // An address as the user typed it: "http://" or "https://" (letter case aside) chooses the

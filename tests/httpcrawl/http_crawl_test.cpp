@@ -107,7 +107,7 @@ class HttpCrawlTest : public ::testing::Test {
     CrawlHarness harness;
 };
 
-TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
+TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
     Serve("/", Page(Links({"a.html", "/dir/b.html"})));
     Serve("/a.html", Page(Links({"dir/b.html", "http://other.test/x.html"}),
                           "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n"));
@@ -116,8 +116,9 @@ TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    // Branches come before pages, so the page in dir/ is the first of the loop.
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/dir/b.html"),
+    // Branches come before pages, so the page in dir/ is the first of the loop. "/" is read
+    // twice, as the log shows, from one request.
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/dir/b.html"),
                                                         Get("/a.html"), Get("/c.html")}));
     EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST),
                                            Ok(u"/dir/b.html"), Ok(u"/a.html"), Ok(u"/c.html")}));
@@ -159,20 +160,21 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
     const std::u16string typedPage = u"www.example.test/a.html";
     const Case cases[] = {
         {typedPage,
-         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
+         {Get("/a.html"), Get("/")},
          Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html")})},
         // The prefix is dropped, so the log shows the address without it.
         {u"http://www.example.test/a.html",
-         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
+         {Get("/a.html"), Get("/")},
          Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html")})},
         // The scheme is read without regard to letter case.
         {u"HTTP://www.example.test/a.html",
-         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
+         {Get("/a.html"), Get("/")},
          Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html")})},
     };
+    // The start page is read three times and "/" twice, each from one request.
     for (const Case& c : cases) {
         FaultHttpServer fresh;
         std::string error;
@@ -236,8 +238,8 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 
     EXPECT_TRUE(Crawl(u"www.example.test/docs/"));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/docs/"), Get("/"), Get("/"),
-                                                        Get("/docs/start.html")}));
+    EXPECT_EQ(RequestLines(),
+              (std::vector<std::string>{Get("/docs/"), Get("/"), Get("/docs/start.html")}));
     EXPECT_EQ(harness.Pages(),
               (std::vector<PageRow>{{At(u"/docs/start.html"), PageState::REACHED}}));
 }
@@ -260,7 +262,7 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"),
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/a.html"),
                                                         Get("/missing.html"), Get("/z.html")}));
     EXPECT_EQ(harness.log.Text(),
               Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
@@ -400,7 +402,7 @@ TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyKeepingTheStartPages
 
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/")}));
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/")}));
     EXPECT_EQ(harness.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::UNREACHED}}));
     EXPECT_EQ(harness.finishedCount, 1);
 }
@@ -418,14 +420,14 @@ TEST_F(HttpCrawlTest, RelativeLinksResolveAgainstThePageTheyAreOn) {
                                                    {At(u"/docs/start.html"), PageState::REACHED},
                                                    {At(u"/docs/sub/deep.html"), PageState::REACHED},
                                                    {At(u"/top.html"), PageState::REACHED}}));
-    // Each page is fetched once in the loop, after the two start pages' two fetches each.
+    // Every address is asked once: the start page, "/", then the pages the loop reads (the
+    // start page among them, from the first answer).
     std::vector<std::string> lines = RequestLines();
-    ASSERT_EQ(lines.size(), 8u);
-    std::sort(lines.begin() + 4, lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{Get("/docs/start.html"), Get("/"), Get("/"),
-                                               Get("/docs/start.html"), Get("/docs/next.html"),
-                                               Get("/docs/start.html"), Get("/docs/sub/deep.html"),
-                                               Get("/top.html")}));
+    ASSERT_EQ(lines.size(), 5u);
+    std::sort(lines.begin() + 2, lines.end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{Get("/docs/start.html"), Get("/"), Get("/docs/next.html"),
+                                        Get("/docs/sub/deep.html"), Get("/top.html")}));
 }
 
 TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
@@ -435,8 +437,8 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a%20b.html"),
-                                                        Get("/caf%C3%A9.html")}));
+    EXPECT_EQ(RequestLines(),
+              (std::vector<std::string>{Get("/"), Get("/a%20b.html"), Get("/caf%C3%A9.html")}));
     EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST),
                                            Ok(u"/a%20b.html"), Ok(u"/caf%C3%A9.html")}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a b.html"), PageState::REACHED},

@@ -7,6 +7,7 @@
 #include "content/link_extraction.h"
 #include "content/link_test_site.h"
 #include "httpcrawl/pool_directory_probe.h"
+#include "httpcrawl/site_requests.h"
 #include "platform/internet/fetch_pool.h"
 #include "platform/net/host_override.h"
 #include "servers/fault_http_server.h"
@@ -61,8 +62,9 @@ class LinkProbeTest : public ::testing::Test {
     FaultHttpServer server;
     std::optional<ScopedHostOverride> host;
     FetchPool pool{{}};
+    SiteRequests requests{pool};
     SiteAddress address{SiteScheme::HTTP, u"www.example.test"};
-    PoolDirectoryProbe probe{pool, address};
+    PoolDirectoryProbe probe{requests, address};
     LinkTestSite site;
 };
 
@@ -99,20 +101,24 @@ TEST_F(LinkProbeTest, ContentLocationFilesThePageAsReached) {
     }
 }
 
-TEST_F(LinkProbeTest, TheSecondLinkToAResolvedPageIsARepeat) {
+TEST_F(LinkProbeTest, TheSecondLinkToAResolvedPageIsARepeatAnsweredFromMemory) {
     Reply("/docs/", "Content-Location: /docs/index.html\r\n");
     Extract(u"<a href=\"/docs/\">1</a><a rel=\"nofollow\" href=\"/docs/\">2</a>");
     EXPECT_EQ(site.Info().innerLinks, 1);
     EXPECT_EQ(site.scan.repeatedInnerNofollowCount, 1u);
-    EXPECT_EQ(RequestLines().size(), 2u);  // each directory link is asked each time
+    Extract(u"<a href=\"http://WWW.example.test/docs/\">3</a>");
+    EXPECT_EQ(site.scan.repeatedInnerCount, 1u);
+    EXPECT_EQ(RequestLines().size(), 1u);
 }
 
-TEST_F(LinkProbeTest, LocationFollowsTheRedirectThatAnswered) {
+TEST_F(LinkProbeTest, LocationFollowsTheRedirectThatAnsweredAndEachHopIsRemembered) {
     ASSERT_TRUE(server.SetReply(
         "/docs", ReplyScript().Send("HTTP/1.1 301 Moved\r\nLocation: /docs/\r\n\r\n")));
     Reply("/docs/", "Content-Location: index.html\r\n");
     Extract(u"<a href=\"/docs\">D</a>");
     EXPECT_EQ(StateOf(u"http://www.example.test/docs/index.html"), PageState::REACHED);
+    Extract(u"<a href=\"/docs/\">D</a><a href=\"/docs\">D</a>");
+    EXPECT_EQ(site.scan.repeatedInnerCount, 2u);
     EXPECT_EQ(RequestLines(),
               (std::vector<std::string>{"GET /docs HTTP/1.1", "GET /docs/ HTTP/1.1"}));
 }
@@ -128,20 +134,25 @@ TEST_F(LinkProbeTest, FailedProbesFileAndCountNothing) {
          "HTTP/1.1 200 OK\r\nContent-Location: http://elsewhere.test/index.html\r\n\r\n"},
         {"location of a directory", "HTTP/1.1 200 OK\r\nContent-Location: /docs/sub/\r\n\r\n"},
         {"location of a picture", "HTTP/1.1 200 OK\r\nContent-Location: /docs/logo.png\r\n\r\n"},
-        {"redirect loop", "HTTP/1.1 302 Found\r\nLocation: /docs/\r\n\r\n"},
+        {"redirect loop", "HTTP/1.1 302 Found\r\nLocation: /loop/\r\n\r\n"},
         {"redirect to another site",
          "HTTP/1.1 302 Found\r\nLocation: http://elsewhere.test/docs/\r\n\r\n"},
         {"connection reset", ""},
     };
+    // Each case has a folder of its own: an answer is kept for the whole crawl.
+    int folder = 0;
     for (const Case& c : cases) {
+        const std::string path = c.reply.find("/loop/") != std::string::npos
+                                     ? std::string("/loop/")
+                                     : "/docs" + std::to_string(++folder) + "/";
         ReplyScript script;
         if (c.reply.empty()) {
             script.Reset();
         } else {
             script.Send(c.reply);
         }
-        ASSERT_TRUE(server.SetReply("/docs/", script));
-        Extract(u"<a href=\"/docs/\">D</a>");
+        ASSERT_TRUE(server.SetReply(path, script));
+        Extract(u"<a href=\"" + std::u16string(path.begin(), path.end()) + u"\">D</a>");
         EXPECT_EQ(site.tree.pageCount(), 1u) << c.what;
         EXPECT_EQ(site.Info().innerLinks, 0) << c.what;
         EXPECT_EQ(site.scan.repeatedInnerCount, 0u) << c.what;
@@ -169,7 +180,8 @@ TEST(LinkProbeNginxTest, DirectoryWithoutContentLocationAddsNoPage) {
     FetchPool pool({});
     ASSERT_TRUE(pool.Open(error)) << error;
     const SiteAddress address{SiteScheme::HTTP, u"www.example.test"};
-    PoolDirectoryProbe probe(pool, address);
+    SiteRequests requests(pool);
+    PoolDirectoryProbe probe(requests, address);
     LinkTestSite site;
     site.probe = &probe;
     EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress,

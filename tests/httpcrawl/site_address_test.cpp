@@ -49,6 +49,7 @@ TEST(SiteAddressTest, BuildsCanonicalAddressesAndKnowsItsOwn) {
               "https://www.example.test/docs/release%20notes.html");
     EXPECT_EQ(site.RequestUrl(u"/caf\u00e9/../a.html"), "https://www.example.test/a.html");
     EXPECT_EQ(site.RequestUrlFromHost(u"www.example.test/docs/"), "https://www.example.test/docs/");
+    EXPECT_EQ(site.RequestUrlFromHost(u"WWW.Example.Test/docs/"), "https://www.example.test/docs/");
 
     for (const char* url : {"https://www.example.test/a.html", "http://WWW.EXAMPLE.test/",
                             "HTTPS://www.example.test"}) {
