@@ -10,11 +10,12 @@
 #include "content/utf8_text.h"
 #include "httpcrawl/crawl_settings_text.h"
 #include "httpcrawl/http_page_steps.h"
+#include "httpcrawl/page_address.h"
+#include "httpcrawl/pages_ahead.h"
 #include "httpcrawl/pool_directory_probe.h"
 #include "httpcrawl/site_address.h"
 #include "httpcrawl/site_requests.h"
 #include "httpcrawl/user_agent.h"
-#include "platform/internet/canonical_url.h"
 #include "platform/internet/fetch_pool.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
@@ -22,8 +23,6 @@
 
 namespace bw {
 namespace {
-
-constexpr std::size_t CANONICAL_PATH_CAPACITY = 2100;
 
 // What the typed start page gave.
 enum class StartOutcome : std::uint8_t {
@@ -207,31 +206,23 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
+        PagesAhead ahead(env.tree, requests, site, env.log, pool.Settings().connections);
         while (!pool.Stopped() && env.tree.NextUnvisitedPage(page)) {
+            ahead.From(page);
             ReadPage(page);
             (void)env.tree.SetVisited(page, true);
         }
     }
 
     void ReadPage(std::uint32_t page) {
-        std::u16string url;
-        if (!env.tree.BuildUrl(page, url)) url.clear();
-        env.progress.ShowAddress(url);
-        // The page's path is the address after the scheme and the host.
-        const std::size_t origin = site.Origin().size();
-        const std::u16string_view path =
-            std::u16string_view(url).substr(std::min(url.size(), origin));
-        std::u16string canonicalPath;
-        if (!InternetCanonicalizeUrl(path, CANONICAL_PATH_CAPACITY, canonicalPath)) {
-            canonicalPath.clear();
-        }
-        const std::string requestUrl =
-            canonicalPath.empty() ? std::string() : WideToUtf8(site.Origin() + canonicalPath);
+        const PageAddress address = AddressOfPage(env.tree, site, page);
+        env.progress.ShowAddress(address.url);
         const HttpResponse* response = nullptr;
-        const bool fetched =
-            FetchLoggedPage(env.log, requests, requestUrl, canonicalPath, response);
-        if (fetched) ReadFetchedPage(page, url, *response);
-        requests.Release(requestUrl);
+        if (FetchLoggedPage(env.log, requests, address.requestUrl, address.canonicalPath,
+                            response)) {
+            ReadFetchedPage(page, address.url, *response);
+        }
+        requests.Release(address.requestUrl);
     }
 
     void ReadFetchedPage(std::uint32_t page, std::u16string_view url,

@@ -29,13 +29,12 @@ void SiteRequests::Settle(const std::string& url, Entry& entry) {
 
 void SiteRequests::Release(const std::string& url) {
     const auto found = entries.find(url);
-    if (found == entries.end() || found->second.fetch != 0 || !found->second.response.body) {
-        return;
-    }
+    if (found == entries.end() || found->second.fetch != 0) return;
     HttpResponse& response = found->second.response;
     heldBytes -= response.bodyLength;
     response.body.reset();
     response.bodyLength = 0;
+    response.failureText.reset();
 }
 
 void SiteRequests::CollectArrived() {

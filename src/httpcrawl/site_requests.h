@@ -12,7 +12,7 @@ namespace bw {
 // Every request of one crawl, by address: an address is asked at most once, through the
 // crawl's pool, and its answer is kept for every later question about it (a start page read
 // twice, a directory link met again, a redirect met again). A body is kept until its page
-// takes it (Release); the rest of an answer stays for the whole crawl. One thread.
+// takes it (Release); the status and the locations stay for the whole crawl. One thread.
 class SiteRequests {
   public:
     // pool must outlive this object.
@@ -27,7 +27,8 @@ class SiteRequests {
     // Release empties its body.
     [[nodiscard]] const HttpResponse& Answer(const std::string& url);
 
-    // The body of url's answer is no longer needed: it is freed, the rest stays.
+    // The body and failure text of url's answer are no longer needed: they are freed, the
+    // rest stays.
     void Release(const std::string& url);
 
     // Takes the answers that have arrived in the background, so that their bodies count in

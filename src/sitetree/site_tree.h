@@ -142,6 +142,11 @@ class SiteTree {
     // visited before asking again. False when every page is visited or the SITE item has
     // no children. The tree may grow between calls.
     [[nodiscard]] bool NextUnvisitedPage(std::uint32_t& page);
+    // The page NextUnvisitedPage would hand out after `after` (a page) once `after` and the
+    // pages before it are visited: the next page of that order whose visited is 0. Changes
+    // nothing, so a crawl can see which pages come next. False when there is none or
+    // `after` is not a page.
+    [[nodiscard]] bool NextUnvisitedPageAfter(std::uint32_t after, std::uint32_t& page) const;
     // The map writer's walk: call ClearVisited first, then this, setting visited of each
     // page received. Hands out every page with inMap 1: the SITE item's own pages, then for
     // each branch depth first its own pages before its sub-branches. Uses visited of the

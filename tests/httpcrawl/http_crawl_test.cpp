@@ -1,6 +1,7 @@
 #include "httpcrawl/http_crawl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -82,12 +83,14 @@ class HttpCrawlTest : public ::testing::Test {
         return CrawlHttpSite({std::u16string(address), {}}, harness.Environment());
     }
 
-    // The request lines the server received, in order (connection tests send nothing).
-    std::vector<std::string> RequestLines() const {
+    // The request lines the server received (connection tests send nothing): the first
+    // inOrder ones as they came, the rest sorted, since the page loop runs several at once.
+    std::vector<std::string> RequestLines(std::size_t inOrder = SIZE_MAX) const {
         std::vector<std::string> lines;
         for (const std::string& request : server.Requests()) {
             if (!request.empty()) lines.push_back(request.substr(0, request.find("\r\n")));
         }
+        std::sort(lines.begin() + static_cast<long>(std::min(inOrder, lines.size())), lines.end());
         return lines;
     }
 
@@ -116,10 +119,10 @@ TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    // Branches come before pages, so the page in dir/ is the first of the loop. "/" is read
-    // twice, as the log shows, from one request.
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/dir/b.html"),
-                                                        Get("/a.html"), Get("/c.html")}));
+    // Branches come before pages, so the page in dir/ is the first of the loop, as the log
+    // shows. "/" is read twice from one request.
+    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/c.html"),
+                                                         Get("/dir/b.html")}));
     EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST),
                                            Ok(u"/dir/b.html"), Ok(u"/a.html"), Ok(u"/c.html")}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
@@ -262,8 +265,8 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/a.html"),
-                                                        Get("/missing.html"), Get("/z.html")}));
+    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/"), Get("/a.html"),
+                                                         Get("/missing.html"), Get("/z.html")}));
     EXPECT_EQ(harness.log.Text(),
               Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
                        Failed(u"/missing.html"), Ok(u"/z.html")}));
@@ -437,7 +440,7 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(),
+    EXPECT_EQ(RequestLines(1),
               (std::vector<std::string>{Get("/"), Get("/a%20b.html"), Get("/caf%C3%A9.html")}));
     EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST),
                                            Ok(u"/a%20b.html"), Ok(u"/caf%C3%A9.html")}));
