@@ -71,18 +71,27 @@ bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std:
     return CountFiled(targets, result, page, nofollow);
 }
 
+bool FileAndCount(LinkTargets& targets, const FilingPlan& link, AddressOrigin origin,
+                  std::uint32_t page, bool nofollow) {
+    AddressResult result = AddressResult::NONE;
+    std::uint32_t index = 0;
+    std::u16string text;
+    if (!targets.tree.AddPlanned(link, origin, result, index, text)) return false;
+    if (CountFiled(targets, result, page, nofollow)) return true;
+    return ResolveWithServer(targets, text, page, nofollow);
+}
+
 }  // namespace
 
 bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                     bool nofollow) {
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
-    if (!targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK, result, index, text)) {
-        return false;
-    }
-    if (CountFiled(targets, result, page, nofollow)) return true;
-    return ResolveWithServer(targets, text, page, nofollow);
+    return FileAndCount(targets, link, AddressOrigin::FROM_LINK, page, nofollow);
+}
+
+bool FileServerTarget(LinkTargets targets, std::u16string_view address, std::uint32_t page) {
+    FilingPlan plan;
+    targets.tree.PlanFiling(address, plan);
+    return FileAndCount(targets, plan, AddressOrigin::FROM_SERVER, page, false);
 }
 
 }  // namespace bw

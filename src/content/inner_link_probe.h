@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "content/link_targets.h"
 #include "sitetree/filing_plan.h"
@@ -17,5 +18,10 @@ namespace bw {
 // counted then).
 [[nodiscard]] bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                                   bool nofollow);
+
+// The same for an address on the site that the server sent page to (a redirect's target):
+// filed FROM_SERVER, so that a new page is reached, and counted as a link of page.
+[[nodiscard]] bool FileServerTarget(LinkTargets targets, std::u16string_view address,
+                                    std::uint32_t page);
 
 }  // namespace bw

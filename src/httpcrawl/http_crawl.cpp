@@ -5,14 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "content/file_extension.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
 #include "content/utf8_text.h"
 #include "httpcrawl/crawl_settings_text.h"
 #include "httpcrawl/http_page_steps.h"
 #include "httpcrawl/page_address.h"
+#include "httpcrawl/page_redirect.h"
 #include "httpcrawl/pages_ahead.h"
 #include "httpcrawl/pool_directory_probe.h"
+#include "httpcrawl/redirect_chain.h"
+#include "httpcrawl/redirect_target.h"
 #include "httpcrawl/site_address.h"
 #include "httpcrawl/site_requests.h"
 #include "httpcrawl/user_agent.h"
@@ -116,6 +120,53 @@ class HttpCrawl {
         }
     }
 
+    // A start address (the typed page or "/") asked, its redirects followed to any site.
+    struct StartAnswer {
+        RedirectEnd end;
+        [[nodiscard]] bool Redirected() const { return end.redirects > 0; }
+        [[nodiscard]] bool Answered() const {
+            return end.kind == RedirectEnd::Kind::ANSWERED &&
+                   end.response->outcome == FetchOutcome::SUCCESS;
+        }
+    };
+
+    StartAnswer AskAtStart(const std::string& url) {
+        return {FollowRedirects(requests, url, requests.Answer(url), nullptr)};
+    }
+
+    // When the address that answered is on another host, or has another scheme, the crawl's
+    // site becomes the one that answered.
+    void FollowSite(const StartAnswer& start) {
+        SiteAddress answered;
+        if (!start.Answered() || !SiteOfUrl(start.end.url, answered)) return;
+        if (answered.scheme == site.scheme && site.IsHost(answered.host)) return;
+        site = answered;
+        env.log.SelectStage(STAGE_HTTP_SITE);
+        env.log.LogStage(LOG_OK, site.Origin());
+    }
+
+    // Where the links of a start page resolve: the address that answered.
+    static std::u16string BaseOf(const StartAnswer& start, std::u16string asked) {
+        return start.Redirected() ? Utf8ToWide(start.end.url) : asked;
+    }
+
+    // The page a start address is located at: the Content-Location its answer names, or the
+    // page it was redirected to.
+    static bool LocationOf(const StartAnswer& start, const std::u16string& base,
+                           std::u16string& location) {
+        const HttpResponse& response = *start.end.response;
+        if (response.contentLocation &&
+            ResolveLinkAddress(base, Utf8ToWide(*response.contentLocation), location)) {
+            return true;
+        }
+        const std::u16string readable = ReadableAddress(start.end.url);
+        if (!start.Redirected() || !IsPageFileName(readable.substr(readable.rfind(u'/') + 1))) {
+            return false;
+        }
+        location = readable;
+        return true;
+    }
+
     void FetchStartPage() {
         if (address == site.host) {
             startOutcome = StartOutcome::NONE;
@@ -123,21 +174,22 @@ class HttpCrawl {
         }
         startOutcome = StartOutcome::READ;
         // The path is what follows the host.
-        startPath = address.substr(std::min(address.size(), site.host.size()));
-        startUrl = site.Origin() + startPath;
-        const HttpResponse* response = nullptr;
-        if (FetchLoggedPage(env.log, requests, site.RequestUrl(startPath), address, response) &&
-            response->contentLocation &&
-            ResolveLinkAddress(startUrl, Utf8ToWide(*response->contentLocation), address)) {
+        const std::u16string startPath = address.substr(std::min(address.size(), site.host.size()));
+        start = AskAtStart(site.RequestUrl(startPath));
+        (void)LogRedirectEnd(env.log, address, start.end);
+        FollowSite(start);
+        startUrl = BaseOf(start, site.Origin() + startPath);
+        if (start.Answered() && LocationOf(start, startUrl, address)) {
             startOutcome = StartOutcome::LOCATED;
         }
     }
 
     void FetchRoot() {
-        const HttpResponse* response = nullptr;
-        if (FetchLoggedPage(env.log, requests, site.RequestUrl(u"/"), site.host, response) &&
-            response->contentLocation &&
-            ResolveLinkAddress(RootUrl(), Utf8ToWide(*response->contentLocation), rootLocation)) {
+        root = AskAtStart(site.RequestUrl(u"/"));
+        (void)LogRedirectEnd(env.log, site.host, root.end);
+        FollowSite(root);
+        rootUrl = BaseOf(root, site.Origin() + u"/");
+        if (root.Answered() && LocationOf(root, rootUrl, rootLocation)) {
             rootOutcome = RootOutcome::LOCATED;
         }
     }
@@ -152,17 +204,12 @@ class HttpCrawl {
                     return false;
                 }
                 return true;
-            case RootOutcome::READ: {
-                // Read from the answer of the first fetch: "/" is asked once.
-                const std::string rootUrl = site.RequestUrl(u"/");
-                const HttpResponse* response = nullptr;
-                if (!FetchLoggedPage(env.log, requests, rootUrl, site.host, response)) {
-                    return false;
-                }
-                ReadPageLinks(Links(), 0, RootUrl(), *response, LinkMode::FILE_LINKS);
-                requests.Release(rootUrl);
+            case RootOutcome::READ:
+                // Read from the first answer: "/" is asked once.
+                if (!LogRedirectEnd(env.log, site.host, root.end)) return false;
+                ReadPageLinks(Links(), 0, rootUrl, *root.end.response, LinkMode::FILE_LINKS);
+                requests.Release(root.end.url);
                 return true;
-            }
             case RootOutcome::NO_CONNECTION:
                 return true;
         }
@@ -174,15 +221,12 @@ class HttpCrawl {
             case StartOutcome::LOCATED:
                 (void)FileFromServer(address);
                 return;
-            case StartOutcome::READ: {
+            case StartOutcome::READ:
                 // The start page's first answer; its body stays for the page loop.
-                const HttpResponse* response = nullptr;
-                if (FetchLoggedPage(env.log, requests, site.RequestUrl(startPath), address,
-                                    response)) {
-                    ReadPageLinks(Links(), 0, startUrl, *response, LinkMode::FILE_LINKS);
+                if (LogRedirectEnd(env.log, address, start.end)) {
+                    ReadPageLinks(Links(), 0, startUrl, *start.end.response, LinkMode::FILE_LINKS);
                 }
                 return;
-            }
             case StartOutcome::NONE:
                 return;
         }
@@ -217,10 +261,17 @@ class HttpCrawl {
     void ReadPage(std::uint32_t page) {
         const PageAddress address = AddressOfPage(env.tree, site, page);
         env.progress.ShowAddress(address.url);
-        const HttpResponse* response = nullptr;
-        if (FetchLoggedPage(env.log, requests, address.requestUrl, address.canonicalPath,
-                            response)) {
-            ReadFetchedPage(page, address.url, *response);
+        const HttpResponse& answer = requests.Answer(address.requestUrl);
+        if (IsRedirect(answer)) {
+            std::string contentUrl;
+            const HttpResponse* content = FollowPageRedirect(Links(), env.log, requests, site, page,
+                                                             address, answer, contentUrl);
+            if (content != nullptr) {
+                ReadFetchedPage(page, address.url, *content);
+                requests.Release(contentUrl);
+            }
+        } else if (LogFetch(env.log, address.canonicalPath, answer)) {
+            ReadFetchedPage(page, address.url, answer);
         }
         requests.Release(address.requestUrl);
     }
@@ -251,8 +302,6 @@ class HttpCrawl {
 
     LinkTargets Links() { return {env.tree, env.progress, scan, &directoryProbe}; }
 
-    std::u16string RootUrl() const { return site.Origin() + u"/"; }
-
     const HttpCrawlRequest& request;
     const CrawlEnvironment& env;
     FetchPool pool;
@@ -261,8 +310,10 @@ class HttpCrawl {
     PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;
     std::u16string address;
-    std::u16string startPath;
+    StartAnswer start;
     std::u16string startUrl;
+    StartAnswer root;
+    std::u16string rootUrl;
     std::u16string rootLocation;
     StartOutcome startOutcome = StartOutcome::NONE;
     RootOutcome rootOutcome = RootOutcome::NO_CONNECTION;

@@ -4,6 +4,8 @@
 
 #include "content/page_decoding.h"
 #include "content/utf8_text.h"
+#include "httpcrawl/redirect_chain.h"
+#include "httpcrawl/redirect_target.h"
 #include "httpcrawl/site_requests.h"
 #include "platform/internet/http_date.h"
 #include "reporting/processing_log.h"
@@ -28,6 +30,36 @@ bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse
         response.failureText ? Utf8ToWide(*response.failureText) : std::u16string();
     log.LogStage(LOG_FAILED, detail, reply);
     return false;
+}
+
+bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const RedirectEnd& end) {
+    if (end.kind == RedirectEnd::Kind::ANSWERED && end.redirects == 0) {
+        return LogFetch(log, detail, *end.response);
+    }
+    const std::u16string target = ReadableAddress(end.url);
+    log.SelectStage(STAGE_HTTP_GET);
+    switch (end.kind) {
+        case RedirectEnd::Kind::OTHER_SITE:
+            log.LogStage(LOG_OK, detail, u"redirected to another site:", target);
+            return false;
+        case RedirectEnd::Kind::LOOP:
+            log.LogStage(LOG_FAILED, detail, u"redirects in a loop at", target);
+            return false;
+        case RedirectEnd::Kind::TOO_MANY:
+            log.LogStage(LOG_FAILED, detail, u"is redirected more than 10 times in a row");
+            return false;
+        case RedirectEnd::Kind::ANSWERED:
+            break;
+    }
+    const HttpResponse& response = *end.response;
+    if (response.outcome == FetchOutcome::STOPPED) return false;
+    if (response.outcome != FetchOutcome::SUCCESS) {
+        log.LogStage(LOG_FAILED, detail, u"redirected to " + target,
+                     Utf8ToWide(response.failureText.value_or(std::string())));
+        return false;
+    }
+    log.LogStage(LOG_OK, detail, u"redirected to", target);
+    return true;
 }
 
 bool StoreModificationDate(const HttpResponse& response, PageInfo& info) {

@@ -11,9 +11,10 @@ class SiteRequests;
 class SiteTree;
 
 // Keeps the crawl's connections busy with the pages it will read next. From the page in
-// hand it walks on in NextUnvisitedPage order and asks for every page not asked before,
-// while fewer fetches run than there are connections and within a window of pages ahead;
-// the answers wait in the crawl's requests until their page's turn. The crawl still reads
+// hand it walks on in NextUnvisitedPage order and asks for every page not asked before, and
+// for the targets on the site of the redirects that have answered, while fewer fetches run
+// than there are connections and within a window of pages ahead; the answers wait in the
+// crawl's requests until their page's turn. The crawl still reads
 // every page in its order, so what it finds does not depend on how many fetches run at once.
 // Waiting bodies are held to HELD_BYTES_CAP: past it nothing more is fetched ahead (logged
 // once), and each page is fetched in its turn.
@@ -32,6 +33,9 @@ class PagesAhead {
     void From(std::uint32_t page);
 
   private:
+    // Asks for url, then for the next target of each redirect on the site it has answered.
+    void Expect(std::string url);
+
     const SiteTree& tree;
     SiteRequests& requests;
     const SiteAddress& site;

@@ -4,7 +4,7 @@
 
 #include "content/file_extension.h"
 #include "content/utf8_text.h"
-#include "httpcrawl/redirect_target.h"
+#include "httpcrawl/redirect_chain.h"
 #include "httpcrawl/site_requests.h"
 
 namespace bw {
@@ -19,22 +19,18 @@ bool NamesAPage(std::string_view url) {
 
 bool PoolDirectoryProbe::Ask(std::u16string_view address, std::u16string& answeredUrl,
                              std::u16string& location) {
-    std::string url = site.RequestUrlFromHost(address);
+    const std::string url = site.RequestUrlFromHost(address);
     if (url.empty()) return false;
-    for (int redirects = 0;; ++redirects) {
-        const HttpResponse& response = requests.Answer(url);
-        if (!NamesAPage(url)) requests.Release(url);
-        std::string target;
-        if (!RedirectTarget(url, response, target)) {
-            if (!response.contentLocation) return false;
-            location = Utf8ToWide(*response.contentLocation);
-            if (location.size() >= LOCATION_CAPACITY) return false;
-            answeredUrl = Utf8ToWide(url);
-            return true;
-        }
-        if (redirects == MAX_REDIRECTS || !site.Holds(target)) return false;
-        url = std::move(target);
-    }
+    const HttpResponse& answer = requests.Answer(url);
+    const RedirectEnd end = FollowRedirects(requests, url, answer, &site);
+    if (!NamesAPage(url)) requests.Release(url);
+    if (end.kind != RedirectEnd::Kind::ANSWERED) return false;
+    if (!NamesAPage(end.url)) requests.Release(end.url);
+    if (!end.response->contentLocation) return false;
+    location = Utf8ToWide(*end.response->contentLocation);
+    if (location.size() >= LOCATION_CAPACITY) return false;
+    answeredUrl = Utf8ToWide(end.url);
+    return true;
 }
 
 }  // namespace bw

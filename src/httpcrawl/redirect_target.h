@@ -19,4 +19,12 @@ inline constexpr int MAX_REDIRECTS = 10;
 [[nodiscard]] bool RedirectTarget(std::string_view url, const HttpResponse& response,
                                   std::string& target);
 
+// True when the absolute addresses a and b (UTF-8) differ at most in their scheme (http or
+// https) and the letter case of their host.
+[[nodiscard]] bool SameAddressButScheme(std::string_view a, std::string_view b);
+
+// url (absolute, canonical, UTF-8) in the form addresses are filed and shown in: its path's
+// escapes decoded ("https://host/release notes.html"); url itself when it cannot be read.
+[[nodiscard]] std::u16string ReadableAddress(std::string_view url);
+
 }  // namespace bw

@@ -1,5 +1,7 @@
 #include "httpcrawl/site_address.h"
 
+#include <algorithm>
+
 #include "content/host_of_address.h"
 #include "content/utf8_text.h"
 #include "platform/internet/canonical_url.h"
@@ -64,6 +66,13 @@ bool SiteAddress::IsHost(std::u16string_view other) const {
 bool SiteAddress::Holds(std::string_view url) const {
     SiteAddress other;
     return SiteOfUrl(url, other) && IsHost(other.host);
+}
+
+std::string SiteAddress::Normalized(const std::string& url) const {
+    if (!Holds(url)) return url;
+    const std::size_t hostStart = url.find("//") + 2;
+    const std::size_t hostEnd = std::min(url.find('/', hostStart), url.size());
+    return url.substr(0, hostStart) + WideToUtf8(host) + url.substr(hostEnd);
 }
 
 bool ReadTypedAddress(std::u16string_view typed, SiteAddress& site, std::u16string& address) {

@@ -24,6 +24,9 @@ struct SiteAddress {
     // True when url (absolute, UTF-8) is on the site: http or https, its host that of the
     // site (ASCII letter case aside).
     [[nodiscard]] bool Holds(std::string_view url) const;
+    // url (absolute, UTF-8) with its host written as the site writes it when it is on the
+    // site, so that one address has one form; url itself otherwise.
+    [[nodiscard]] std::string Normalized(const std::string& url) const;
     // True when host is the site's host, ASCII letter case aside.
     [[nodiscard]] bool IsHost(std::u16string_view other) const;
 };

@@ -20,6 +20,11 @@ const HttpResponse& SiteRequests::Answer(const std::string& url) {
     return entry.response;
 }
 
+const HttpResponse* SiteRequests::Arrived(const std::string& url) const {
+    const auto found = entries.find(url);
+    return found == entries.end() || found->second.fetch != 0 ? nullptr : &found->second.response;
+}
+
 void SiteRequests::Settle(const std::string& url, Entry& entry) {
     entry.response = pool.Take(entry.fetch);
     entry.fetch = 0;

@@ -27,6 +27,10 @@ class SiteRequests {
     // Release empties its body.
     [[nodiscard]] const HttpResponse& Answer(const std::string& url);
 
+    // url's answer when it has arrived and been collected (CollectArrived), else nullptr;
+    // asks nothing.
+    [[nodiscard]] const HttpResponse* Arrived(const std::string& url) const;
+
     // The body and failure text of url's answer are no longer needed: they are freed, the
     // rest stays.
     void Release(const std::string& url);

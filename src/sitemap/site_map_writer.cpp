@@ -76,6 +76,8 @@ bool GenerateSiteMap(SiteMapContext& context) {
     std::uint32_t page = 0;
     while (written && tree.NextMapPage(page)) {
         (void)tree.SetVisited(page, true);
+        // A page that redirects has no content of its own at its address.
+        if (tree.page(page).state() == PageState::REDIRECTED) continue;
         if (!tree.BuildUrl(page, address)) {
             log.JoinParts(MAP_ADDRESS_FAILED_TEXT, tree.item(page).name);
             continue;

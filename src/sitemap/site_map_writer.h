@@ -36,11 +36,11 @@ inline constexpr std::size_t MAX_MAP_FOLDER_BYTES =
 
 // Writes "sitemap.xml" (Sitemap protocol 0.9, UTF-8, CR LF line ends) into a folder the user
 // chooses: the site's own entry, then every page in the map in NextMapPage order; a page
-// whose address has no canonical form is left out. A map beyond the limits becomes an
-// index of "sitemap-N.xml" parts. Logs its start and its success (or the failure with its
-// reason). Marks the pages it writes as visited.
-// True when every file was written. False, with nothing replaced, when the tree has no
-// pages (nothing asked or logged), the user cancels (nothing logged) or a write fails.
+// whose address has no canonical form, or that redirects, is left out. A map beyond the limits
+// becomes an index of "sitemap-N.xml" parts. Logs its start and its success (or the failure with
+// its reason). Marks the pages it writes as visited. True when every file was written. False, with
+// nothing replaced, when the tree has no pages (nothing asked or logged), the user cancels (nothing
+// logged) or a write fails.
 [[nodiscard]] bool GenerateSiteMap(SiteMapContext& context);
 
 }  // namespace bw

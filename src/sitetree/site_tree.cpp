@@ -25,6 +25,7 @@ bool SiteTree::Reset() {
     names_.Clear();
     siteName_ = std::u16string();
     siteScheme_ = SiteScheme::HTTP;
+    redirectTargets_.clear();
     count_ = 0;
     root_ = 0;
     pageCount_ = 0;
@@ -248,6 +249,25 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     NotifyCheck(index);
     SetParentReached(page.parent);
     return true;
+}
+
+bool SiteTree::MarkRedirect(std::uint32_t index, std::u16string_view target) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    redirectTargets_[index] = std::u16string(target);
+    page.image = ItemImage::IMAGE_PAGE_REDIRECTED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_REDIRECTED;
+    page.page.state_ = PageState::REDIRECTED;
+    NotifyImages(index);
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+std::u16string_view SiteTree::RedirectTarget(std::uint32_t index) const {
+    const auto found = redirectTargets_.find(index);
+    return found == redirectTargets_.end() ? std::u16string_view() : found->second;
 }
 
 bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "sitetree/chunked_array.h"
 #include "sitetree/filing_plan.h"
@@ -175,6 +176,12 @@ class SiteTree {
     // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes
     // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE.
     [[nodiscard]] bool ConfirmPage(std::uint32_t index);
+    // Marks a page that answered with a redirect: it becomes REDIRECTED with
+    // IMAGE_PAGE_REDIRECTED and the target to show (ImagesChanged), and leaves the map
+    // (CheckChanged). False when index is not a PAGE.
+    [[nodiscard]] bool MarkRedirect(std::uint32_t index, std::u16string_view target);
+    // The target a REDIRECTED page was marked with; empty for any other item.
+    [[nodiscard]] std::u16string_view RedirectTarget(std::uint32_t index) const;
     // Puts every sibling list into order: branches first, then pages, each ascending by
     // CompareNames; equal names keep their index order. Sets mark on every item it placed
     // (all but the SITE item, whose mark is cleared). Changes nothing else; the view is
@@ -249,6 +256,7 @@ class SiteTree {
     NamePool names_;
     std::u16string siteName_;
     SiteScheme siteScheme_ = SiteScheme::HTTP;
+    std::unordered_map<std::uint32_t, std::u16string> redirectTargets_;
     std::uint32_t count_ = 0;
     std::uint32_t root_ = 0;
     std::uint32_t pageCount_ = 0;

@@ -19,8 +19,15 @@ enum class SiteScheme : std::uint8_t { HTTP, HTTPS };
 }
 
 // How far a page has been reached; sites and branches start at NONE and become REACHED
-// when one of their child pages is confirmed.
-enum class PageState : std::uint8_t { NONE = 0, UNREACHED = 1, REACHED = 2, LISTED = 3 };
+// when one of their child pages is confirmed. A REDIRECTED page answered with a redirect:
+// it is shown with its target and never written to the map.
+enum class PageState : std::uint8_t {
+    NONE = 0,
+    UNREACHED = 1,
+    REACHED = 2,
+    LISTED = 3,
+    REDIRECTED = 4
+};
 
 enum class ChangeFrequency : std::uint8_t {
     NOT_SET = 0,
@@ -39,7 +46,8 @@ enum class ItemImage : std::uint16_t {
     IMAGE_BRANCH = 1,
     IMAGE_PAGE_REACHED = 2,
     IMAGE_PAGE_UNREACHED = 3,
-    IMAGE_PAGE_LISTED = 4
+    IMAGE_PAGE_LISTED = 4,
+    IMAGE_PAGE_REDIRECTED = 5
 };
 
 // The panel edits that ApplyToBranch spreads over a branch.

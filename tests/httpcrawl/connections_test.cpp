@@ -1,6 +1,6 @@
 // A crawl's outcome does not depend on how many fetches run at once: the fixture site and a
 // generated site of interlinked folders, crawled with one connection and with eight, give the
-// same tree, log (but for the settings line), progress figures and map.
+// same tree, log (but for the settings line and reply dates), progress figures and map.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -69,9 +69,13 @@ Outcome CrawlWith(std::uint32_t connections, std::u16string_view address) {
     const std::u16string& log = harness.log.Text();
     for (std::size_t start = 0; start <= log.size();) {
         const std::size_t end = std::min(log.find(u"\r\n", start), log.size());
-        // The line that names the settings is the one that differs.
-        if (!log.substr(start, end - start).starts_with(u"Crawl settings: ")) {
-            outcome.logLines.push_back(log.substr(start, end - start));
+        // The line that names the settings is the one that differs, and the times servers
+        // write into their replies.
+        const std::u16string line = log.substr(start, end - start);
+        if (line.starts_with(u"Date: ")) {
+            outcome.logLines.emplace_back(u"Date: *");
+        } else if (!line.starts_with(u"Crawl settings: ")) {
+            outcome.logLines.push_back(line);
         }
         start = end + 2;
     }

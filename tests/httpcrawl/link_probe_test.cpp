@@ -175,7 +175,7 @@ TEST(LinkProbeNginxTest, DirectoryWithoutContentLocationAddsNoPage) {
     ASSERT_TRUE(root.WriteFile("docs/index.html", "<html>docs</html>"));
     test::NginxServer nginx;
     std::string error;
-    ASSERT_TRUE(nginx.Start(root.Path(), error)) << error;
+    ASSERT_TRUE(nginx.Start(root.Path(), error, "port_in_redirect off;")) << error;
     const ScopedHostOverride host("www.example.test", nginx.Port());
     FetchPool pool({});
     ASSERT_TRUE(pool.Open(error)) << error;

@@ -51,6 +51,8 @@ TEST(SiteAddressTest, BuildsCanonicalAddressesAndKnowsItsOwn) {
     EXPECT_EQ(site.RequestUrlFromHost(u"www.example.test/docs/"), "https://www.example.test/docs/");
     EXPECT_EQ(site.RequestUrlFromHost(u"WWW.Example.Test/docs/"), "https://www.example.test/docs/");
 
+    EXPECT_EQ(site.Normalized("http://WWW.Example.TEST/A.html"), "http://www.example.test/A.html");
+    EXPECT_EQ(site.Normalized("https://other.test/a.html"), "https://other.test/a.html");
     for (const char* url : {"https://www.example.test/a.html", "http://WWW.EXAMPLE.test/",
                             "HTTPS://www.example.test"}) {
         EXPECT_TRUE(site.Holds(url)) << url;

@@ -41,7 +41,9 @@ bool ServedFixture::Start(const std::string& fixture, const std::string& hostNam
             return false;
         }
     }
-    options.extraServerConfig += "\nserver_tokens off;\n";
+    // Reached under a name of the host seam, as if on its scheme's own port: the addresses
+    // nginx writes into its redirects name no port.
+    options.extraServerConfig += "\nserver_tokens off;\nport_in_redirect off;\n";
     if (!nginx.Start(root.Path(), error, options)) return false;
     host.emplace(hostName, nginx.Port());
     return true;

@@ -14,7 +14,8 @@ namespace bw::test {
 // A copy of a fixture site of tests/fixtures/ served by loopback nginx under a host name that
 // the host seam sends to it. Every file gets the modification time defaultTime, or the one
 // fileTimes names for its path from the site root ("about.html"), so the dates the server
-// reports do not depend on the checkout. nginx names no version of itself.
+// reports do not depend on the checkout. nginx names no version of itself, and no port in
+// the addresses of its redirects.
 class ServedFixture {
   public:
     // False with a reason when the copy or nginx fails. options say how nginx serves it
@@ -23,8 +24,10 @@ class ServedFixture {
                              std::time_t defaultTime,
                              const std::map<std::string, std::time_t>& fileTimes,
                              std::string& error, NginxOptions options = {});
-    // The copy's folder, which a test may change while it is served.
-    [[nodiscard]] const std::string& Root() const { return root.Path(); }
+    // Adds a file to the copy while it is served (its time is the file system's).
+    [[nodiscard]] bool WriteFile(const std::string& relativePath, const std::string& bytes) const {
+        return root.WriteFile(relativePath, bytes);
+    }
     [[nodiscard]] const NginxServer& Server() const { return nginx; }
 
   private:

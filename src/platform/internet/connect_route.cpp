@@ -1,5 +1,6 @@
 #include "platform/internet/connect_route.h"
 
+#include <charconv>
 #include <cstdint>
 #include <memory>
 
@@ -46,7 +47,9 @@ bool ConnectRoute::Apply(CURL* handle, const std::string& url, InternetError& er
     connectTo = nullptr;
     std::string address;
     std::uint16_t mappedPort = 0;
-    if (LookupHostOverride(host, address, mappedPort)) {
+    std::uint16_t requestedPort = 0;
+    std::from_chars(port.data(), port.data() + port.size(), requestedPort);
+    if (LookupHostOverride(host, requestedPort, address, mappedPort)) {
         const std::string entry =
             host + ":" + port + ":" + address + ":" + std::to_string(mappedPort);
         connectTo = curl_slist_append(nullptr, entry.c_str());

@@ -12,9 +12,9 @@ namespace bw {
 
 // "SITE", "BRANCH" or "PAGE".
 std::u16string ItemTypeText(ItemKind kind);
-// A page's state as the selected source names it: HTTP shows UNREACHED as "INACCESSIBLE"
-// and REACHED as "ACCESSIBLE"; FTP and LOCAL show LISTED as "UNLINKED" and REACHED as
-// "LINKED". Empty for every other state and for SITE and BRANCH items.
+// A page's state as the selected source names it: HTTP shows UNREACHED as "INACCESSIBLE",
+// REACHED as "ACCESSIBLE" and REDIRECTED as "REDIRECTED"; FTP and LOCAL show LISTED as "UNLINKED"
+// and REACHED as "LINKED". Empty for every other state and for SITE and BRANCH items.
 std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source);
 // A link count in decimal, with a minus sign when negative.
 std::u16string LinkCountText(std::int32_t count);
