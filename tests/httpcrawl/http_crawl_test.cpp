@@ -1,6 +1,7 @@
 #include "httpcrawl/http_crawl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -152,6 +153,33 @@ TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
     // Every item reached the view as it was filed, in a place the view could show.
     EXPECT_EQ(harness.mirror.nodes, harness.tree.count());
     EXPECT_FALSE(harness.mirror.misplaced);
+}
+
+TEST_F(HttpCrawlTest, RequestsNameTheProgramAndItsVersion) {
+    Serve("/", Page("<p>root</p>"));
+    EXPECT_TRUE(Crawl(HOST));
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    for (const std::string& request : requests) {
+        if (request.empty()) continue;  // the connection test
+        EXPECT_NE(request.find("\r\nUser-Agent: Brindlewick/" BW_PROGRAM_VERSION "\r\n"),
+                  std::string::npos)
+            << request;
+    }
+}
+
+TEST_F(HttpCrawlTest, ThePauseOfTheSettingsSpacesEveryRequest) {
+    Serve("/", Page(Links({"a.html", "b.html"})));
+    Serve("/a.html", Page("<p>a</p>"));
+    Serve("/b.html", Page("<p>b</p>"));
+    HttpCrawlRequest request{std::u16string(HOST), {}};
+    request.settings.pauseMs = 100;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
+    // The connection, "/" and two pages: three pauses at least.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(RequestLines(1),
+              (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/b.html")}));
 }
 
 TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
