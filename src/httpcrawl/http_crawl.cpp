@@ -8,6 +8,7 @@
 #include "content/file_extension.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
+#include "content/page_decoding.h"
 #include "content/utf8_text.h"
 #include "httpcrawl/crawl_settings_text.h"
 #include "httpcrawl/http_page_steps.h"
@@ -49,6 +50,7 @@ FetchSettings PoolSettings(const HttpCrawlSettings& chosen) {
     pool.pauseMs = settings.pauseMs;
     pool.verifyCertificates = settings.verifyCertificates;
     pool.userAgent = HttpUserAgent();
+    pool.limits.maxBodyBytes = MAX_PAGE_BYTES;
     return pool;
 }
 
@@ -73,7 +75,8 @@ class HttpCrawl {
         FileStartPage();
         if (!OpenProgress()) return EndEarly();
         CrawlPages();
-        return EndNormally();
+        EndNormally();
+        return true;
     }
 
   private:
@@ -219,6 +222,8 @@ class HttpCrawl {
     void FileStartPage() {
         switch (startOutcome) {
             case StartOutcome::LOCATED:
+                // A location the tree refuses (another host, say) leaves the start page out;
+                // the crawl goes on with what "/" gave.
                 (void)FileFromServer(address);
                 return;
             case StartOutcome::READ:
@@ -233,10 +238,7 @@ class HttpCrawl {
     }
 
     bool FileFromServer(std::u16string_view location) {
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER, result, index, text);
+        return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER).filed();
     }
 
     bool OpenProgress() {
@@ -287,12 +289,11 @@ class HttpCrawl {
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
-    bool EndNormally() {
+    void EndNormally() {
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
         env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
-        return true;
     }
 
     bool EndEarly() {

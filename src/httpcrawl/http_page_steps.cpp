@@ -83,7 +83,8 @@ bool ReadPageLinks(LinkTargets targets, std::uint32_t page, std::u16string_view 
     if (!DecodePageText(*response.body, response.contentType.value_or(std::string()), text)) {
         return false;
     }
-    return ExtractLinks(targets, page, pageAddress, text, mode);
+    ExtractLinks(targets, page, pageAddress, text, mode);
+    return true;
 }
 
 }  // namespace bw

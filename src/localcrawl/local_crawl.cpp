@@ -1,6 +1,5 @@
 #include "localcrawl/local_crawl.h"
 
-#include <cerrno>
 #include <string>
 
 #include "content/host_of_address.h"
@@ -36,11 +35,7 @@ class LocalCrawl {
         if (!env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
 
         env.log.SelectStage(STAGE_SORT);
-        if (!env.tree.Sort()) {
-            FormatSystemError(errno, systemErrorText);
-            env.log.LogStage(LOG_FAILED, systemErrorText);
-            return EndEarly();
-        }
+        env.tree.Sort();
         env.log.LogStage(LOG_OK);
         if (!env.siteMap.Rebuild()) return EndEarly();
         env.sourcePanel.Repaint();
@@ -54,7 +49,7 @@ class LocalCrawl {
 
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
-        (void)env.log.ScrollToTop();
+        env.log.ScrollToTop();
         return true;
     }
 

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "content/link_extraction.h"
+#include "content/link_scan.h"
 #include "content/page_decoding.h"
 #include "crawl/crawl_environment.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/file_access.h"
 #include "platform/files/file_time.h"
 #include "platform/files/format_system_error.h"
+#include "reporting/cell_text.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -18,6 +20,16 @@ namespace bw {
 namespace {
 
 constexpr float DEFAULT_PRIORITY = 0.5f;
+// A page is decoded in slices of this size, each let go once decoded.
+constexpr std::size_t PAGE_SLICE_BYTES = 1 << 20;
+// The decoded text of a larger page gives its room back once the page is read.
+constexpr std::size_t KEPT_TEXT_UNITS = 1 << 20;
+
+// The parts of an entry of a page that was read in part or whose links were left out.
+constexpr std::u16string_view FIRST_BYTES_TEXT = u"only its first ";
+constexpr std::u16string_view OF_TEXT = u" of ";
+constexpr std::u16string_view BYTES_READ_TEXT = u" bytes read";
+constexpr std::u16string_view LINKS_LEFT_OUT_TEXT = u" links left out as too long";
 
 void StoreDate(PageInfo& info, std::uint64_t fileTime) {
     const UtcDate date = UtcDateOfFileTime(fileTime);
@@ -27,10 +39,10 @@ void StoreDate(PageInfo& info, std::uint64_t fileTime) {
     info.hasDate = 1;
 }
 
-// Opens and maps the page file and logs the outcome; false when it cannot be read.
-bool OpenLoggedPageFile(const CrawlEnvironment& env, const LocalSiteFolder& site,
-                        std::uint32_t page, PageReadingBuffers& buffers,
-                        std::u16string& systemErrorText) {
+// Opens and maps the page file, building its full path as the log shows it; a failure is
+// logged. False when it cannot be read.
+bool OpenPageFileOrLog(const CrawlEnvironment& env, const LocalSiteFolder& site, std::uint32_t page,
+                       PageReadingBuffers& buffers, std::u16string& systemErrorText) {
     env.log.SelectStage(STAGE_FILE_PARSE);
     std::u16string& folderPart = buffers.folderPart;
     std::u16string& ownName = buffers.ownName;
@@ -47,8 +59,26 @@ bool OpenLoggedPageFile(const CrawlEnvironment& env, const LocalSiteFolder& site
         env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
         return false;
     }
-    env.log.LogStage(LOG_OK, fullPath);
     return true;
+}
+
+// Logs the page as read, saying so when only a part of its file was read and when some of
+// its links were left out.
+void LogRead(const CrawlEnvironment& env, const PageReadingBuffers& buffers,
+             std::uint32_t linksLeftOut) {
+    const FileAccess& file = buffers.file;
+    std::u16string cut;
+    if (file.WholeSize() > file.Size()) {
+        cut = FIRST_BYTES_TEXT;
+        cut += CellText().Number(file.Size()).Literal(OF_TEXT).Number(file.WholeSize()).View();
+        cut += BYTES_READ_TEXT;
+    }
+    std::u16string leftOut;
+    if (linksLeftOut > 0) {
+        leftOut = CellText().Number(linksLeftOut).View();
+        leftOut += LINKS_LEFT_OUT_TEXT;
+    }
+    env.log.LogStage(LOG_OK, buffers.fullPath, cut, leftOut);
 }
 
 }  // namespace
@@ -61,7 +91,7 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSi
     env.progress.ShowAddress(address);
 
     FileAccess& file = buffers.file;
-    if (OpenLoggedPageFile(env, site, page, buffers, systemErrorText)) {
+    if (OpenPageFileOrLog(env, site, page, buffers, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         // The time of the file as it was opened: the content read is the content dated.
         info.fileTime = file.LastWriteTime();
@@ -69,13 +99,17 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSi
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));
         std::u16string& text = buffers.text;
-        if (DecodePageText(bytes, {}, text)) {
-            (void)ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
+        const std::uint32_t refusedBefore = links.scan.refusedInnerLinks;
+        if (DecodePageTextInSlices(bytes, {}, PAGE_SLICE_BYTES, text,
+                                   [&file](std::size_t done) { file.ReleaseViewBefore(done); })) {
+            ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
             info.changeFrequency = ChangeFrequency::WEEKLY;
             info.priority = DEFAULT_PRIORITY;
             (void)env.tree.ConfirmPage(page);
         }
+        LogRead(env, buffers, links.scan.refusedInnerLinks - refusedBefore);
         file.Close();
+        if (text.capacity() > KEPT_TEXT_UNITS) std::u16string().swap(text);
     }
     env.progress.SetSitePosition(env.tree.CountProcessedPage());
     (void)env.tree.SetVisited(page, true);

@@ -171,9 +171,8 @@ bool ProcessingLog::LogStage(LogResult result, std::u16string_view detail1,
     return LogStage(stageText, result, detail1, detail2, detail3);
 }
 
-bool ProcessingLog::SelectStage(StageCode code) {
-    (void)FindStageText(code, stageText);
-    return true;
+void ProcessingLog::SelectStage(StageCode code) {
+    (void)FindStageText(code, stageText);  // an unlisted code leaves stageText as it was
 }
 
 void ProcessingLog::ClearStage() { stageText = {}; }
@@ -186,11 +185,10 @@ void ProcessingLog::ClearLog() {
     }
 }
 
-bool ProcessingLog::ScrollToTop() {
+void ProcessingLog::ScrollToTop() {
     if (view != nullptr) {
         view->ScrollToTop();
     }
-    return true;
 }
 
 }  // namespace bw

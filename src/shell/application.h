@@ -9,7 +9,7 @@
 #include <string>
 
 #include "crawl/crawl_environment.h"
-#include "ftpcrawl/window/ex_ftp_modal_dlg_wnd.h"
+#include "ftpcrawl/window/ftp_credentials_dialog.h"
 #include "platform/window/window_types.h"
 #include "reporting/processing_log.h"
 #include "reporting/window/log_panel.h"
@@ -57,8 +57,8 @@ class Application {
     SiteMapPanel siteMapPanel{[this] { return sourcePanel.kind(); }};
     ProcessingLog processingLog;
     LogPanel logPanel;
-    ExFTPModalDlgWnd ftpDialog;
-    ExSiteMapProgrsrDlg progressDialog;
+    FtpCredentialsDialog ftpDialog;
+    ProgressDialog progressDialog;
     CrawlLauncher crawls;
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;

@@ -33,7 +33,7 @@ class MainWindow {
 
     ControlDesc frame;
     WindowHandle statusBar = 0;
-    ExAboutWnd aboutDialog;
+    AboutDialog aboutDialog;
 };
 
 }  // namespace bw

@@ -318,9 +318,12 @@ TEST(LocalCrawlTest, NothingOutsideTheSiteFolderIsOpened) {
     ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
 
     const std::u16string root = site.RootText();
+    // The listing skips the page that links out of the folder and says so; the link to a
+    // folder out of it is no page and goes unsaid.
     EXPECT_THAT(
         crawl.Entries(),
         ElementsAre(
+            u"Failed Local Site Image Crawling " + root + u"/secret.html outside the site folder",
             u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
             u"OK File Parsing " + root + u"/index.html",
             u"Failed File Parsing " + root + u"/../outside/secret.html outside the site folder",

@@ -111,7 +111,7 @@ TEST_F(ProcessingLogTest, NothingIsLoggedWithoutAStageOrText) {
 TEST_F(ProcessingLogTest, UnlistedStageKeepsTheSelectedText) {
     log->SelectStage(STAGE_FTP_OPEN);
     for (StageCode code : {StageCode{0x0106}, StageCode{0x0401}, StageCode{0x0300}}) {
-        EXPECT_TRUE(log->SelectStage(code));
+        log->SelectStage(code);
         EXPECT_EQ(log->StageText(), u"Internet FTP Open");
     }
     log->ClearStage();
@@ -135,7 +135,7 @@ TEST_F(ProcessingLogTest, ClearLogEmptiesThePanelOnly) {
     log->AppendLine(u"second crawl");
     EXPECT_EQ(view.text, u"second crawl");
     EXPECT_EQ(LogFileBytes(), "first crawl\r\n\r\nsecond crawl\r\n\r\n");
-    EXPECT_TRUE(log->ScrollToTop());
+    log->ScrollToTop();
     EXPECT_EQ(view.lastScroll, RecordingLogView::Scroll::TOP);
 }
 

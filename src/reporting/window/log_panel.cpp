@@ -30,6 +30,7 @@ LogPanel::~LogPanel() {
 }
 
 void LogPanel::Layout(InstanceHandle instance, FontHandle font) {
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     (void)panelWindow.Fill(10, 490, 740, 120, CLASS_NAME, 0, CHILD, font, u"", instance);
     (void)titleLabel.Fill(0, 0, 740, 20, u"Static", 0, CHILD, font, TITLE, instance);
     (void)logView.Fill(0, 20, 740, 100, u"RichEdit20W", WS_EX_STATICEDGE, VIEW_STYLE, font, u"",

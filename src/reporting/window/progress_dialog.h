@@ -22,13 +22,13 @@ namespace bw {
 // the user's OK) destroys it and sends WM_EX_CRAWL_FINISHED to the owner given to SetOwner.
 // A close request from the window manager is ignored until OK is enabled, then acts as OK.
 // The object must outlive its window. User-interface thread only.
-class ExSiteMapProgrsrDlg final : public ProgressView {
+class ProgressDialog final : public ProgressView {
   public:
-    ExSiteMapProgrsrDlg();
+    ProgressDialog();
     // Destroys the window if it is open, without notifying anyone.
-    ~ExSiteMapProgrsrDlg() override;
-    ExSiteMapProgrsrDlg(const ExSiteMapProgrsrDlg&) = delete;
-    ExSiteMapProgrsrDlg& operator=(const ExSiteMapProgrsrDlg&) = delete;
+    ~ProgressDialog() override;
+    ProgressDialog(const ProgressDialog&) = delete;
+    ProgressDialog& operator=(const ProgressDialog&) = delete;
 
     // Fills the descriptors of the dialog and its controls; creates nothing.
     void Layout(InstanceHandle instance, FontHandle font);

@@ -51,11 +51,11 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
 
     ProcessingLog& log = application->processingLog;
     log.ClearLog();
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_SESSION));
+    log.SelectStage(STAGE_HTTP_SESSION);
     log.LogStage(LOG_OK);
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_CONNECT));
+    log.SelectStage(STAGE_HTTP_CONNECT);
     log.LogStage(LOG_OK, u"www.example.test");
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_GET));
+    log.SelectStage(STAGE_HTTP_GET);
     for (const char16_t* page :
          {u"index.html", u"about.html", u"docs/guide.html", u"docs/faq.html", u"contact.html"}) {
         log.LogStage(LOG_OK, u"www.example.test/" + std::u16string(page));

@@ -50,7 +50,7 @@ class ProgressDialogTest : public ::testing::Test {
 
     test::FakeTime time;
     test::HostWindows host;
-    ExSiteMapProgrsrDlg dialog;
+    ProgressDialog dialog;
     CrawlProgress& progress = dialog.Progress();
 };
 
