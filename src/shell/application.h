@@ -15,6 +15,7 @@
 #include "reporting/window/log_panel.h"
 #include "reporting/window/progress_dialog.h"
 #include "shell/crawl_launcher.h"
+#include "shell/crawl_options_dialog.h"
 #include "shell/main_window.h"
 #include "shell/source_panel_window.h"
 #include "sitetree/panel/site_map_panel.h"
@@ -60,6 +61,9 @@ class Application {
     FtpCredentialsDialog ftpDialog;
     ProgressDialog progressDialog;
     CrawlLauncher crawls;
+    // The crawl options and the file that keeps them between runs.
+    CrawlOptionsDialog optionsDialog;
+    std::string settingsFile;
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
 

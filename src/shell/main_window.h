@@ -1,8 +1,11 @@
 #pragma once
 // The main window: the frame with its menu and status bar, and the About dialog it opens.
-// "&About ..." (or an accelerator) opens the dialog, "E&xit" closes the window, its
-// destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
+// "&About ..." (or an accelerator) opens the dialog, "&Crawl Options ..." runs openOptions,
+// "E&xit" closes the window, its destruction ends the message loop, WM_EX_DIALOG_CLOSED
+// re-enables it and brings it up.
 // User-interface thread only.
+
+#include <functional>
 
 #include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
@@ -34,6 +37,8 @@ class MainWindow {
     ControlDesc frame;
     WindowHandle statusBar = 0;
     AboutDialog aboutDialog;
+    // Opens the crawl options over the window it is given; set by the program.
+    std::function<void(WindowHandle)> openOptions;
 };
 
 }  // namespace bw

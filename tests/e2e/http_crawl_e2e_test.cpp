@@ -4,7 +4,9 @@
 // sitemap.xml are compared with the expected files of tests/e2e/expected/.
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,11 @@
 #include "platform/window/window_services.h"
 #include "program_run.h"
 #include "servers/refusing_port.h"
+#include "servers/scoped_environment.h"
 #include "servers/served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
+#include "shell/program_resources.h"
 #include "sitemap/xml_validation.h"
 #include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
@@ -39,10 +43,12 @@ struct Outcome {
 };
 
 // Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then ticks the map's modification dates and asks for the map in mapFolder.
+// progress dialog; then ticks the map's modification dates (unless they are ticked already)
+// and asks for the map in mapFolder.
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
+    (void)SetWindowText(application.sourcePanel.addressEdit.window, u"");
     test::TypeText(application.sourcePanel.addressEdit.window, address);
     ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
         << "the address was refused";
@@ -63,7 +69,9 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
-    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
+    if (application.siteMapPanel.addLastModification() == 0) {
+        test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
+    }
     const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
     const SaveFileService previous =
         ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
@@ -123,6 +131,64 @@ TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {
     ExpectFile("http_basic", "LOG.txt", LogFile());
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
+}
+
+// Chooses how many fetches run at once in the crawl options, as a user does.
+void ChooseConnections(Application& application, std::u16string_view connections) {
+    SendMessage(application.mainWindow.frame.window, WM_COMMAND,
+                MakeWParam(COMMAND_CRAWL_OPTIONS, 0), 0);
+    ASSERT_TRUE(IsWindow(application.optionsDialog.dialogId));
+    ASSERT_TRUE(SetWindowText(application.optionsDialog.connectionsEdit.window, connections));
+    test::Click(application.optionsDialog.okButton.window);
+}
+
+// The lines of a log with the settings line left out and the reply dates masked.
+std::vector<std::string> ComparableLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(test::MaskReplyDates(log));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("Crawl settings: ")) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(HttpCrawlEndToEnd, TheOutcomeIsTheSameWithOneAndWithEightConnections) {
+    const test::TempDir configuration;
+    const test::ScopedEnvironment settings("XDG_CONFIG_HOME", configuration.Path());
+    test::ServedFixture site;
+    std::string error;
+    ASSERT_TRUE(site.Start("http_basic", "www.example.test", test::UtcTime(2024, 3, 15, 10, 0, 0),
+                           {{"about.html", test::UtcTime(2023, 12, 24, 23, 59, 59)}}, error))
+        << error;
+    const test::TempDir eightFolder;
+    Outcome eight;
+    int messageBoxes = 0;
+    ASSERT_TRUE(test::RunProgram(
+        startFolder.Path(),
+        [&](Application& application) {
+            ChooseConnections(application, u"1");
+            CrawlAndWriteMap(application, u"www.example.test/index.html", mapFolder.Path(),
+                             "http_crawl_one_connection", outcome);
+            ChooseConnections(application, u"8");
+            CrawlAndWriteMap(application, u"www.example.test/index.html", eightFolder.Path(),
+                             "http_crawl_eight_connections", eight);
+        },
+        messageBoxes));
+    EXPECT_EQ(messageBoxes, 0);
+
+    // The outcome with one connection is the one expected, and eight give the same.
+    ExpectFile("http_basic", "tree.txt", outcome.tree);
+    ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
+    EXPECT_EQ(eight.tree, outcome.tree);
+    EXPECT_EQ(ComparableLines(eight.logPanel), ComparableLines(outcome.logPanel));
+    EXPECT_EQ(ReadWholeFile(eightFolder.Path() + "/sitemap.xml"), ReadWholeFile(MapFile()));
+    // LOG.txt holds both crawls, each as the other.
+    const std::string logFile = ReadWholeFile(startFolder.Path() + "/LOG.txt");
+    const std::size_t second = logFile.find("OK Initializating Internet HTTP Session", 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(ComparableLines(logFile.substr(second)), ComparableLines(logFile.substr(0, second)));
+    EXPECT_NE(logFile.find("Crawl settings: 1 connection at once"), std::string::npos);
+    EXPECT_NE(logFile.find("Crawl settings: 8 connections at once"), std::string::npos);
 }
 
 TEST_F(HttpCrawlEndToEnd, HostRefusingConnectionsLeavesAnEmptySiteAndNoMap) {
