@@ -17,6 +17,11 @@ class DirectoryProbe {
     // False when the address cannot be asked, the request fails or names no location.
     [[nodiscard]] virtual bool Ask(std::u16string_view address, std::u16string& answeredUrl,
                                    std::u16string& location) = 0;
+
+    // address (as Ask takes it) is likely to be asked soon: a probe that can ask several
+    // questions at once may start this one. True when it started a question not asked before.
+    // Asks nothing by default.
+    virtual bool Expect(std::u16string_view address);
 };
 
 }  // namespace bw

@@ -252,7 +252,8 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
-        PagesAhead ahead(env.tree, requests, site, env.log, pool.Settings().connections);
+        PagesAhead ahead(env.tree, requests, directoryProbe, site, env.log,
+                         pool.Settings().connections);
         while (!pool.Stopped() && env.tree.NextUnvisitedPage(page)) {
             ahead.From(page);
             ReadPage(page);

@@ -6,18 +6,11 @@
 #include "content/utf8_text.h"
 #include "httpcrawl/redirect_chain.h"
 #include "httpcrawl/redirect_target.h"
-#include "httpcrawl/site_requests.h"
 #include "platform/internet/http_date.h"
 #include "reporting/processing_log.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {
-
-bool FetchLoggedPage(ProcessingLog& log, SiteRequests& requests, const std::string& url,
-                     std::u16string_view detail, const HttpResponse*& response) {
-    response = &requests.Answer(url);
-    return LogFetch(log, detail, *response);
-}
 
 bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response) {
     if (response.outcome == FetchOutcome::STOPPED) return false;

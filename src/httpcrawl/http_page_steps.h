@@ -11,18 +11,10 @@ namespace bw {
 
 class PageInfo;
 class ProcessingLog;
-class SiteRequests;
 struct RedirectEnd;
 
 // The steps the HTTP crawl takes for every page it reads, shared by the start pages and the
 // page loop.
-
-// Answers url through requests (fetched once, then from memory) under the stage "Getting
-// HTTP Page" and logs the outcome (see LogFetch). True on SUCCESS; response points to the
-// answer, which stays with requests.
-[[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, SiteRequests& requests,
-                                   const std::string& url, std::u16string_view detail,
-                                   const HttpResponse*& response);
 
 // Logs a fetch under the stage "Getting HTTP Page": "OK " + stage + detail, or "Failed " +
 // stage + detail + the failure's text (the reply as received, or why there was none; left

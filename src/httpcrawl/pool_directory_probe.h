@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "content/directory_probe.h"
 #include "httpcrawl/site_address.h"
@@ -25,10 +29,27 @@ class PoolDirectoryProbe final : public DirectoryProbe {
 
     [[nodiscard]] bool Ask(std::u16string_view address, std::u16string& answeredUrl,
                            std::u16string& location) override;
+    // Starts asking address in the background unless it was asked before.
+    bool Expect(std::u16string_view address) override;
+
+    // Questions started so far (by Ask or Expect), each address once.
+    [[nodiscard]] std::uint64_t QuestionsStarted() const { return questionsStarted; }
 
   private:
+    // What Ask answered for an address, kept so that a link met again costs one lookup.
+    struct Answer {
+        bool answered = false;
+        std::u16string answeredUrl;
+        std::u16string location;
+    };
+
+    [[nodiscard]] Answer AskServer(std::u16string_view address);
+
     SiteRequests& requests;
     const SiteAddress& site;
+    std::uint64_t questionsStarted = 0;
+    std::unordered_map<std::u16string, Answer> answers;
+    std::unordered_set<std::u16string> expected;
 };
 
 }  // namespace bw

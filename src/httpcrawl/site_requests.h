@@ -43,7 +43,6 @@ class SiteRequests {
     [[nodiscard]] std::uint64_t HeldBytes() const { return heldBytes; }
     // Addresses asked whose answers are still to come.
     [[nodiscard]] std::size_t Running() const { return running.size(); }
-    [[nodiscard]] FetchPool& Pool() { return pool; }
 
   private:
     struct Entry {

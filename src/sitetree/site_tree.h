@@ -155,6 +155,10 @@ class SiteTree {
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
+    // The address a FROM_LINK filing of plan leaves to resolve with the server (the text of a
+    // NO_EXTENSION or DIRECTORY answer: from the host on, without empty segments), known
+    // before anything is filed; empty when it files a page or leaves nothing to resolve.
+    [[nodiscard]] static std::u16string TextToResolve(const FilingPlan& plan);
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice
     // per address. Changes nothing.
@@ -236,6 +240,9 @@ class SiteTree {
     void NotifyCheck(std::uint32_t index);
     void NotifyImages(std::uint32_t index);
     void FinishMapWalk();
+    // What a plan that files no page leaves to resolve: NO_EXTENSION, DIRECTORY, or
+    // NOTHING_TO_ADD (the site itself).
+    static AddressResult KindToResolve(const FilingPlan& plan);
     void FetchAhead(std::uint32_t index) const;
     // Most non-empty folder segments an accepted path can hold.
     static constexpr std::size_t MAX_FOLDERS = MAX_PATH_LENGTH / 2 + 1;

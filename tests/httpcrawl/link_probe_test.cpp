@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "content/directory_links_ahead.h"
 #include "content/link_extraction.h"
 #include "content/link_test_site.h"
 #include "httpcrawl/pool_directory_probe.h"
@@ -157,6 +159,28 @@ TEST_F(LinkProbeTest, FailedProbesFileAndCountNothing) {
         EXPECT_EQ(site.Info().innerLinks, 0) << c.what;
         EXPECT_EQ(site.scan.repeatedInnerCount, 0u) << c.what;
     }
+}
+
+TEST_F(LinkProbeTest, DirectoryLinksAreAskedAheadOnceAndNothingIsFiledUntilThePageIsRead) {
+    Reply("/docs/", "Content-Location: index.html\r\n");
+    Reply("/readme", "Content-Location: /readme.html\r\n");
+    Reply("/base/img/", "");
+    const std::u16string page =
+        u"<a href=\"/docs/\">1</a><a href=\"/readme\">2</a><a href=\"a.html\">3</a>"
+        u"<a href=\"http://other.test/x/\">4</a><a href=\"/docs/\">5</a>"
+        u"<base href=\"/base/\"><a href=\"img/logo.png\">6</a>";
+    EXPECT_EQ(AskAboutDirectoryLinks(site.tree, probe, site.pageAddress, page), 3u);
+    EXPECT_EQ(site.tree.pageCount(), 1u);
+    EXPECT_EQ(probe.QuestionsStarted(), 3u);
+    // Reading the page files what the answers name, asking nothing more.
+    Extract(page);
+    EXPECT_EQ(StateOf(u"http://www.example.test/docs/index.html"), PageState::REACHED);
+    EXPECT_EQ(StateOf(u"http://www.example.test/readme.html"), PageState::REACHED);
+    std::vector<std::string> lines = RequestLines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"GET /base/img/ HTTP/1.1", "GET /docs/ HTTP/1.1",
+                                               "GET /readme HTTP/1.1"}));
+    EXPECT_EQ(AskAboutDirectoryLinks(site.tree, probe, site.pageAddress, page), 0u);
 }
 
 TEST_F(LinkProbeTest, FileLinksModeAndNoProbeMakeNoRequest) {

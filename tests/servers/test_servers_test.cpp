@@ -1,7 +1,9 @@
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "servers/delay_relay.h"
 #include "servers/fault_http_server.h"
 #include "servers/loopback_client.h"
 #include "servers/nginx_server.h"
@@ -37,6 +39,20 @@ TEST(FaultHttpServerTest, GivesEachRequestOfAPathItsOwnReplyAndRepeatsTheLast) {
     // A new script counts from its first reply again.
     ASSERT_TRUE(server.SetReplies("/r", {ReplyScript().Send("1"), ReplyScript().Send("2")}));
     EXPECT_EQ(Exchange(server.Port(), request), "1");
+}
+
+TEST(DelayRelayTest, CarriesBothWaysLateAndChargesTheHandshake) {
+    FaultHttpServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_TRUE(server.SetReply("/a", ReplyScript().Send("HTTP/1.1 200 OK\r\n\r\nlate")));
+    DelayRelay relay;
+    ASSERT_TRUE(relay.Start(server.Port(), 30, error)) << error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Exchange(relay.Port(), "GET /a HTTP/1.1\r\n\r\n"), "HTTP/1.1 200 OK\r\n\r\nlate");
+    // The handshake's round trip, then the request's way there and the reply's way back.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 30));
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /a HTTP/1.1\r\n\r\n"}));
 }
 
 TEST(NginxServerTest, ServesTheDocumentRoot) {

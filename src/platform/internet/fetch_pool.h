@@ -39,7 +39,6 @@ class FetchPool {
 
     // Makes the multi and share handles. False (reason says why) when libcurl cannot.
     [[nodiscard]] bool Open(std::string& reason);
-    [[nodiscard]] bool IsOpen() const { return multi != nullptr; }
     [[nodiscard]] const FetchSettings& Settings() const { return settings; }
 
     // Queues a GET of url (absolute, UTF-8, encoded). An address that cannot be asked for
@@ -61,8 +60,6 @@ class FetchPool {
     // Add, Wait and Take in one.
     [[nodiscard]] HttpResponse Fetch(std::string url);
 
-    // Fetches queued or running.
-    [[nodiscard]] std::size_t Pending() const { return queue.size() + running.size(); }
     [[nodiscard]] bool Stopped() const { return stopped; }
 
   private:

@@ -52,8 +52,6 @@ class HttpTransfer {
                                const TrustedCertificates& certificates);
 
     [[nodiscard]] CURL* Handle() const { return handle; }
-    [[nodiscard]] const std::string& Url() const { return url; }
-    [[nodiscard]] Kind TransferKind() const { return kind; }
 
     // Marks the start of a run (ClockMilliseconds); the idle time counts from here and from
     // every byte of the reply.
