@@ -52,7 +52,9 @@ void Crawl(benchmark::State& state, BenchSite& site, std::u16string_view address
         ProgressFigures progress;
         QuietPanel panel;
         QuietSiteMap siteMap;
-        if (!CrawlHttpSite({std::u16string(address), {}}, {tree, log, progress, panel, siteMap})) {
+        UninterruptedCrawl control;
+        if (!CrawlHttpSite({std::u16string(address), {}},
+                           {tree, log, progress, panel, siteMap, control})) {
             return state.SkipWithError("the crawl ended early");
         }
         if (tree.processedCount() != site.LinkedPageCount()) {

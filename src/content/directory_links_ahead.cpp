@@ -4,6 +4,7 @@
 
 #include "content/directory_probe.h"
 #include "content/link_tag_reader.h"
+#include "content/page_directives.h"
 #include "content/page_link_resolver.h"
 #include "sitetree/site_tree.h"
 
@@ -13,6 +14,7 @@ std::size_t AskAboutDirectoryLinks(const SiteTree& tree, DirectoryProbe& probe,
                                    std::u16string_view pageAddress, std::u16string_view text) {
     LinkTagReader reader;
     PageLinkResolver links(pageAddress, tree.siteName());
+    PageDirectives directives;
     std::u16string address;
     std::size_t started = 0;
     std::uint32_t position = 0;
@@ -22,7 +24,16 @@ std::size_t AskAboutDirectoryLinks(const SiteTree& tree, DirectoryProbe& probe,
             links.SetBase(tag.href);
             continue;
         }
-        if (links.Resolve(tag.href, address) != PageLinkResolver::Target::INNER) continue;
+        if (tag.kind == LinkTag::Kind::ROBOTS_META) {
+            // The page's links from here on are not followed: nothing more to ask.
+            ReadRobotsDirectives(tag.href, directives);
+            if (directives.nofollow) return started;
+            continue;
+        }
+        if (tag.kind != LinkTag::Kind::LINK ||
+            links.Resolve(tag.href, address) != PageLinkResolver::Target::INNER) {
+            continue;
+        }
         const std::u16string question = SiteTree::TextToResolve(tree.PlanFiling(address));
         if (!question.empty() && probe.Expect(question)) ++started;
     }

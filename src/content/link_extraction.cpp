@@ -9,6 +9,7 @@
 #include "content/link_batch.h"
 #include "content/link_scan.h"
 #include "content/link_tag_reader.h"
+#include "content/page_directives.h"
 #include "content/page_link_resolver.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
@@ -44,11 +45,29 @@ class LinkScanner {
     void ScanUpTo(std::u16string_view text, std::uint32_t& position, std::uint32_t end) {
         while (reader.ReadUpTo(text, position, end)) {
             const LinkTag& tag = reader.tag();
-            if (tag.kind == LinkTag::Kind::BASE) {
-                links.SetBase(tag.href);
-            } else {
-                HandleLink(tag.href, tag.nofollow);
+            switch (tag.kind) {
+                case LinkTag::Kind::LINK:
+                    HandleLink(tag.href, tag.nofollow);
+                    break;
+                case LinkTag::Kind::BASE:
+                    links.SetBase(tag.href);
+                    break;
+                case LinkTag::Kind::CANONICAL:
+                    NoteCanonical(tag.href);
+                    break;
+                case LinkTag::Kind::ROBOTS_META:
+                    // Links found before the directive were handed on already.
+                    if (!directives.nofollow) HandOn();
+                    ReadRobotsDirectives(tag.href, directives);
+                    break;
             }
+        }
+    }
+
+    // The first canonical link element that names an address of the site counts.
+    void NoteCanonical(std::u16string_view href) {
+        if (directives.canonical.empty() && links.ResolveOnSite(href, address)) {
+            directives.canonical = address;
         }
     }
 
@@ -72,7 +91,10 @@ class LinkScanner {
     // The server is asked about every directory link of the batch at once, before the first
     // of them is filed and waits for its answer.
     void AskAhead(std::span<const FilingPlan> plans) {
-        if (mode != LinkMode::COUNT_LINKS || targets.directoryProbe == nullptr) return;
+        if (mode != LinkMode::COUNT_LINKS || directives.nofollow ||
+            targets.directoryProbe == nullptr) {
+            return;
+        }
         for (const FilingPlan& plan : plans) {
             const std::u16string text = SiteTree::TextToResolve(plan);
             if (!text.empty()) (void)targets.directoryProbe->Expect(text);
@@ -109,6 +131,10 @@ class LinkScanner {
     }
 
     void FileInnerLink(const FilingPlan& link, bool nofollow) {
+        if (directives.nofollow) {
+            if (mode == LinkMode::COUNT_LINKS) CountUnfollowedLink(targets, link, page);
+            return;
+        }
         if (mode == LinkMode::COUNT_LINKS) {
             (void)ProbeInnerLink(targets, link, page, nofollow);
             return;
@@ -136,6 +162,7 @@ class LinkScanner {
     PageLinkResolver links;
     std::u16string address;  // of the link in hand; kept to reuse its storage
     LinkBatch& found = targets.scan.batch;
+    PageDirectives& directives = targets.scan.directives;
 };
 
 }  // namespace
@@ -145,6 +172,7 @@ void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view p
     targets.progress.SetPageRange(static_cast<std::uint32_t>(text.size()));
     targets.scan.repeatedInnerCount = 0;
     targets.scan.repeatedInnerNofollowCount = 0;
+    targets.scan.directives.Clear();
     LinkScanner(targets, page, pageAddress, mode).Scan(text);
     targets.progress.UpdateTimes();
     targets.progress.ClearInnerPageCells();

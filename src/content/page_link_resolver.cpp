@@ -28,6 +28,11 @@ PageLinkResolver::Target PageLinkResolver::Resolve(std::u16string_view href,
     return IsSiteHost(host) ? Target::INNER : Target::OUTER;
 }
 
+bool PageLinkResolver::ResolveOnSite(std::u16string_view href, std::u16string& address) const {
+    std::u16string_view host;
+    return ResolveLinkAddressAndHost(baseParts, href, address, host) && IsSiteHost(host);
+}
+
 // Host names compare without regard to ASCII letter case.
 bool PageLinkResolver::IsSiteHost(std::u16string_view host) const {
     if (host.size() != siteName.size()) return false;

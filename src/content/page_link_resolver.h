@@ -29,6 +29,9 @@ class PageLinkResolver {
     void SetBase(std::u16string_view href);
     // Resolves href; address holds the result for INNER and OUTER.
     [[nodiscard]] Target Resolve(std::u16string_view href, std::u16string& address) const;
+    // Resolves href, an empty one or a bare fragment as the base itself: true, with address,
+    // when it is on the site's host.
+    [[nodiscard]] bool ResolveOnSite(std::u16string_view href, std::u16string& address) const;
 
   private:
     bool IsSiteHost(std::u16string_view host) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,9 @@
 #include "content/link_scan.h"
 #include "content/page_decoding.h"
 #include "content/utf8_text.h"
+#include "crawl/crawl_report.h"
 #include "httpcrawl/crawl_settings_text.h"
+#include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_page_steps.h"
 #include "httpcrawl/page_address.h"
 #include "httpcrawl/page_redirect.h"
@@ -22,6 +25,7 @@
 #include "httpcrawl/site_requests.h"
 #include "httpcrawl/user_agent.h"
 #include "platform/internet/fetch_pool.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -43,7 +47,7 @@ enum class RootOutcome : std::uint8_t {
     LOCATED,        // the server named the location of "/", which is filed
 };
 
-FetchSettings PoolSettings(const HttpCrawlSettings& chosen) {
+FetchSettings PoolSettings(const HttpCrawlSettings& chosen, std::function<bool()> keepGoing) {
     const HttpCrawlSettings settings = chosen.Clamped();
     FetchSettings pool;
     pool.connections = settings.connections;
@@ -51,6 +55,7 @@ FetchSettings PoolSettings(const HttpCrawlSettings& chosen) {
     pool.verifyCertificates = settings.verifyCertificates;
     pool.userAgent = HttpUserAgent();
     pool.limits.maxBodyBytes = MAX_PAGE_BYTES;
+    pool.keepGoing = std::move(keepGoing);
     return pool;
 }
 
@@ -58,22 +63,29 @@ FetchSettings PoolSettings(const HttpCrawlSettings& chosen) {
 class HttpCrawl {
   public:
     HttpCrawl(const HttpCrawlRequest& request, const CrawlEnvironment& environment)
-        : request(request), env(environment), pool(PoolSettings(request.settings)) {}
+        : request(request),
+          env(environment),
+          // Every wait of the crawl's fetches serves the front end and ends on a stop.
+          pool(PoolSettings(request.settings, [this] {
+              env.control.Breathe();
+              return !Stopped();
+          })) {}
 
     bool Run() {
         Prepare();
-        if (!OpenPool()) return EndEarly();
+        if (!OpenPool() || !OpenProgress()) return EndEarly();
         TestHost();
-        FetchStartPage();
-        FetchRoot();
+        if (!Stopped()) FetchStartPage();
+        if (!Stopped()) FetchRoot();
         if (!env.tree.CreateSite(site.host, true, site.scheme)) {
             env.log.SelectStage(STAGE_HTTP_CONTENT);
-            env.log.LogStage(LOG_FAILED, site.host);
+            env.log.LogFailure(site.host, SiteNameFailureText(site.host));
             return EndEarly();
         }
-        if (!FileRoot()) return EndEarly();
-        FileStartPage();
-        if (!OpenProgress()) return EndEarly();
+        siteCreated = true;
+        if (!Stopped() && !FileRoot() && !Stopped()) return EndEarly();
+        if (!Stopped()) FileStartPage();
+        env.progress.SetSiteTotal(env.tree.pageCount());
         CrawlPages();
         EndNormally();
         return true;
@@ -81,6 +93,7 @@ class HttpCrawl {
 
   private:
     void Prepare() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
@@ -95,7 +108,7 @@ class HttpCrawl {
         env.log.SelectStage(STAGE_HTTP_SESSION);
         std::string reason;
         if (!pool.Open(reason)) {
-            env.log.LogStage(LOG_FAILED, Utf8ToWide(reason));
+            env.log.LogFailure({}, Utf8ToWide(reason));
             return false;
         }
         env.log.LogStage(LOG_OK);
@@ -110,16 +123,16 @@ class HttpCrawl {
 
     void TestHost() {
         env.log.SelectStage(STAGE_HTTP_CONNECT);
+        env.progress.ShowAddress(site.Origin() + u"/");
         const FetchId test = pool.AddConnectionTest(site.RequestUrl(u"/"));
         pool.Wait(test);
         const HttpResponse response = pool.Take(test);
+        rootOutcome = RootOutcome::NO_CONNECTION;
         if (response.outcome == FetchOutcome::SUCCESS) {
             env.log.LogStage(LOG_OK, SiteLabel());
             rootOutcome = RootOutcome::READ;
-        } else {
-            env.log.LogStage(LOG_FAILED, SiteLabel(),
-                             Utf8ToWide(response.failureText.value_or(std::string())));
-            rootOutcome = RootOutcome::NO_CONNECTION;
+        } else if (response.outcome != FetchOutcome::STOPPED) {
+            env.log.LogFailure(SiteLabel(), FetchFailureText(response));
         }
     }
 
@@ -197,13 +210,16 @@ class HttpCrawl {
         }
     }
 
-    // False ends the crawl: the server's location of "/" cannot be filed, or "/" fails now.
+    // False ends the crawl: the server's location of "/" cannot be filed, or "/" failed (or
+    // was stopped).
     bool FileRoot() {
         switch (rootOutcome) {
             case RootOutcome::LOCATED:
                 if (!FileFromServer(rootLocation)) {
                     env.log.SelectStage(STAGE_HTTP_CONTENT);
-                    env.log.LogStage(LOG_FAILED, rootLocation);
+                    env.log.LogFailure(rootLocation,
+                                       u"The server names it as the site's first "
+                                       u"page, but it is no page of this site");
                     return false;
                 }
                 return true;
@@ -241,10 +257,11 @@ class HttpCrawl {
         return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER).filed();
     }
 
+    // The display opens before the first connection, so that a slow server shows, and can be
+    // stopped, from the start.
     bool OpenProgress() {
         env.progress.ResetFigures();
         if (!env.progress.Show()) return false;
-        env.progress.SetSiteTotal(env.tree.pageCount());
         env.progress.SetInnerSiteCount(1);
         env.sourcePanel.Repaint();
         return true;
@@ -254,29 +271,33 @@ class HttpCrawl {
         std::uint32_t page = 0;
         PagesAhead ahead(env.tree, requests, directoryProbe, site, env.log,
                          pool.Settings().connections);
-        while (!pool.Stopped() && env.tree.NextUnvisitedPage(page)) {
+        while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
             ahead.From(page);
-            ReadPage(page);
-            (void)env.tree.SetVisited(page, true);
+            // A page whose fetch was stopped stays unvisited, as it was not read.
+            if (ReadPage(page)) (void)env.tree.SetVisited(page, true);
+            env.control.Breathe();
         }
     }
 
-    void ReadPage(std::uint32_t page) {
+    // False when the crawl's stop ended the page's fetch; true when it was read or failed.
+    bool ReadPage(std::uint32_t page) {
         const PageAddress address = AddressOfPage(env.tree, site, page);
         env.progress.ShowAddress(address.url);
         const HttpResponse& answer = requests.Answer(address.requestUrl);
+        bool stopped = answer.outcome == FetchOutcome::STOPPED;
         if (IsRedirect(answer)) {
-            std::string contentUrl;
-            const HttpResponse* content = FollowPageRedirect(Links(), env.log, requests, site, page,
-                                                             address, answer, contentUrl);
-            if (content != nullptr) {
-                ReadFetchedPage(page, address.url, *content);
-                requests.Release(contentUrl);
+            const PageRedirectEnd end =
+                FollowPageRedirect(Links(), env.log, requests, site, page, address, answer);
+            stopped = end.stopped;
+            if (end.content != nullptr) {
+                ReadFetchedPage(page, address.url, *end.content);
+                requests.Release(end.contentUrl);
             }
         } else if (LogFetch(env.log, address.canonicalPath, answer)) {
             ReadFetchedPage(page, address.url, answer);
         }
         requests.Release(address.requestUrl);
+        return !stopped;
     }
 
     void ReadFetchedPage(std::uint32_t page, std::u16string_view url,
@@ -290,14 +311,19 @@ class HttpCrawl {
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
+    [[nodiscard]] bool Stopped() const { return env.control.StopRequested(); }
+
     void EndNormally() {
+        LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
-        env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
     }
 
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         env.progress.Close();
         return false;
     }
@@ -319,6 +345,8 @@ class HttpCrawl {
     std::u16string rootLocation;
     StartOutcome startOutcome = StartOutcome::NONE;
     RootOutcome rootOutcome = RootOutcome::NO_CONNECTION;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

@@ -20,11 +20,15 @@ namespace bw {
 // allow (PagesAhead); each waits for its turn, so the tree, the log, the figures and the map
 // do not depend on how many run at once.
 //
+// The progress display opens before the first connection. Every wait serves
+// environment.control, and once it asks to stop the crawl ends at its next step as at its
+// normal end, with a "Stopped" entry; what it found stays in the tree.
+//
 // True at the normal end: the progress display stays open with OK enabled, and the crawl is
 // over when the user confirms it. False when it ended early (the pool cannot be opened, the
-// tree cannot be started for the host, the location the server names for "/" cannot be
-// filed, "/" fails, or the progress display cannot open): the display has been closed,
-// which reports the end. The tree keeps whatever was filed.
+// progress display cannot open, the tree cannot be started for the host, the location the
+// server names for "/" cannot be filed, or "/" fails): the display has been closed, which
+// reports the end. The tree keeps whatever was filed.
 [[nodiscard]] bool CrawlHttpSite(const HttpCrawlRequest& request,
                                  const CrawlEnvironment& environment);
 

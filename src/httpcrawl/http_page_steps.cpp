@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/page_decoding.h"
-#include "content/utf8_text.h"
+#include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/redirect_chain.h"
 #include "httpcrawl/redirect_target.h"
 #include "platform/internet/http_date.h"
@@ -19,9 +19,7 @@ bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse
         log.LogStage(LOG_OK, detail);
         return true;
     }
-    const std::u16string reply =
-        response.failureText ? Utf8ToWide(*response.failureText) : std::u16string();
-    log.LogStage(LOG_FAILED, detail, reply);
+    log.LogFailure(detail, FetchFailureText(response));
     return false;
 }
 
@@ -36,10 +34,10 @@ bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const Redire
             log.LogStage(LOG_OK, detail, u"redirected to another site:", target);
             return false;
         case RedirectEnd::Kind::LOOP:
-            log.LogStage(LOG_FAILED, detail, u"redirects in a loop at", target);
+            log.LogFailure(detail, u"Redirects in a loop at " + target);
             return false;
         case RedirectEnd::Kind::TOO_MANY:
-            log.LogStage(LOG_FAILED, detail, u"is redirected more than 10 times in a row");
+            log.LogFailure(detail, u"Redirected more than 10 times in a row");
             return false;
         case RedirectEnd::Kind::ANSWERED:
             break;
@@ -47,8 +45,8 @@ bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const Redire
     const HttpResponse& response = *end.response;
     if (response.outcome == FetchOutcome::STOPPED) return false;
     if (response.outcome != FetchOutcome::SUCCESS) {
-        log.LogStage(LOG_FAILED, detail, u"redirected to " + target,
-                     Utf8ToWide(response.failureText.value_or(std::string())));
+        log.LogFailure(std::u16string(detail) + u" redirected to " + target,
+                       FetchFailureText(response));
         return false;
     }
     log.LogStage(LOG_OK, detail, u"redirected to", target);

@@ -17,15 +17,16 @@ struct RedirectEnd;
 // page loop.
 
 // Logs a fetch under the stage "Getting HTTP Page": "OK " + stage + detail, or "Failed " +
-// stage + detail + the failure's text (the reply as received, or why there was none; left
-// out when empty). A fetch the crawl's stop ended logs nothing. True on SUCCESS.
+// stage + detail + ": " + why (FetchFailureText). A fetch the crawl's stop ended logs
+// nothing. True on SUCCESS.
 bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response);
 
 // Logs where the redirects of a fetch (FollowRedirects) ended, under "Getting HTTP Page":
 // without a redirect followed, as LogFetch does; else "OK " + stage + detail + "redirected
 // to" + the address that answered (or "redirected to another site:" + the target), or
 // "Failed " + stage + detail + why (the loop, the count, or the failure of the address that
-// answered). True when an address answered with SUCCESS.
+// answered, after "redirected to" + its address). True when an address answered with
+// SUCCESS.
 bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const RedirectEnd& end);
 
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads

@@ -35,28 +35,29 @@ std::u16string ShownTarget(const SiteAddress& site, const std::u16string& readab
 
 }  // namespace
 
-const HttpResponse* FollowPageRedirect(LinkTargets targets, ProcessingLog& log,
-                                       SiteRequests& requests, const SiteAddress& site,
-                                       std::uint32_t page, const PageAddress& address,
-                                       const HttpResponse& answer, std::string& contentUrl) {
+PageRedirectEnd FollowPageRedirect(LinkTargets targets, ProcessingLog& log, SiteRequests& requests,
+                                   const SiteAddress& site, std::uint32_t page,
+                                   const PageAddress& address, const HttpResponse& answer) {
     const RedirectEnd end = FollowRedirects(requests, address.requestUrl, answer, &site);
     const std::u16string_view detail = address.canonicalPath;
+    if (end.kind == RedirectEnd::Kind::ANSWERED && end.response->outcome == FetchOutcome::STOPPED) {
+        return {.content = nullptr, .contentUrl = {}, .stopped = true};
+    }
     if (end.kind == RedirectEnd::Kind::ANSWERED && end.redirects > 0 &&
         end.response->outcome == FetchOutcome::SUCCESS &&
         SameAddressButScheme(end.url, address.requestUrl)) {
         (void)LogFetch(log, detail, *end.response);
-        contentUrl = end.url;
-        return end.response;
+        return {.content = end.response, .contentUrl = end.url, .stopped = false};
     }
     const bool answered = LogRedirectEnd(log, detail, end);
-    if (end.redirects == 0 && end.kind == RedirectEnd::Kind::ANSWERED) return nullptr;
+    if (end.redirects == 0 && end.kind == RedirectEnd::Kind::ANSWERED) return {};
     const std::u16string target = ReadableAddress(end.url);
     if (end.kind == RedirectEnd::Kind::OTHER_SITE) {
         CountOuterLink(targets, page);
         (void)targets.tree.MarkRedirect(page, target);
-        return nullptr;
+        return {};
     }
-    if (end.kind != RedirectEnd::Kind::ANSWERED) return nullptr;
+    if (end.kind != RedirectEnd::Kind::ANSWERED) return {};
     if (answered) {
         (void)FileServerTarget(targets, target, page);
         (void)targets.tree.MarkRedirect(page, ShownTarget(site, target));
@@ -65,7 +66,7 @@ const HttpResponse* FollowPageRedirect(LinkTargets targets, ProcessingLog& log,
     if (!answered || !IsPageFileName(target.substr(target.rfind(u'/') + 1))) {
         requests.Release(end.url);
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace bw

@@ -23,14 +23,16 @@ struct SiteAddress;
 //  - to an address that fails, in a loop, or past MAX_REDIRECTS: "Failed ..." and why; the
 //    page stays unreached.
 // A redirect whose Location cannot be followed is logged as the failure it is.
-// Answers the response to read as the page's own when the redirects only changed the scheme
-// or the host's letter case (the site's address of the page answered), with contentUrl the
-// address that answered; else nullptr.
-[[nodiscard]] const HttpResponse* FollowPageRedirect(LinkTargets targets, ProcessingLog& log,
-                                                     SiteRequests& requests,
-                                                     const SiteAddress& site, std::uint32_t page,
-                                                     const PageAddress& address,
-                                                     const HttpResponse& answer,
-                                                     std::string& contentUrl);
+struct PageRedirectEnd {
+    // The response to read as the page's own when the redirects only changed the scheme or
+    // the host's letter case (the site's address of the page answered); else null.
+    const HttpResponse* content = nullptr;
+    std::string contentUrl;  // the address that gave content
+    bool stopped = false;    // the crawl's stop ended the chain; nothing was logged or marked
+};
+[[nodiscard]] PageRedirectEnd FollowPageRedirect(LinkTargets targets, ProcessingLog& log,
+                                                 SiteRequests& requests, const SiteAddress& site,
+                                                 std::uint32_t page, const PageAddress& address,
+                                                 const HttpResponse& answer);
 
 }  // namespace bw

@@ -143,6 +143,12 @@ void ProgressFigures::UpdateTimes() {
     }
 }
 
+void ProgressFigures::UpdateElapsedTime() {
+    if (ProgressView* target = ShownView()) {
+        target->SetCellDuration(ProgressCell::ELAPSED_TIME, ClockMilliseconds() - startTime);
+    }
+}
+
 void ProgressFigures::Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,
                             ProgressCell siteCell) {
     ++counter;
@@ -189,6 +195,9 @@ void ProgressFigures::ClearInnerPageCells() {
 }
 
 void ProgressFigures::EnableOk() {
+    // The page bar ends full, also after a crawl that read no page to its end.
+    if (pageTotal == 0) SetPageRange(1);
+    SetPagePosition(pageTotal);
     okEnabled = true;
     if (ProgressView* target = ShownView()) {
         target->SetOkEnabled(true);

@@ -1,11 +1,14 @@
 #include "shell/application.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/format_system_error.h"
 #include "platform/window/fonts.h"
 #include "platform/window/image_lists.h"
 #include "platform/window/window_api.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_services.h"
 #include "settings/settings_file.h"
 #include "shell/map_generation.h"
@@ -16,6 +19,10 @@
 namespace bw {
 
 namespace {
+
+constexpr char16_t QUIT_DURING_CRAWL_TEXT[] =
+    u"A crawl is running. Stop it and quit Brindlewick?\n\nWhat the crawl has found so far "
+    u"is not kept.";
 
 constexpr int MINIMUM_SCREEN_WIDTH = 1024;
 constexpr int MINIMUM_SCREEN_HEIGHT = 768;
@@ -51,10 +58,32 @@ Application::Application(InstanceHandle newInstance) {
         (void)optionsDialog.Open(owner, crawls.httpSettings, settingsFile);
     };
     generateSiteMap = [this] {
-        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory);
+        GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,
+                           startDirectory, sourcePanel.CompressMap());
     };
+    mainWindow.mayClose = [this] { return MayClose(); };
+    progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });
     initialised = Initialise();
-    if (initialised) (void)processingLog.OpenLogFile(startDirectory);
+    if (initialised) OpenLogFile();
+}
+
+void Application::OpenLogFile() {
+    if (!processingLog.OpenLogFile(startDirectory)) {
+        (void)processingLog.AppendLine(
+            u"LOG.txt is not kept: the start folder's path is too "
+            u"long or unknown. The log stays in this panel only.");
+        return;
+    }
+    if (processingLog.IsLogFileOpen()) return;
+    const int error = processingLog.LogFileError();
+    std::u16string reason;
+    if (error == EWOULDBLOCK) {
+        reason = u"another copy of Brindlewick keeps its log there";
+    } else {
+        FormatSystemError(error, reason);
+    }
+    (void)processingLog.AppendLine(u"LOG.txt could not be created in " + startDirectory + u": " +
+                                   reason + u". The log stays in this panel only.");
 }
 
 Application::~Application() {
@@ -96,19 +125,46 @@ bool Application::Initialise() {
 
 SourcePanelActions Application::PanelActions() {
     SourcePanelActions actions;
-    actions.parse = [this] { crawls.Launch(sourcePanel.Inputs(), Environment()); };
+    actions.parse = [this] {
+        RunCrawl([this] { crawls.Launch(sourcePanel.Inputs(), Environment()); });
+    };
     actions.parseFtp = [this] { (void)ftpDialog.Open(sourcePanel.frame.window); };
     actions.ftpConfirmed = [this] {
-        crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
-                         Environment());
+        RunCrawl([this] {
+            crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
+                             Environment());
+        });
     };
     actions.crawlFinished = [this] {
         siteMapPanel.EnableEditing();
         siteMapPanel.SelectSiteNode();
+        return siteMapPanel.tree().pageCount() > 0;
     };
     actions.generateMap = [this] { generateSiteMap(); };
     actions.ftpDialogId = [this] { return ftpDialog.dialogId; };
     return actions;
+}
+
+void Application::RunCrawl(const std::function<void()>& launch) {
+    if (crawlControl.Running()) return;
+    crawlControl.Begin();
+    launch();
+    crawlControl.End();
+    if (quitAfterCrawl) (void)PostMessage(mainWindow.frame.window, WM_CLOSE, 0, 0);
+}
+
+bool Application::MayClose() {
+    if (!crawlControl.Running()) return true;
+    if (askingToQuit) return false;
+    askingToQuit = true;
+    const int answer = MessageBox(mainWindow.frame.window, QUIT_DURING_CRAWL_TEXT,
+                                  ProgramTexts().title.data(), MB_YESNO | MB_ICONQUESTION);
+    askingToQuit = false;
+    if (answer == IDYES) {
+        quitAfterCrawl = true;
+        crawlControl.RequestStop();
+    }
+    return false;
 }
 
 bool Application::CreateSourceControls() {
@@ -134,7 +190,7 @@ bool Application::CreateWindows() {
 
 CrawlEnvironment Application::Environment() {
     return CrawlEnvironment{siteMapPanel.tree(), processingLog, progressDialog.Progress(),
-                            sourcePanel, siteMapPanel};
+                            sourcePanel,         siteMapPanel,  crawlControl};
 }
 
 }  // namespace bw

@@ -3,7 +3,10 @@
 // panel, the processing log with its panel, the FTP login and progress dialogs, and what
 // Parse and "Generate Site Map" run. One instance lives from start-up to the end of the entry
 // point; each window's procedure reaches its own part through the window's record.
-// User-interface thread only.
+// A crawl runs on the window thread, inside the Parse that starts it, serving the event loop
+// as it goes (DesktopCrawlControl); a second crawl cannot start meanwhile. A close request
+// for the main window during a crawl asks whether to stop the crawl and quit; the window
+// closes once the stopped crawl has returned. User-interface thread only.
 
 #include <functional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "reporting/window/progress_dialog.h"
 #include "shell/crawl_launcher.h"
 #include "shell/crawl_options_dialog.h"
+#include "shell/desktop_crawl_control.h"
 #include "shell/main_window.h"
 #include "shell/source_panel_window.h"
 #include "sitetree/panel/site_map_panel.h"
@@ -31,8 +35,9 @@ inline constexpr std::size_t START_DIRECTORY_CAPACITY = 300;
 class Application {
   public:
     // Stores instance and the current directory, runs Initialise and, when it succeeds,
-    // opens "LOG.txt" in the start directory. initialised tells whether the program may go
-    // on; when it is false nothing was shown or created.
+    // opens "LOG.txt" in the start directory (when it cannot, the log panel will say why and
+    // the program goes on without it). initialised tells whether the program may go on; when
+    // it is false nothing was shown or created.
     explicit Application(InstanceHandle instance);
     // Destroys what is left of the windows; the log closes "LOG.txt".
     ~Application();
@@ -60,6 +65,7 @@ class Application {
     LogPanel logPanel;
     FtpCredentialsDialog ftpDialog;
     ProgressDialog progressDialog;
+    DesktopCrawlControl crawlControl{[this] { progressDialog.Progress().UpdateElapsedTime(); }};
     CrawlLauncher crawls;
     // The crawl options and the file that keeps them between runs.
     CrawlOptionsDialog optionsDialog;
@@ -68,8 +74,18 @@ class Application {
     std::function<void()> generateSiteMap;
 
   private:
+    void OpenLogFile();
     [[nodiscard]] bool CreateSourceControls();
     SourcePanelActions PanelActions();
+    // Runs a crawl through launch, unless one runs already; closes the main window after it
+    // when the user asked to quit meanwhile.
+    void RunCrawl(const std::function<void()>& launch);
+    // The main window's close rule: at once without a crawl; during one, after the user
+    // agreed to stop it.
+    bool MayClose();
+
+    bool quitAfterCrawl = false;
+    bool askingToQuit = false;
 };
 
 }  // namespace bw

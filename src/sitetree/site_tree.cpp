@@ -23,9 +23,9 @@ bool SiteTree::Reset() {
     index_.Clear();
     lookup_.Clear();
     names_.Clear();
+    notes_.Clear();
     siteName_ = std::u16string();
     siteScheme_ = SiteScheme::HTTP;
-    redirectTargets_.clear();
     count_ = 0;
     root_ = 0;
     pageCount_ = 0;
@@ -39,6 +39,7 @@ bool SiteTree::CreateSite(std::u16string_view name, bool mirrored, SiteScheme sc
     (void)Reset();
     siteName_ = std::u16string(name);
     siteScheme_ = scheme;
+    siteChangeFrequency_ = ChangeFrequency::WEEKLY;
     std::uint32_t site = 0;
     return AddItem({.name = siteName_,
                     .kind = ItemKind::SITE,
@@ -66,21 +67,29 @@ bool SiteTree::AddItem(const NewItem& added, std::uint32_t& index) {
     return AddChild(added, hash, false, index);
 }
 
+bool SiteTree::IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                            std::u16string_view name) const {
+    return index_.parent(x) == parent && IsPage(x) == isPage &&
+           CompareNames(index_.name(x), name) == 0;
+}
+
+std::uint32_t SiteTree::LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                    std::uint32_t hash) const {
+    return lookup_.Find(hash,
+                        [&](std::uint32_t x) { return IsChildNamed(x, parent, isPage, name); });
+}
+
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) {
-    const auto matches = [&](std::uint32_t x) {
-        return index_.parent(x) == parent && IsPage(x) == isPage &&
-               CompareNames(index_.name(x), name) == 0;
-    };
-    if (isPage) return lookup_.Find(hash, matches);
+    if (isPage) return LookUpChild(parent, true, name, hash);
     // The branch met last under this parent, when its hash is this one, is checked before
     // the table, whose line is fetched meanwhile in case it is another branch.
     const std::uint32_t last = index_.lastBranch(parent);
     if (last != 0 && index_.lastBranchHash(parent) == hash) {
         lookup_.Prefetch(hash);
-        if (matches(last)) return last;
+        if (IsChildNamed(last, parent, false, name)) return last;
     }
-    const std::uint32_t found = lookup_.Find(hash, matches);
+    const std::uint32_t found = LookUpChild(parent, false, name, hash);
     if (found != 0) index_.SetLastBranch(parent, found, hash);
     return found;
 }
@@ -245,6 +254,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
 bool SiteTree::ConfirmPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
+    if (page.page.state() == PageState::BLOCKED) return false;
     if (page.page.state() == PageState::REACHED) return true;
     page.image = ItemImage::IMAGE_PAGE_REACHED;
     page.selectedImage = ItemImage::IMAGE_PAGE_REACHED;
@@ -260,7 +270,7 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
 bool SiteTree::MarkRedirect(std::uint32_t index, std::u16string_view target) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
-    redirectTargets_[index] = std::u16string(target);
+    notes_.Set(index, PageNotes::Kind::REDIRECT_TARGET, target);
     page.image = ItemImage::IMAGE_PAGE_REDIRECTED;
     page.selectedImage = ItemImage::IMAGE_PAGE_REDIRECTED;
     page.page.state_ = PageState::REDIRECTED;
@@ -271,38 +281,94 @@ bool SiteTree::MarkRedirect(std::uint32_t index, std::u16string_view target) {
     return true;
 }
 
+bool SiteTree::BlockPage(std::uint32_t index) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    if (page.page.state() == PageState::REACHED) return false;
+    page.image = ItemImage::IMAGE_PAGE_UNREACHED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_UNREACHED;
+    NotifyImages(index);
+    page.inMap = 0;
+    page.page.state_ = PageState::BLOCKED;
+    page.page.visited_ = 1;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    page.page.exclusion = reason;
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
 std::u16string_view SiteTree::RedirectTarget(std::uint32_t index) const {
-    const auto found = redirectTargets_.find(index);
-    return found == redirectTargets_.end() ? std::u16string_view() : found->second;
+    return Contains(index) && item(index).page.state() == PageState::REDIRECTED
+               ? notes_.Find(index, PageNotes::Kind::REDIRECT_TARGET)
+               : std::u16string_view();
+}
+
+template <typename Visit>
+void SiteTree::WalkBelow(std::uint32_t start, Visit visit) const {
+    // Depth first from start, in sibling order, never leaving start's subtree.
+    std::uint32_t x = start;
+    while (true) {
+        visit(x);
+        if (item(x).hasChildren) {
+            x = item(x).firstChild;
+            continue;
+        }
+        while (x != start && !item(x).hasNextSibling) x = item(x).parent;
+        if (x == start) return;
+        x = item(x).nextSibling;
+    }
 }
 
 bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {
     if (count_ == 0 || !Contains(start)) return false;
     const float priority = static_cast<float>(value) / 100.0f;
-    // Depth first from start, in sibling order, never leaving start's subtree.
-    std::uint32_t x = start;
-    while (true) {
+    WalkBelow(start, [&](std::uint32_t x) {
         TreeItem& target = Item(x);
         const ItemKind itemKind = target.page.kind();
-        if (itemKind != ItemKind::SITE) {
-            if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
-                target.inMap = value == 1 ? 1 : 0;
-                Refresh(x);
-                NotifyCheck(x);
-            } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
-                target.page.changeFrequency = static_cast<ChangeFrequency>(value);
-            } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
-                target.page.priority = priority;
-            }
+        if (itemKind == ItemKind::SITE) return;
+        if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
+            target.inMap = value == 1 ? 1 : 0;
+            Refresh(x);
+            NotifyCheck(x);
+        } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
+            target.page.changeFrequency = static_cast<ChangeFrequency>(value);
+        } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
+            target.page.priority = priority;
         }
-        if (target.hasChildren) {
-            x = target.firstChild;
-            continue;
+    });
+    return true;
+}
+
+SharedMapSettings SiteTree::SharedSettingsBelow(std::uint32_t start) const {
+    SharedMapSettings shared;
+    if (!Contains(start)) return shared;
+    bool first = true;
+    bool frequencyShared = true;
+    bool priorityShared = true;
+    WalkBelow(start, [&](std::uint32_t x) {
+        const PageInfo& info = item(x).page;
+        if (info.kind() != ItemKind::PAGE) return;
+        if (first) {
+            first = false;
+            shared.changeFrequency = info.changeFrequency;
+            shared.priority = info.priority;
+            return;
         }
-        while (x != start && !item(x).hasNextSibling) x = item(x).parent;
-        if (x == start) return true;
-        x = item(x).nextSibling;
-    }
+        frequencyShared = frequencyShared && *shared.changeFrequency == info.changeFrequency;
+        priorityShared = priorityShared && *shared.priority == info.priority;
+    });
+    if (!frequencyShared) shared.changeFrequency.reset();
+    if (!priorityShared) shared.priority.reset();
+    return shared;
 }
 
 }  // namespace bw

@@ -39,12 +39,13 @@ struct Outcome {
     std::string tree;
     std::string logPanel;
     bool crawlConfirmed = false;
+    bool mapOffered = false;
     bool mapRequested = false;
 };
 
 // Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then ticks the map's modification dates (unless they are ticked already)
-// and asks for the map in mapFolder.
+// progress dialog; then, when the crawl found pages, asks for the map (with its modification
+// dates, as at first) in mapFolder.
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
@@ -62,26 +63,25 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
         test::Click(okButton);
         outcome.crawlConfirmed = true;
     }
+    // The end has been handled once the inputs are back.
     ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+        [&application] { return IsWindowEnabled(application.sourcePanel.addressEdit.window); }));
     test::ProcessEvents();
     (void)test::SaveScreenshot(application.mainWindow.frame.window, screenshotName);
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
+    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
+    outcome.mapOffered = IsWindowEnabled(application.sourcePanel.generateButton.window);
+    if (!outcome.mapOffered) return;
 
-    if (application.siteMapPanel.addLastModification() == 0) {
-        test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
-    }
-    const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
-    const SaveFileService previous =
-        ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
+    const FolderService previous =
+        ReplaceFolderDialog([&](const FolderRequest&, std::u16string& folder) {
             outcome.mapRequested = true;
-            answer.path = mapPath;
-            answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
+            folder = Utf8ToWide(mapFolder);
             return true;
         });
     test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 
@@ -105,9 +105,11 @@ class HttpCrawlEndToEnd : public ::testing::Test {
         EXPECT_TRUE(MatchesExpectedFile(scenario, name, actual, why)) << why;
     }
 
-    std::string LogFile() const {
-        return test::MaskReplyDates(ReadWholeFile(startFolder.Path() + "/LOG.txt"));
+    // The map folder is temporary and the times depend on the machine.
+    std::string Masked(const std::string& text) const {
+        return test::MaskCrawlTimes(test::MaskFolder(text, mapFolder.Path(), "<map>"));
     }
+    std::string LogFile() const { return Masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")); }
     std::string MapFile() const { return mapFolder.Path() + "/sitemap.xml"; }
 
     test::TempDir startFolder;
@@ -127,7 +129,7 @@ TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {
     EXPECT_TRUE(outcome.crawlConfirmed);
     EXPECT_TRUE(outcome.mapRequested);
     ExpectFile("http_basic", "tree.txt", outcome.tree);
-    ExpectFile("http_basic", "log_panel.txt", test::MaskReplyDates(outcome.logPanel));
+    ExpectFile("http_basic", "log_panel.txt", Masked(outcome.logPanel));
     ExpectFile("http_basic", "LOG.txt", LogFile());
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
@@ -142,10 +144,11 @@ void ChooseConnections(Application& application, std::u16string_view connections
     test::Click(application.optionsDialog.okButton.window);
 }
 
-// The lines of a log with the settings line left out and the reply dates masked.
-std::vector<std::string> ComparableLines(const std::string& log) {
+// The lines of a log with the settings line left out, the crawl times and the map folder
+// masked.
+std::vector<std::string> ComparableLines(const std::string& log, const std::string& mapFolder) {
     std::vector<std::string> lines;
-    std::istringstream in(test::MaskReplyDates(log));
+    std::istringstream in(test::MaskCrawlTimes(test::MaskFolder(log, mapFolder, "<map>")));
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("Crawl settings: ")) lines.push_back(line);
     }
@@ -180,13 +183,15 @@ TEST_F(HttpCrawlEndToEnd, TheOutcomeIsTheSameWithOneAndWithEightConnections) {
     ExpectFile("http_basic", "tree.txt", outcome.tree);
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_EQ(eight.tree, outcome.tree);
-    EXPECT_EQ(ComparableLines(eight.logPanel), ComparableLines(outcome.logPanel));
+    EXPECT_EQ(ComparableLines(eight.logPanel, eightFolder.Path()),
+              ComparableLines(outcome.logPanel, mapFolder.Path()));
     EXPECT_EQ(ReadWholeFile(eightFolder.Path() + "/sitemap.xml"), ReadWholeFile(MapFile()));
     // LOG.txt holds both crawls, each as the other.
     const std::string logFile = ReadWholeFile(startFolder.Path() + "/LOG.txt");
     const std::size_t second = logFile.find("OK Initializating Internet HTTP Session", 1);
     ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(ComparableLines(logFile.substr(second)), ComparableLines(logFile.substr(0, second)));
+    EXPECT_EQ(ComparableLines(logFile.substr(second), eightFolder.Path()),
+              ComparableLines(logFile.substr(0, second), mapFolder.Path()));
     EXPECT_NE(logFile.find("Crawl settings: 1 connection at once"), std::string::npos);
     EXPECT_NE(logFile.find("Crawl settings: 8 connections at once"), std::string::npos);
 }
@@ -199,6 +204,7 @@ TEST_F(HttpCrawlEndToEnd, HostRefusingConnectionsLeavesAnEmptySiteAndNoMap) {
     Run(u"www.example.test/index.html", "http_crawl_refused");
 
     EXPECT_TRUE(outcome.crawlConfirmed);
+    EXPECT_FALSE(outcome.mapOffered) << "nothing was found";
     ExpectFile("http_refused", "tree.txt", outcome.tree);
     ExpectFile("http_refused", "LOG.txt", LogFile());
     EXPECT_FALSE(std::filesystem::exists(MapFile()));
@@ -213,6 +219,7 @@ TEST_F(HttpCrawlEndToEnd, HostTooShortForASiteEndsTheCrawlAtOnce) {
     Run(u"a.io/x.html", "http_crawl_short_host");
 
     EXPECT_FALSE(outcome.crawlConfirmed);
+    EXPECT_FALSE(outcome.mapOffered);
     ExpectFile("http_short_host", "tree.txt", outcome.tree);
     ExpectFile("http_short_host", "LOG.txt", LogFile());
     EXPECT_FALSE(std::filesystem::exists(MapFile()));

@@ -88,16 +88,19 @@ TEST_F(HttpsCrawlTest, UntrustedCertificateIsAFailureSayingWhyAndNothingIsCrawle
     EXPECT_TRUE(Crawl(true));
     EXPECT_TRUE(harness.Pages().empty());
     const std::vector<std::u16string> lines = LogLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 8u);
     const std::u16string connect =
-        u"Failed Connecting to Internet HTTP URL https://www.example.test ";
+        u"Failed Connecting to Internet HTTP URL https://www.example.test: No secure connection: ";
     EXPECT_TRUE(lines[2].starts_with(connect)) << WideToUtf8(lines[2]);
     EXPECT_NE(lines[2].find(u"certificate"), std::u16string::npos) << WideToUtf8(lines[2]);
     // Every fetch says the same, and none is tried without the check.
     const std::u16string reason = lines[2].substr(connect.size());
-    EXPECT_EQ(lines[3], u"Failed Getting HTTP Page www.example.test/index.html " + reason);
-    EXPECT_EQ(lines[4], u"Failed Getting HTTP Page www.example.test " + reason);
-    EXPECT_EQ(lines[5], u"Failed Getting HTTP Page www.example.test/index.html " + reason);
+    const std::u16string again = u": No secure connection: " + reason;
+    EXPECT_EQ(lines[3], u"Failed Getting HTTP Page www.example.test/index.html" + again);
+    EXPECT_EQ(lines[4], u"Failed Getting HTTP Page www.example.test" + again);
+    EXPECT_EQ(lines[5], u"Failed Getting HTTP Page www.example.test/index.html" + again);
+    EXPECT_TRUE(lines[6].starts_with(u"Nothing found: ")) << WideToUtf8(lines[6]);
+    EXPECT_TRUE(lines[7].starts_with(u"Summary: 0 pages found, ")) << WideToUtf8(lines[7]);
     EXPECT_TRUE(site.Server().AccessLog().empty());
 }
 

@@ -116,9 +116,9 @@ TEST_F(RedirectCrawlTest, ATargetOnTheSiteIsFiledAndTheRedirectShownWithIt) {
     EXPECT_EQ(harness.tree.page(gone).state(), PageState::UNREACHED);
     EXPECT_TRUE(harness.tree.RedirectTarget(gone).empty());
     EXPECT_EQ(harness.PageAt(At(u"/missing.html")), 0u);
-    EXPECT_NE(harness.log.Text().find(u"Failed Getting HTTP Page /gone.html redirected to "
-                                      u"http://www.example.test/missing.html HTTP/1.1 404"),
-              std::u16string::npos);
+    EXPECT_TRUE(
+        Logged(u"Failed Getting HTTP Page /gone.html redirected to "
+               u"http://www.example.test/missing.html: HTTP status 404 Not Found"));
 
     // Each address was asked once, the redirects' targets included.
     for (const char* path : {"/old.html", "/new.html", "/folder.html", "/docs", "/docs/",
@@ -141,6 +141,9 @@ TEST_F(RedirectCrawlTest, ATargetOnAnotherSiteIsAnOuterLinkAndNotAsked) {
     EXPECT_TRUE(
         Logged(u"OK Getting HTTP Page /out.html redirected to another site: "
                u"https://elsewhere.test/x.html"));
+    // A redirect is no failure, and no page of the map.
+    EXPECT_TRUE(harness.LogText().ends_with(
+        u"Summary: 1 page found, 0 reached, 0 failed, 1 redirected, 0 in the map"));
 }
 
 TEST_F(RedirectCrawlTest, LoopsAndLongChainsEndAsFailures) {
@@ -163,15 +166,14 @@ TEST_F(RedirectCrawlTest, LoopsAndLongChainsEndAsFailures) {
 
     EXPECT_EQ(Info(At(u"/loop1.html")).state(), PageState::UNREACHED);
     EXPECT_TRUE(
-        Logged(u"Failed Getting HTTP Page /loop1.html redirects in a loop at "
+        Logged(u"Failed Getting HTTP Page /loop1.html: Redirects in a loop at "
                u"http://www.example.test/loop1.html"));
     EXPECT_EQ(Asked("/loop1.html"), 1u);
     EXPECT_EQ(Asked("/loop2.html"), 1u);
 
     EXPECT_EQ(Info(At(u"/c0.html")).state(), PageState::UNREACHED);
     EXPECT_TRUE(
-        Logged(u"Failed Getting HTTP Page /c0.html is redirected more than 10 times in "
-               u"a row"));
+        Logged(u"Failed Getting HTTP Page /c0.html: Redirected more than 10 times in a row"));
     EXPECT_EQ(Asked("/c10.html"), 1u);
     EXPECT_EQ(Asked("/c11.html"), 0u);
 
@@ -180,9 +182,7 @@ TEST_F(RedirectCrawlTest, LoopsAndLongChainsEndAsFailures) {
 
     // A redirect whose Location is no address of the web is the failure it is.
     EXPECT_EQ(Info(At(u"/mail.html")).state(), PageState::UNREACHED);
-    EXPECT_NE(harness.log.Text().find(
-                  u"Failed Getting HTTP Page /mail.html HTTP/1.1 301 Moved Permanently\r\n"),
-              std::u16string::npos);
+    EXPECT_TRUE(Logged(u"Failed Getting HTTP Page /mail.html: HTTP status 301 Moved Permanently"));
 }
 
 TEST_F(RedirectCrawlTest, ARootMovedToAnotherHostMovesTheCrawl) {

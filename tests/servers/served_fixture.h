@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -29,6 +30,9 @@ class ServedFixture {
         return root.WriteFile(relativePath, bytes);
     }
     [[nodiscard]] const NginxServer& Server() const { return nginx; }
+
+    // The loopback port nginx serves on, for a process of its own to reach the copy.
+    std::uint16_t Port() const { return nginx.Port(); }
 
   private:
     TempDir root;

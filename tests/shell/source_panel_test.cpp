@@ -1,16 +1,21 @@
 // The source panel: its controls in each mode, the plausibility rule, the enabling of
 // "Parse Web Site", the page counter, and the crawl entries and crawl end.
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "application_fixture.h"
+#include "content/utf8_text.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
+#include "servers/temp_dir.h"
 #include "shell/address_validation.h"
 #include "shell/source_panel_window.h"
+#include "sitetree/site_tree.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -53,8 +58,16 @@ class SourcePanelTest : public test::ApplicationTest {
     void SetUp() override {
         ApplicationTest::SetUp();
         Application& app = *application;
-        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&, const CrawlEnvironment&) {
+        // Files one page of www.example.test when pagesFound says so.
+        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&,
+                                              const CrawlEnvironment& environment) {
             crawlsRun.push_back("http");
+            (void)environment.tree.Reset();
+            if (!pagesFound) return;
+            ASSERT_TRUE(environment.tree.CreateSite(u"www.example.test", true));
+            ASSERT_TRUE(
+                environment.tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER)
+                    .filed());
         };
         app.crawls.entries.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
             crawlsRun.push_back("local");
@@ -65,10 +78,11 @@ class SourcePanelTest : public test::ApplicationTest {
             ftpUser = request.userName;
             environment.progress.Close();
         };
+        programMap = app.generateSiteMap;
         app.generateSiteMap = [this] { crawlsRun.push_back("map"); };
     }
     void TearDown() override {
-        ReplaceSaveFileDialog({});
+        ReplaceFolderDialog({});
         ApplicationTest::TearDown();
     }
     void Switch(SourceKind kind) {
@@ -78,17 +92,22 @@ class SourcePanelTest : public test::ApplicationTest {
                                                        : app.sourcePanel.localRadio;
         test::Click(radio.window);
     }
-    void ChooseFolderAnswer(const std::u16string& path) {
-        ReplaceSaveFileDialog([path](const SaveFileRequest&, SaveFileAnswer& answer) {
-            answer.path = path;
-            answer.fileOffset = path.rfind(u'/') + 1;
+    // The next folder choices answer folder.
+    void ChooseFolderAnswer(const std::u16string& folder) {
+        ReplaceFolderDialog([folder](const FolderRequest&, std::u16string& chosen) {
+            chosen = folder;
             return true;
         });
     }
+    std::u16string SiteFolder() const { return Utf8ToWide(site.Path()); }
     bool ParseEnabled() { return IsWindowEnabled(application->sourcePanel.parseButton.window); }
 
     std::vector<std::string> crawlsRun;
     std::u16string ftpUser;
+    // What "Generate Site Map" runs in the program.
+    std::function<void()> programMap;
+    bool pagesFound = true;
+    test::TempDir site;
 };
 
 TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
@@ -147,9 +166,9 @@ TEST_F(SourcePanelTest, HttpAddressEnablesParseAndFtpNeedsAddressAndDomainInEith
 TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Application& app = *application;
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/srv/site/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
-    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), u"/srv/site");
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), SiteFolder());
     EXPECT_FALSE(ParseEnabled()) << "no domain yet";
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
@@ -159,29 +178,60 @@ TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Switch(SourceKind::LOCAL);
     SetWindowText(application->sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_FALSE(ParseEnabled()) << "no folder yet";
-    ReplaceSaveFileDialog([](const SaveFileRequest&, SaveFileAnswer&) { return false; });
+    ReplaceFolderDialog([](const FolderRequest&, std::u16string&) { return false; });
     test::Click(application->sourcePanel.browseButton.window);
     EXPECT_FALSE(ParseEnabled()) << "a cancelled choice chooses nothing";
-    ChooseFolderAnswer(u"/srv/site/index.html");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(application->sourcePanel.browseButton.window);
     EXPECT_TRUE(ParseEnabled());
 }
 
-TEST_F(SourcePanelTest, FolderChoiceStartsInTheStartDirectoryEveryTime) {
+// A path typed into LOCAL PATH counts as chosen once it names a folder that exists.
+TEST_F(SourcePanelTest, ATypedLocalPathCountsOnceItNamesAnExistingFolder) {
     Application& app = *application;
+    ASSERT_TRUE(site.WriteFile("index.html", "<p>x</p>"));
+    Switch(SourceKind::LOCAL);
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
+    const struct {
+        std::u16string typed;
+        bool chosen;
+    } cases[] = {
+        {SiteFolder(), true},
+        {SiteFolder() + u"/", true},
+        {SiteFolder() + u"/no-such-folder", false},
+        {SiteFolder() + u"/index.html", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        SetWindowText(app.sourcePanel.localPathEdit.window, u"");
+        test::TypeText(app.sourcePanel.localPathEdit.window, c.typed);
+        EXPECT_EQ(ParseEnabled(), c.chosen) << WideToUtf8(c.typed);
+        EXPECT_EQ(app.sourcePanel.localPathValid, c.chosen);
+    }
+}
+
+// Each folder choice opens where the user chose last for the same purpose, in this run and
+// the next; the first one in the start directory.
+TEST_F(SourcePanelTest, FolderChoiceStartsWhereTheUserLastChoseItAlsoInTheNextRun) {
     Switch(SourceKind::LOCAL);
     std::vector<std::u16string> initialFolders;
-    ReplaceSaveFileDialog([&](const SaveFileRequest& request, SaveFileAnswer& answer) {
+    ReplaceFolderDialog([&](const FolderRequest& request, std::u16string& chosen) {
         initialFolders.push_back(request.initialFolder);
-        EXPECT_EQ(request.fileName, u"*");
-        answer.path = u"/elsewhere/x";
-        answer.fileOffset = 11;
+        EXPECT_EQ(request.owner, application->sourcePanel.frame.window);
+        chosen = SiteFolder();
         return true;
     });
-    test::Click(app.sourcePanel.browseButton.window);
-    test::Click(app.sourcePanel.browseButton.window);
+    const std::u16string startDirectory = application->startDirectory;
+    test::Click(application->sourcePanel.browseButton.window);
+    test::Click(application->sourcePanel.browseButton.window);
+    // The next run, without the fixture's clean slate.
+    application.reset();
+    application = std::make_unique<Application>(0);
+    ASSERT_TRUE(application->CreateWindows());
+    Switch(SourceKind::LOCAL);
+    test::Click(application->sourcePanel.browseButton.window);
     EXPECT_EQ(initialFolders,
-              (std::vector<std::u16string>{app.startDirectory, app.startDirectory}));
+              (std::vector<std::u16string>{startDirectory, SiteFolder(), SiteFolder()}));
 }
 
 TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
@@ -195,7 +245,7 @@ TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     EXPECT_FALSE(ParseEnabled()) << "the re-created domain edit is empty";
 
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/srv/site/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
@@ -205,7 +255,9 @@ TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     EXPECT_FALSE(ParseEnabled());
 }
 
-TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
+// The end of a crawl offers "Generate Site Map" when the crawl found pages, and Parse again
+// for the same address.
+TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndOffersGenerateForPagesFound) {
     Application& app = *application;
     SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test");
     test::Click(app.sourcePanel.parseButton.window);
@@ -215,11 +267,39 @@ TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
 
     app.progressDialog.Progress().Close();  // the progress dialog's OK
     EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window));
-    EXPECT_FALSE(ParseEnabled());
-    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test/a");
-    EXPECT_TRUE(ParseEnabled()) << "editing the address enables it again";
+    EXPECT_TRUE(ParseEnabled()) << "the same address can be crawled again";
     test::Click(app.sourcePanel.generateButton.window);
     EXPECT_EQ(crawlsRun, (std::vector<std::string>{"http", "map"}));
+
+    pagesFound = false;
+    test::Click(app.sourcePanel.parseButton.window);
+    app.progressDialog.Progress().Close();
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window))
+        << "nothing found, no map to generate";
+    EXPECT_TRUE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, CompressBoxMakesGenerateWriteTheMapGzipCompressed) {
+    Application& app = *application;
+    SiteTree& tree = app.siteMapPanel.tree();
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
+    test::TempDir folder;
+    ChooseFolderAnswer(Utf8ToWide(folder.Path()));
+    const WindowHandle box = app.sourcePanel.compressBox.window;
+    ASSERT_TRUE(IsWindow(box));
+    EXPECT_FALSE(app.sourcePanel.CompressMap());
+
+    test::Click(box);
+    EXPECT_TRUE(app.sourcePanel.CompressMap());
+    programMap();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/sitemap.xml.gz"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/sitemap.xml"));
+
+    test::Click(box);
+    EXPECT_FALSE(app.sourcePanel.CompressMap());
+    programMap();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/sitemap.xml"));
 }
 
 TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
@@ -242,9 +322,8 @@ TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
     EXPECT_EQ(crawlsRun, std::vector<std::string>{"ftp"});
     EXPECT_EQ(ftpUser, u"anna");
     EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.frame.window));
-    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window))
-        << "the early end was handled";
-    EXPECT_FALSE(ParseEnabled());
+    EXPECT_TRUE(ParseEnabled()) << "the early end was handled";
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window)) << "nothing found";
 }
 
 TEST_F(SourcePanelTest, PageCounterNeverShowsMoreDoneThanTotal) {
@@ -267,7 +346,7 @@ TEST_F(SourcePanelTest, PicturesOfTheMainWindowInEachMode) {
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     test::SaveScreenshot(app.mainWindow.frame.window, "main_window_ftp");
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/home/anna/sites/example/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
     test::SaveScreenshot(app.mainWindow.frame.window, "main_window_local");
     EXPECT_TRUE(ParseEnabled());

@@ -46,7 +46,8 @@ class FetchPool {
     // nothing sent.
     [[nodiscard]] FetchId Add(std::string url);
     // Queues a connection to the host of url (with the TLS handshake for https), which is
-    // closed again: SUCCESS, NO_CONNECTION, TIMED_OUT or INSECURE (failureText why).
+    // closed again: SUCCESS, NAME_NOT_FOUND, NO_CONNECTION (systemError why), TIMED_OUT,
+    // INSECURE (failureText why) or STOPPED.
     [[nodiscard]] FetchId AddConnectionTest(std::string url);
 
     // Runs the pool until fetch id has ended (a queued id goes to the front of the queue).

@@ -11,7 +11,8 @@ namespace bw {
 enum class FetchOutcome : std::uint8_t {
     SUCCESS,         // a 200 reply, in any HTTP version
     REFUSED,         // the address cannot be requested (see FetchPool::Add); nothing was sent
-    NO_CONNECTION,   // the host did not resolve or accept a connection
+    NAME_NOT_FOUND,  // the host name (or the proxy's) did not resolve
+    NO_CONNECTION,   // no address of the host accepted a connection (systemError says why)
     TIMED_OUT,       // a time limit ran out; any partial reply is discarded
     INSECURE,        // the secure channel failed (certificate refused, handshake broken)
     FAILURE_STATUS,  // a reply arrived (possibly empty or broken) that is not a success
@@ -37,6 +38,9 @@ struct HttpResponse {
     // why the channel failed.
     std::optional<std::string> failureText;
     FetchOutcome outcome = FetchOutcome::NO_CONNECTION;
+    // NO_CONNECTION: the system's error code of the last attempt (ECONNREFUSED, ...; 0 when
+    // none is known).
+    int systemError = 0;
 };
 
 // The longest reply text handed on as failureText.

@@ -171,9 +171,22 @@ void HttpTransfer::Finish(CURLcode code, HttpResponse& response) {
                            : end == TransferEnd::TIMED_OUT ? FetchOutcome::TIMED_OUT
                                                            : FetchOutcome::NO_CONNECTION;
         if (end == TransferEnd::INSECURE) response.failureText = detail;
+    } else {
+        collector.Finish(end, detail, response);
+    }
+    NoteConnectionFailure(code, response);
+}
+
+void HttpTransfer::NoteConnectionFailure(CURLcode code, HttpResponse& response) const {
+    if (response.outcome != FetchOutcome::NO_CONNECTION) return;
+    if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {
+        response.outcome = FetchOutcome::NAME_NOT_FOUND;
         return;
     }
-    collector.Finish(end, detail, response);
+    long error = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &error) == CURLE_OK) {
+        response.systemError = static_cast<int>(error);
+    }
 }
 
 void HttpTransfer::FinishAs(TransferEnd end, HttpResponse& response) {

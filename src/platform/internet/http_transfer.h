@@ -68,6 +68,9 @@ class HttpTransfer {
     void Restart();
 
   private:
+    // A NO_CONNECTION that libcurl ended with code becomes NAME_NOT_FOUND when a name did not
+    // resolve, else gets the system's error of the last attempt.
+    void NoteConnectionFailure(CURLcode code, HttpResponse& response) const;
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
 

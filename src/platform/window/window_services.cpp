@@ -1,37 +1,67 @@
 #include "platform/window/window_services.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 
 #include "platform/window/builtin_control.h"
+#include "platform/window/window_widgets.h"
 
 namespace bw {
 
 namespace {
 
-int DesktopMessageBox(WindowHandle, std::u16string_view text, std::u16string_view caption,
-                      std::uint32_t type) {
-    QMessageBox box((type & MB_ICONERROR) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    ToQString(caption), ToQString(text), QMessageBox::Ok);
-    box.exec();
-    return IDOK;
+QWidget* DialogParent(WindowHandle owner) {
+    QWidget* client = ClientWidgetOf(owner);
+    return client == nullptr ? nullptr : client->window();
 }
 
-bool DesktopSaveFileDialog(const SaveFileRequest& request, SaveFileAnswer& answer) {
-    QFileDialog dialog(nullptr, ToQString(request.title), ToQString(request.initialFolder));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(ToQString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    QString path = dialog.selectedFiles().front();
-    answer.path = ToU16(path);
-    answer.fileOffset = static_cast<std::size_t>(path.lastIndexOf(QLatin1Char('/')) + 1);
+QMessageBox::Icon IconOfType(std::uint32_t type) {
+    switch (type & 0xF0) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int DesktopMessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                      std::uint32_t type) {
+    const bool yesNo = (type & 0x0F) == MB_YESNO;
+    QMessageBox box(IconOfType(type), ToQString(caption), ToQString(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    DialogParent(owner));
+    if (yesNo) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int answer = box.exec();
+    if (!yesNo) return IDOK;
+    return answer == QMessageBox::Yes ? IDYES : IDNO;
+}
+
+bool DesktopFolderDialog(const FolderRequest& request, std::u16string& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        DialogParent(request.owner), ToQString(request.title), ToQString(request.initialFolder),
+        QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return false;
+    folder = ToU16(QDir::cleanPath(chosen));
     return true;
+}
+
+QSettings& UserSettings() {
+    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                              QStringLiteral("Brindlewick"), QStringLiteral("Brindlewick"));
+    return settings;
 }
 
 bool DesktopOpenAddress(std::u16string_view address) {
@@ -40,7 +70,7 @@ bool DesktopOpenAddress(std::u16string_view address) {
 
 struct Services {
     MessageBoxService messageBox;
-    SaveFileService saveFile;
+    FolderService folder;
     OpenAddressService openAddress;
 };
 
@@ -76,13 +106,22 @@ MessageBoxService ReplaceMessageBox(MessageBoxService service) {
     return Swap(Current().messageBox, std::move(service));
 }
 
-bool GetSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) {
-    if (Current().saveFile) return Current().saveFile(request, answer);
-    return DesktopSaveFileDialog(request, answer);
+bool ChooseFolderDialog(const FolderRequest& request, std::u16string& folder) {
+    if (Current().folder) return Current().folder(request, folder);
+    return DesktopFolderDialog(request, folder);
 }
 
-SaveFileService ReplaceSaveFileDialog(SaveFileService service) {
-    return Swap(Current().saveFile, std::move(service));
+FolderService ReplaceFolderDialog(FolderService service) {
+    return Swap(Current().folder, std::move(service));
+}
+
+std::u16string ReadSetting(std::u16string_view key) {
+    return ToU16(UserSettings().value(ToQString(key)).toString());
+}
+
+void WriteSetting(std::u16string_view key, std::u16string_view value) {
+    UserSettings().setValue(ToQString(key), ToQString(value));
+    UserSettings().sync();
 }
 
 bool OpenAddress(std::u16string_view address) {

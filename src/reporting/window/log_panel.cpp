@@ -53,6 +53,7 @@ bool LogPanel::CreateWindows(WindowHandle parent) {
         logView.Forget();
         return false;
     }
+    (void)SetAccessibleName(logView.window, TITLE);
     SendMessage(logView.window, EM_EXLIMITTEXT, 0, static_cast<LParam>(VIEW_TEXT_LIMIT));
     SendMessage(logView.window, EM_SETBKGNDCOLOR, SYSTEM_BACKGROUND, 0);
     DropWaiting();
@@ -95,11 +96,6 @@ void LogPanel::SetText(std::u16string_view text) {
     SendMessage(logView.window, WM_SETTEXT, 0, TerminatedCopy(tail));
     shownLength = IsWindow(logView.window) ? ViewLength(tail) : 0;
     handedLength = shownLength;
-}
-
-void LogPanel::ScrollToTop() {
-    SendMessage(logView.window, EM_SCROLL, SB_TOP, 0);
-    repaint.PaintNow(logView.window);
 }
 
 void LogPanel::ScrollToBottom() {

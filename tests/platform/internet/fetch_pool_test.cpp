@@ -1,5 +1,6 @@
 #include "platform/internet/fetch_pool.h"
 
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -275,7 +276,7 @@ TEST_F(FetchPoolTest, AddressesThatCannotBeAskedForAreRefusedAndNothingIsSent) {
     EXPECT_EQ(closed.Fetch(At("/a")).outcome, FetchOutcome::REFUSED);
 }
 
-TEST_F(FetchPoolTest, ConnectionTestHonoursThePortAndTheHostSeam) {
+TEST_F(FetchPoolTest, ConnectionTestHonoursThePortAndTheHostSeamAndSaysWhyItFailed) {
     const test::RefusingPort refusing;
     const test::UnansweredPort unanswered;
     ASSERT_NE(refusing.Port(), 0);
@@ -288,18 +289,22 @@ TEST_F(FetchPoolTest, ConnectionTestHonoursThePortAndTheHostSeam) {
     struct Case {
         std::string url;
         FetchOutcome outcome;
+        int systemError = 0;
     };
     const Case cases[] = {
         {"http://WWW.Example.test/", FetchOutcome::SUCCESS},
         {"http://127.0.0.1:" + std::to_string(server.Port()) + "/", FetchOutcome::SUCCESS},
-        {"http://127.0.0.1:" + std::to_string(refusing.Port()) + "/", FetchOutcome::NO_CONNECTION},
-        {"http://no-such-host.invalid/", FetchOutcome::NO_CONNECTION},
+        {"http://127.0.0.1:" + std::to_string(refusing.Port()) + "/", FetchOutcome::NO_CONNECTION,
+         ECONNREFUSED},
+        {"http://no-such-host.invalid/", FetchOutcome::NAME_NOT_FOUND},
         {"http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/", FetchOutcome::TIMED_OUT},
     };
     for (const Case& c : cases) {
         const FetchId test = pool.AddConnectionTest(c.url);
         pool.Wait(test);
-        EXPECT_EQ(pool.Take(test).outcome, c.outcome) << c.url;
+        const HttpResponse response = pool.Take(test);
+        EXPECT_EQ(response.outcome, c.outcome) << c.url;
+        EXPECT_EQ(response.systemError, c.systemError) << c.url;
     }
     for (const std::string& request : server.Requests()) {
         EXPECT_EQ(request, "");  // a connection, and not a request
@@ -315,10 +320,12 @@ TEST_F(FetchPoolTest, NoConnectionLeavesEveryOutputEmpty) {
     settings.limits.connectTimeoutMs = 150;
     for (const auto& [url, outcome] :
          {std::pair{"http://closed.example.test/"s, FetchOutcome::NO_CONNECTION},
-          std::pair{"http://no-such-host.invalid/"s, FetchOutcome::NO_CONNECTION},
+          std::pair{"http://no-such-host.invalid/"s, FetchOutcome::NAME_NOT_FOUND},
           std::pair{"http://silent.example.test/"s, FetchOutcome::TIMED_OUT}}) {
         const HttpResponse response = FetchOnce(url, settings);
         EXPECT_EQ(response.outcome, outcome) << url;
+        EXPECT_EQ(response.systemError, outcome == FetchOutcome::NO_CONNECTION ? ECONNREFUSED : 0)
+            << url;
         ExpectNoReply(response);
     }
 }
@@ -415,6 +422,23 @@ TEST_F(FetchPoolTest, AStopWhileWaitingEndsEveryFetch) {
     EXPECT_EQ(pool.Fetch(At("/silent")).outcome, FetchOutcome::STOPPED);
 }
 
+// A connection that is never answered is a wait too: the stop ends it, as stopped.
+TEST_F(FetchPoolTest, AStopEndsAConnectionTestThatWaits) {
+    const test::UnansweredPort unanswered;
+    ASSERT_NE(unanswered.Port(), 0);
+    int asked = 0;
+    FetchSettings settings;
+    settings.keepGoing = [&asked] { return ++asked < 3; };
+    FetchPool pool(settings);
+    std::string reason;
+    ASSERT_TRUE(pool.Open(reason)) << reason;
+    const FetchId test =
+        pool.AddConnectionTest("http://127.0.0.1:" + std::to_string(unanswered.Port()) + "/");
+    pool.Wait(test);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(pool.Take(test).outcome, FetchOutcome::STOPPED);
+}
+
 // A proxy named by the environment is used as other tools use it, except for hosts of the
 // host seam and those no_proxy names.
 TEST_F(FetchPoolTest, TakesTheProxyFromTheEnvironment) {
@@ -427,7 +451,7 @@ TEST_F(FetchPoolTest, TakesTheProxyFromTheEnvironment) {
     EXPECT_EQ(FetchOnce(At("/mapped")).body, "direct");
     {
         const ScopedEnvironment bypass("no_proxy", "site.invalid");
-        EXPECT_EQ(FetchOnce("http://site.invalid/p.html").outcome, FetchOutcome::NO_CONNECTION);
+        EXPECT_EQ(FetchOnce("http://site.invalid/p.html").outcome, FetchOutcome::NAME_NOT_FOUND);
     }
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{"GET http://site.invalid/p.html HTTP/1.1",
                                                         "GET /mapped HTTP/1.1"}));
