@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "httpcrawl/http_date.h"
+#include "platform/internet/http_date.h"
 
 namespace bw {
 namespace {

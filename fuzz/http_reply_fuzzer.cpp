@@ -1,115 +1,75 @@
-// A reply as a server may send it: the split, the status check, the headers, the chunked
-// body and the numbers in them must stay inside the bytes and keep their outputs consistent.
-#include <algorithm>
+// A reply as a server may send it, handed to the reply collector as libcurl hands it over:
+// header lines (each with its line feed) up to the first empty one, then the rest as body
+// blocks. Whatever the bytes, the response must keep to its contract.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "httpcrawl/chunked_body.h"
-#include "httpcrawl/header_value.h"
-#include "httpcrawl/http_reply.h"
-#include "httpcrawl/number_text.h"
+#include "platform/internet/reply_collector.h"
 
 namespace bw {
 namespace {
 
-bool Within(std::string_view part, std::string_view whole) {
-    return part.empty() || (part.data() >= whole.data() &&
-                            part.data() + part.size() <= whole.data() + whole.size());
+constexpr std::size_t BODY_CAP = 4096;
+constexpr TransferEnd ENDS[] = {TransferEnd::COMPLETE, TransferEnd::CUT_OFF,
+                                TransferEnd::NO_CONNECTION};
+
+void CheckHeaderValue(const std::optional<std::string>& value) {
+    if (!value) return;
+    BW_FUZZ_CHECK(!value->empty());
+    BW_FUZZ_CHECK(value->size() <= MAX_HEADER_VALUE_BYTES);
+    BW_FUZZ_CHECK(value->find_first_of("\r\n") == std::string::npos);
 }
 
-void CheckSplit(std::string_view reply) {
-    const ReplyParts parts = SplitReply(reply);
-    BW_FUZZ_CHECK(Within(parts.statusLine, reply));
-    BW_FUZZ_CHECK(Within(parts.headerBlock, reply));
-    BW_FUZZ_CHECK(Within(parts.body, reply));
-    BW_FUZZ_CHECK(parts.statusLine.size() + parts.headerBlock.size() + parts.body.size() <=
-                  reply.size());
-}
-
-void CheckInterpretation(std::string_view reply) {
+void Check(std::string_view reply, TransferEnd end) {
+    ReplyCollector collector(BODY_CAP);
+    std::size_t position = 0;
+    bool headersEnded = false;
+    while (position < reply.size() && !headersEnded) {
+        const std::size_t lineFeed = reply.find('\n', position);
+        const std::size_t length =
+            lineFeed == std::string_view::npos ? reply.size() - position : lineFeed + 1 - position;
+        const std::string_view line = reply.substr(position, length);
+        position += length;
+        if (!collector.AddHeaderLine(line)) break;
+        // An interim reply's headers are followed by the next reply's.
+        const bool interim = collector.Status() >= 100 && collector.Status() < 200;
+        headersEnded = (line == "\r\n" || line == "\n") && !interim;
+    }
+    const long status = collector.Status();
+    for (std::size_t at = position; at < reply.size(); at += 7) {
+        if (!collector.AddBody(reply.substr(at, 7))) break;
+    }
     HttpResponse response;
-    const bool success = InterpretReply(reply, response);
-    BW_FUZZ_CHECK(success == IsSuccessStatus(reply));
-    if (success) {
+    collector.Finish(end, "why", response);
+
+    BW_FUZZ_CHECK((response.outcome == FetchOutcome::SUCCESS) == (status == 200));
+    BW_FUZZ_CHECK(response.status == (status >= 200 ? status : 0));
+    for (const auto* value : {&response.location, &response.contentLocation, &response.retryAfter,
+                              &response.lastModified, &response.contentType}) {
+        CheckHeaderValue(*value);
+    }
+    if (response.outcome == FetchOutcome::SUCCESS) {
         BW_FUZZ_CHECK(response.body.has_value());
         BW_FUZZ_CHECK(response.bodyLength == response.body->size());
+        BW_FUZZ_CHECK(response.body->size() <= BODY_CAP);
+        BW_FUZZ_CHECK(reply.substr(position).starts_with(*response.body));
         BW_FUZZ_CHECK(!response.failureText.has_value());
-    } else {
-        BW_FUZZ_CHECK(response.failureText.has_value());
-        BW_FUZZ_CHECK(response.failureText->size() <= MAX_FAILURE_TEXT_BYTES);
-        BW_FUZZ_CHECK(reply.starts_with(*response.failureText));
-        BW_FUZZ_CHECK(!response.body.has_value());
+        return;
     }
-}
-
-void CheckHeaders(std::string_view reply) {
-    const std::string_view headers = SplitReply(reply).headerBlock;
-    for (const std::string_view name :
-         {"Content-Length:", "Transfer-Encoding:", "Content-Type:", "Last-Modified:"}) {
-        std::string value;
-        if (FindHeaderValue(headers, name, value)) {
-            BW_FUZZ_CHECK(!value.empty());
-            BW_FUZZ_CHECK(value.size() <= MAX_HEADER_VALUE_BYTES);
-            BW_FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
-        }
+    BW_FUZZ_CHECK(!response.body.has_value());
+    BW_FUZZ_CHECK(response.bodyLength == 0);
+    if (response.outcome == FetchOutcome::NO_CONNECTION) {
+        BW_FUZZ_CHECK(!response.failureText.has_value());
+        return;
     }
-    // A few starting points, among them the edges of the text.
-    for (const std::size_t start :
-         {std::size_t{0}, std::size_t{1}, reply.size() / 2, reply.size(), reply.size() + 1}) {
-        std::string value;
-        std::size_t end = 0;
-        if (ReadHeaderValue(reply, start, value, end)) {
-            BW_FUZZ_CHECK(start >= 1 && end >= start && end <= reply.size());
-            BW_FUZZ_CHECK(reply[end - 1] == '\r' || reply[end - 1] == '\n');
-            BW_FUZZ_CHECK(value.size() <= MAX_HEADER_VALUE_BYTES);
-        }
-    }
-}
-
-void CheckChunkedBody(std::string_view reply) {
-    const std::string_view body = SplitReply(reply).body;
-    std::string decoded;
-    (void)DecodeChunkedBody(body, decoded);
-    BW_FUZZ_CHECK(decoded.size() <= body.size());
-}
-
-// The input sent as a chunked body, cut into chunks whose sizes its own bytes give, with
-// sizes in either letter case and some with extensions, decodes to the input itself.
-void CheckChunkedRoundTrip(std::string_view data) {
-    static constexpr char LOWER[] = "0123456789abcdef";
-    static constexpr char UPPER[] = "0123456789ABCDEF";
-    std::string encoded;
-    std::size_t chunk = 0;
-    for (std::size_t at = 0; at < data.size(); ++chunk) {
-        const std::size_t size =
-            std::min<std::size_t>(1 + static_cast<unsigned char>(data[at]) % 300, data.size() - at);
-        const char* digits = chunk % 2 ? UPPER : LOWER;
-        std::string hex;
-        for (std::size_t rest = size; rest > 0; rest /= 16)
-            hex.insert(hex.begin(), digits[rest % 16]);
-        encoded += hex;
-        if (chunk % 3 == 2) encoded += ";name=value";
-        encoded += chunk % 4 == 3 ? "\n" : "\r\n";
-        encoded.append(data.substr(at, size));
-        encoded += "\r\n";
-        at += size;
-    }
-    encoded += "0\r\n\r\n";
-    std::string decoded;
-    BW_FUZZ_CHECK(DecodeChunkedBody(encoded, decoded));
-    BW_FUZZ_CHECK(decoded == data);
-}
-
-void CheckNumber(std::string_view reply) {
-    const std::string_view text = reply.substr(0, 12);
-    std::uint32_t wide = 7;
-    std::uint16_t narrow = 7;
-    const bool read = ParseNumber(text, 10, wide);
-    BW_FUZZ_CHECK(read == ParseNumber(text, 10, narrow));
-    BW_FUZZ_CHECK(static_cast<std::uint16_t>(wide) == narrow);
-    if (text.size() > 10) BW_FUZZ_CHECK(!read && wide == 0);
+    BW_FUZZ_CHECK(response.outcome == FetchOutcome::FAILURE_STATUS);
+    BW_FUZZ_CHECK(response.failureText.has_value());
+    BW_FUZZ_CHECK(response.failureText->size() <= MAX_FAILURE_TEXT_BYTES);
+    // The text is the reply as it arrived (its final part), or the reason.
+    BW_FUZZ_CHECK(*response.failureText == "why" ||
+                  reply.find(*response.failureText) != std::string_view::npos);
 }
 
 }  // namespace
@@ -117,11 +77,6 @@ void CheckNumber(std::string_view reply) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view reply = bw::fuzz::AsBytes(data, size);
-    bw::CheckSplit(reply);
-    bw::CheckInterpretation(reply);
-    bw::CheckHeaders(reply);
-    bw::CheckChunkedBody(reply);
-    bw::CheckNumber(reply);
-    bw::CheckChunkedRoundTrip(reply);
+    for (const bw::TransferEnd end : bw::ENDS) bw::Check(reply, end);
     return 0;
 }

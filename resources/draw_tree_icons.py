@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the five 16 x 16 pictures of the site-map tree, in ItemImage order: the site (a
+"""Draws the six 16 x 16 pictures of the site-map tree, in ItemImage order: the site (a
 cyan box with a yellow star at its top left corner), a branch (a yellow folder), a reached
 page (a plain white page with a folded corner), an unreached page (the page with a red
-no-entry sign) and a listed page (the page with a red cross). Writes 130.png to 134.png
-into the folder named by its argument (the build runs it). Needs only the standard library."""
+no-entry sign), a listed page (the page with a red cross) and a redirected page (the page
+with a blue arrow pointing right). Writes 130.png to 135.png into the folder named by its
+argument (the build runs it). Needs only the standard library."""
 
 import os
 import struct
@@ -21,6 +22,7 @@ COLOURS = {
     "Y": (200, 150, 0, 255),
     "r": (224, 24, 24, 255),
     "R": (128, 0, 0, 255),
+    "b": (40, 96, 224, 255),
 }
 
 SITE = [
@@ -90,6 +92,15 @@ CROSS = [
     "     rrr  rrr   ",
     "     rr    rr   ",
 ]
+ARROW = [
+    "         b      ",
+    "         bb     ",
+    "    bbbbbbbb    ",
+    "    bbbbbbbbb   ",
+    "    bbbbbbbb    ",
+    "         bb     ",
+    "         b      ",
+]
 
 
 def overlay(picture, mark, top):
@@ -116,6 +127,7 @@ def png(path, picture):
 
 
 if __name__ == "__main__":
-    pictures = [SITE, BRANCH, PAGE, overlay(PAGE, NO_ENTRY, 6), overlay(PAGE, CROSS, 6)]
+    pictures = [SITE, BRANCH, PAGE, overlay(PAGE, NO_ENTRY, 6), overlay(PAGE, CROSS, 6),
+                overlay(PAGE, ARROW, 6)]
     for number, picture in enumerate(pictures, start=130):
         png(os.path.join(sys.argv[1], f"{number}.png"), picture)

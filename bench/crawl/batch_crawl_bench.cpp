@@ -18,12 +18,12 @@ using bw::bench::ProcessRun;
 using bw::bench::RunBatch;
 
 void BM_BatchHttp(benchmark::State& state) {
-    bw::bench::BenchSite& site = bw::bench::BenchSite::Instance();
+    bw::bench::BenchSite& site = bw::bench::LoopbackBenchSite();
     if (!site.Ready()) return state.SkipWithError(site.Error().c_str());
     bw::test::TempDir output;
     for (auto _ : state) {
         const std::string summary = output.Path() + "/summary.json";
-        const ProcessRun run = RunBatch({"http", site.HostAndPort(), "-o", output.Path(), "--log",
+        const ProcessRun run = RunBatch({"http", site.RootUrl(), "-o", output.Path(), "--log",
                                          output.Path() + "/LOG.txt", "--quiet", "--json"},
                                         summary);
         if (!run.exitedWithZero) return state.SkipWithError("the batch program failed");

@@ -1,6 +1,8 @@
-// The HTTP crawl of a generated 10,000-page site on loopback nginx, beside wget --spider -r
-// over the same site in the same run. This is the crawl driver alone, with no windows; the
-// desktop program's crawl (tree view live) is crawl_desktop_bench. items_per_second is pages/s.
+// The HTTP crawl driver alone, with no windows, over the generated 10,000-page site on
+// loopback nginx, beside wget --spider -r -l inf over the same site in the same run: over
+// plain HTTP, and over TLS (HTTP/2 offered, the run's certificate trusted through
+// SSL_CERT_FILE) from a second nginx serving the same pages. items_per_second is pages/s;
+// requests_per_page counts what nginx answered the crawl.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -11,10 +13,11 @@
 #include "platform/net/host_override.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
+#include "servers/scoped_environment.h"
 #include "sitetree/site_tree.h"
-#include "wget_spider_bench.h"
+#include "yardsticks.h"
 
-namespace bw {
+namespace bw::bench {
 namespace {
 
 class QuietPanel final : public SourcePanel {
@@ -30,30 +33,60 @@ class QuietSiteMap final : public SiteMapDisplay {
     void RepaintTree() override {}
 };
 
-void BM_CrawlHttpSiteCore(benchmark::State& state) {
-    bench::BenchSite& site = bench::BenchSite::Instance();
+BenchSite& SecureSite() {
+    static BenchSite site([] {
+        BenchSiteOptions options = BenchSiteOfPages(10'000);
+        options.tls = true;
+        return options;
+    }());
+    return site;
+}
+
+// The crawl of site from address, reached as BENCH_HOST.
+void Crawl(benchmark::State& state, BenchSite& site, std::u16string_view address) {
     if (!site.Ready()) return state.SkipWithError(site.Error().c_str());
-    ScopedHostOverride host("www.bench.test", site.Port());
     for (auto _ : state) {
+        const std::size_t requestsBefore = site.RequestCount();
         SiteTree tree;
         ProcessingLog log;
         ProgressFigures progress;
         QuietPanel panel;
         QuietSiteMap siteMap;
         UninterruptedCrawl control;
-        if (!CrawlHttpSite({u"www.bench.test"}, {tree, log, progress, panel, siteMap, control})) {
+        if (!CrawlHttpSite({std::u16string(address), {}},
+                           {tree, log, progress, panel, siteMap, control})) {
             return state.SkipWithError("the crawl ended early");
         }
         if (tree.processedCount() != site.LinkedPageCount()) {
             return state.SkipWithError("the crawl did not read every page");
         }
+        CountRequestsPerPage(state, site, requestsBefore);
     }
     state.SetItemsProcessed(state.iterations() * site.LinkedPageCount());
 }
 
+void BM_CrawlHttpSiteCore(benchmark::State& state) {
+    BenchSite& site = LoopbackBenchSite();
+    const ScopedHostOverride host(BENCH_HOST, site.Port());
+    Crawl(state, site, u"www.bench.test");
+}
+
+void BM_CrawlHttpsSiteCore(benchmark::State& state) {
+    BenchSite& site = SecureSite();
+    const ScopedHostOverride host(BENCH_HOST, site.Port());
+    const test::ScopedEnvironment trust("SSL_CERT_FILE", site.CertificateFile());
+    Crawl(state, site, u"https://www.bench.test");
+}
+
+BENCHMARK_CAPTURE(WgetSpider, loopback, &LoopbackBenchSite)
+    ->Name("BM_WgetSpider")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_CrawlHttpSiteCore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CrawlHttpsSiteCore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
-}  // namespace bw
+}  // namespace bw::bench
 
 BENCHMARK_MAIN();

@@ -112,12 +112,23 @@ std::string PageText(const SiteShape& shape, std::uint32_t page, Sequence& seque
         "<ul>\n";
     const std::uint32_t next = (page + 1) % shape.pageCount;
     html += "<li><a href=\"" + Href(shape, page, next, 0) + "\">next</a></li>\n";
-    for (std::uint32_t i = 1; i < shape.linksPerPage; ++i) {
+    // The next page, two folders, the nofollow link and two other hosts make up the rest.
+    const std::uint32_t pageLinks = shape.linksPerPage > 6 ? shape.linksPerPage - 6 : 1;
+    for (std::uint32_t i = 0; i < pageLinks; ++i) {
         const std::uint32_t target = sequence.Next(shape.pageCount);
         html += "<li><a href=\"" + Href(shape, page, target, sequence.Next(4)) + "\">page " +
                 std::to_string(target) + "</a> with a short description of what it holds</li>\n";
     }
-    html += "</ul>\n<p><a href=\"http://www.elsewhere.test/\">elsewhere</a></p>\n</body></html>\n";
+    const PagePlace here = PlaceOf(shape, page);
+    const PagePlace folder{sequence.Next(shape.sectionCount), sequence.Next(shape.subsectionCount)};
+    html += "</ul>\n<p>Sections: <a href=\"" + FolderOf(folder) + "/\">one</a> and <a href=\"../" +
+            Number("s%u", (here.subsection + 1) % shape.subsectionCount) + "/\">its neighbour</a>";
+    html += ", and <a rel=\"nofollow\" href=\"" +
+            Href(shape, page, sequence.Next(shape.pageCount), 1) +
+            "\">a page not to follow</a>.</p>\n";
+    html +=
+        "<p><a href=\"http://www.elsewhere.test/\">elsewhere</a> and "
+        "<a href=\"https://www.other.test/about.html\">another site</a></p>\n</body></html>\n";
     return html;
 }
 

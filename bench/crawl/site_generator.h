@@ -20,12 +20,14 @@ struct SiteShape {
     bool crawlerDirectives = false;
 };
 
-// Writes a site of HTML pages into folder (which must exist): every page links to the next
-// one (so all are reachable from "/index.html") and to linksPerPage - 1 others chosen by a
-// fixed pseudo-random sequence, in relative ("p00042.html", "../s1/p00043.html") and
-// root-relative forms, some with fragments, plus one link to another host. The same shape
-// always gives the same bytes. Success: pagePaths holds every page's path from the root
-// ("/d03/s1/p00042.html"), index.html first. False when a file cannot be written.
+// Writes a site of HTML pages into folder (which must exist), with the links real pages have,
+// about linksPerPage of them: every page links to the next one (so all are reachable from
+// "/index.html"), to others chosen by a fixed pseudo-random sequence in relative
+// ("p00042.html", "../s1/p00043.html") and root-relative forms, some with fragments, to two
+// folders ("/d07/s2/", "../s4/"), once with rel="nofollow", and to two other hosts. The
+// folders hold no index page. The same shape always gives the same bytes. Success:
+// pagePaths holds every page's path from the root ("/d03/s1/p00042.html"), index.html
+// first. False when a file cannot be written.
 [[nodiscard]] bool GenerateSite(const std::string& folder, const SiteShape& shape,
                                 std::vector<std::string>& pagePaths);
 

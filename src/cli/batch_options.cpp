@@ -104,6 +104,16 @@ class BatchCommandLine {
                          "The site's address: a host, or a host and a start page "
                          "(www.example.com/index.html)")
             ->required();
+        http->add_option("--connections", options.http.connections,
+                         "Fetches that run at once (default: 4)")
+            ->check(
+                CLI::Range(HttpCrawlSettings::MIN_CONNECTIONS, HttpCrawlSettings::MAX_CONNECTIONS));
+        http->add_option("--pause", options.http.pauseMs,
+                         "Milliseconds between two requests to the site (default: 0)")
+            ->check(CLI::Range(std::uint32_t{0}, HttpCrawlSettings::MAX_PAUSE_MS));
+        http->add_flag("--no-certificate-check{false}", options.http.verifyCertificates,
+                       "Do not verify the certificate of an https site (a staging site's); "
+                       "the log says so");
         CLI::App* local = app.add_subcommand("local", "Crawl a site image in a folder");
         local->add_option("FOLDER", options.target, "The folder that holds the site image")
             ->required()

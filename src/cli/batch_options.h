@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "crawl/http_crawl_settings.h"
 #include "crawl/source_kind.h"
 #include "sitetree/tree_types.h"
 
@@ -17,6 +18,8 @@ struct BatchOptions {
     std::string target;
     // LOCAL: the site's domain.
     std::string domain;
+    // HTTP: how the crawl treats the server (connections at once, the pause, certificates).
+    HttpCrawlSettings http;
     // LOCAL: what robots.txt disallows is read all the same.
     bool ignoreRobotsTxt = false;
     // LOCAL: a folder's index file goes into the map as the folder's address.

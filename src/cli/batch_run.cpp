@@ -89,7 +89,8 @@ class BatchRun {
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
         switch (options.source) {
             case SourceKind::HTTP:
-                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(options.target)}, environment);
+                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(options.target), options.http},
+                                  environment);
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(

@@ -31,6 +31,7 @@ std::string SummaryJson(const BatchSummary& summary) {
     object["pages_reached"] = summary.pages.reached;
     object["pages_failed"] = summary.pages.failed;
     object["pages_blocked"] = summary.pages.blocked;
+    object["pages_redirected"] = summary.pages.redirected;
     object["pages_in_map"] = summary.pages.inMap;
     object["page_limit_reached"] = summary.pageLimitReached;
     object["map_folder"] = summary.mapFolder;

@@ -26,8 +26,8 @@ struct BatchSummary {
 std::string SummaryLine(const BatchSummary& summary);
 
 // The same as one JSON object on one line, with its line end: exit_code, outcome,
-// pages_found, pages_reached, pages_failed, pages_blocked (by robots.txt), pages_in_map,
-// page_limit_reached, map_folder, files_written (an array), log_file.
+// pages_found, pages_reached, pages_failed, pages_blocked (by robots.txt), pages_redirected,
+// pages_in_map, page_limit_reached, map_folder, files_written (an array), log_file.
 std::string SummaryJson(const BatchSummary& summary);
 
 }  // namespace bw

@@ -6,8 +6,8 @@
 namespace bw {
 
 // Asks the site's server which page a directory or extension-less address stands for. The
-// HTTP and FTP crawls hand link extraction one over their Internet session; a crawl without
-// one hands none, and such links are filed without being resolved.
+// HTTP crawl hands link extraction one over its fetch pool; a crawl without a server to ask
+// hands none, and such links are filed without being resolved.
 class DirectoryProbe {
   public:
     virtual ~DirectoryProbe() = default;
@@ -17,6 +17,11 @@ class DirectoryProbe {
     // False when the address cannot be asked, the request fails or names no location.
     [[nodiscard]] virtual bool Ask(std::u16string_view address, std::u16string& answeredUrl,
                                    std::u16string& location) = 0;
+
+    // address (as Ask takes it) is likely to be asked soon: a probe that can ask several
+    // questions at once may start this one. True when it started a question not asked before.
+    // Asks nothing by default.
+    virtual bool Expect(std::u16string_view address);
 };
 
 }  // namespace bw

@@ -67,18 +67,28 @@ bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std:
     return CountFiled(targets, filing.kind, page, nofollow);
 }
 
-}  // namespace
-
-bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
-                    bool nofollow) {
+bool FileAndCount(LinkTargets& targets, const FilingPlan& link, AddressOrigin origin,
+                  std::uint32_t page, bool nofollow) {
     if (link.reading == FilingPlan::Reading::REFUSED) {
         ++targets.scan.refusedInnerLinks;
         return false;
     }
-    const FilingResult filing = targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
+    const FilingResult filing = targets.tree.AddPlanned(link, origin);
     if (!filing.filed()) return false;
     if (CountFiled(targets, filing.kind, page, nofollow)) return true;
     return ResolveWithServer(targets, filing.text, page, nofollow);
+}
+
+}  // namespace
+
+bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
+                    bool nofollow) {
+    return FileAndCount(targets, link, AddressOrigin::FROM_LINK, page, nofollow);
+}
+
+bool FileServerTarget(LinkTargets targets, std::u16string_view address, std::uint32_t page) {
+    return FileAndCount(targets, targets.tree.PlanFiling(address), AddressOrigin::FROM_SERVER, page,
+                        false);
 }
 
 void CountUnfollowedLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page) {

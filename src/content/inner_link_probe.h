@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "content/link_targets.h"
 #include "sitetree/filing_plan.h"
@@ -28,5 +29,11 @@ void CountUnfollowedLink(LinkTargets targets, const FilingPlan& link, std::uint3
 // anything: as a link to a known page, in the scan's repeat counters (subject to the
 // listed-link allowance).
 void CountLinkToPageItself(LinkTargets targets, bool nofollow);
+
+// Files an address on the site that the server sent page to (a redirect's target) as
+// ProbeInnerLink files a link, but FROM_SERVER, so that a new page is reached; counted as a
+// link of page.
+[[nodiscard]] bool FileServerTarget(LinkTargets targets, std::u16string_view address,
+                                    std::uint32_t page);
 
 }  // namespace bw

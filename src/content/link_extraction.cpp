@@ -1,19 +1,16 @@
 #include "content/link_extraction.h"
 
 #include <algorithm>
-#include <cstring>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "content/ascii_text.h"
+#include "content/directory_probe.h"
 #include "content/inner_link_probe.h"
-#include "content/link_address.h"
 #include "content/link_batch.h"
 #include "content/link_scan.h"
 #include "content/link_tag_reader.h"
 #include "content/page_directives.h"
-#include "content/url_reference.h"
+#include "content/page_link_resolver.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
 
@@ -24,11 +21,7 @@ class LinkScanner {
   public:
     LinkScanner(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                 LinkMode mode)
-        : targets(targets),
-          page(page),
-          pageAddress(pageAddress),
-          mode(mode),
-          baseParts(SplitUrl(pageAddress)) {}
+        : targets(targets), page(page), mode(mode), links(pageAddress, targets.tree.siteName()) {}
 
     // Reports the scan's position about 100 times, at fixed positions whatever the markup:
     // 1, then every step characters on. What the scan finds is handed on in batches, in the
@@ -57,7 +50,7 @@ class LinkScanner {
                     HandleLink(tag.href, tag.nofollow);
                     break;
                 case LinkTag::Kind::BASE:
-                    SetBase(tag.href);
+                    links.SetBase(tag.href);
                     break;
                 case LinkTag::Kind::CANONICAL:
                     NoteCanonical(tag.href);
@@ -73,46 +66,39 @@ class LinkScanner {
 
     // The first canonical link element that names an address of the site counts.
     void NoteCanonical(std::u16string_view href) {
-        if (!directives.canonical.empty()) return;
-        std::u16string_view host;
-        if (ResolveLinkAddressAndHost(baseParts, href, address, host) && IsSiteHost(host)) {
+        if (directives.canonical.empty() && links.ResolveOnSite(href, address)) {
             directives.canonical = address;
         }
     }
 
-    // A base element's href counts resolved against the page; one that cannot be resolved
-    // leaves the page's own address as the base.
-    void SetBase(std::u16string_view href) {
-        std::u16string resolved;
-        if (ResolveReference(pageAddress, TrimAsciiWhitespace(href), resolved)) {
-            base = std::move(resolved);
-            baseParts = SplitUrl(*base);
-        } else {
-            base.reset();
-            baseParts = SplitUrl(pageAddress);
+    void HandleLink(std::u16string_view href, bool nofollow) {
+        switch (links.Resolve(href, address)) {
+            case PageLinkResolver::Target::PAGE_ITSELF:
+                if (mode == LinkMode::COUNT_LINKS) found.AddLinkToPageItself(nofollow);
+                return;
+            case PageLinkResolver::Target::INNER:
+                found.AddInnerLink(address, nofollow);
+                if (found.Full()) HandOn();
+                return;
+            case PageLinkResolver::Target::OUTER:
+                if (mode == LinkMode::COUNT_LINKS) found.AddOuterLink(nofollow);
+                return;
+            case PageLinkResolver::Target::NONE:
+                return;
         }
     }
 
-    void HandleLink(std::u16string_view href, bool nofollow) {
-        if (IsPageItself(href)) {
-            if (mode == LinkMode::COUNT_LINKS) found.AddLinkToPageItself(nofollow);
+    // The server is asked about every directory link of the batch at once, before the first
+    // of them is filed and waits for its answer.
+    void AskAhead(std::span<const FilingPlan> plans) {
+        if (mode != LinkMode::COUNT_LINKS || directives.nofollow ||
+            targets.directoryProbe == nullptr) {
             return;
         }
-        std::u16string_view host;
-        // Another scheme, nothing to resolve against, or no host.
-        if (!ResolveLinkAddressAndHost(baseParts, href, address, host)) return;
-        if (IsSiteHost(host)) {
-            found.AddInnerLink(address, nofollow);
-            if (found.Full()) HandOn();
-        } else if (mode == LinkMode::COUNT_LINKS) {
-            found.AddOuterLink(nofollow);
+        for (const FilingPlan& plan : plans) {
+            const std::u16string text = SiteTree::TextToResolve(plan);
+            if (!text.empty()) (void)targets.directoryProbe->Expect(text);
         }
-    }
-
-    // An empty href or a bare fragment names the page being read, whatever the base.
-    static bool IsPageItself(std::u16string_view href) {
-        const std::u16string_view reference = TrimAsciiWhitespace(href);
-        return reference.empty() || reference[0] == u'#';
     }
 
     // Reports, files and counts what the scan found so far, in order, once the tree has been
@@ -124,6 +110,7 @@ class LinkScanner {
             plans[i] = targets.tree.PlanFiling(addresses[i]);
         }
         targets.tree.PrefetchFilings(plans);
+        AskAhead(plans);
         for (const LinkBatch::Outcome& outcome : found.Outcomes()) {
             switch (outcome.kind) {
                 case LinkBatch::Kind::POSITION:
@@ -141,20 +128,6 @@ class LinkScanner {
             }
         }
         found.Clear();
-    }
-
-    // Host names compare without regard to ASCII letter case.
-    bool IsSiteHost(std::u16string_view host) const {
-        const std::u16string_view site = targets.tree.siteName();
-        if (host.size() != site.size()) return false;
-        // Most links name the site as it was typed; equal units are equal bytes.
-        if (std::memcmp(host.data(), site.data(), host.size() * sizeof(char16_t)) == 0) {
-            return true;
-        }
-        for (std::size_t i = 0; i < host.size(); ++i) {
-            if (LowerAscii(host[i]) != LowerAscii(site[i])) return false;
-        }
-        return true;
     }
 
     void FileInnerLink(const FilingPlan& link, bool nofollow) {
@@ -183,12 +156,10 @@ class LinkScanner {
 
     LinkTargets targets;
     const std::uint32_t page;
-    const std::u16string_view pageAddress;
     const LinkMode mode;
 
     LinkTagReader reader;
-    std::optional<std::u16string> base;
-    UrlParts baseParts;      // of base, or of pageAddress when there is none
+    PageLinkResolver links;
     std::u16string address;  // of the link in hand; kept to reuse its storage
     LinkBatch& found = targets.scan.batch;
     PageDirectives& directives = targets.scan.directives;

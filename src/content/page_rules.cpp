@@ -10,8 +10,6 @@
 namespace bw {
 namespace {
 
-constexpr std::u16string_view HTTP_PREFIX = u"http://";
-
 bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -38,7 +36,7 @@ bool NamesPageItself(const SiteTree& tree, std::uint32_t page, std::u16string_vi
 
 bool BlockDisallowedPage(SiteTree& tree, const RobotsRules& rules, std::uint32_t page,
                          std::u16string_view pageAddress) {
-    const std::size_t pathStart = HTTP_PREFIX.size() + tree.siteName().size();
+    const std::size_t pathStart = SchemePrefix(tree.siteScheme()).size() + tree.siteName().size();
     if (rules.rules().empty() || pageAddress.size() < pathStart) return false;
     const RobotsRule* rule = rules.BlockingRuleForDecodedPath(pageAddress.substr(pathStart));
     if (rule == nullptr || !tree.BlockPage(page)) return false;

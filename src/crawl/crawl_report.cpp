@@ -36,6 +36,8 @@ CrawlCounts CountCrawledPages(const SiteTree& tree) {
             if (item.inMap != 0) ++counts.inMap;
         } else if (state == PageState::BLOCKED) {
             ++counts.blocked;
+        } else if (state == PageState::REDIRECTED) {
+            ++counts.redirected;
         } else if (item.page.visited() != 0) {
             ++counts.failed;
         }
@@ -60,6 +62,7 @@ void LogCrawlEnd(ProcessingLog& log, const SiteTree& tree, bool stopped,
     AppendCount(summary, counts.reached, u"reached, ");
     AppendCount(summary, counts.failed, u"failed, ");
     if (counts.blocked != 0) AppendCount(summary, counts.blocked, u"blocked, ");
+    if (counts.redirected != 0) AppendCount(summary, counts.redirected, u"redirected, ");
     AppendCount(summary, counts.inMap, u"in the map; ");
     summary += FormatDuration(elapsedMilliseconds);
     (void)log.AppendLine(summary);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "crawl/http_crawl_settings.h"
+
 namespace bw {
 
 // What the user asked the HTTP crawl for, made once by the front end.
@@ -11,8 +13,9 @@ struct HttpCrawlRequest {
     static constexpr std::size_t MAX_ADDRESS_LENGTH = 2099;
 
     // The site's address as typed: a host, or a host and a start page, with or without
-    // "http://" ("www.example.com/index.html").
+    // "http://" or "https://" ("www.example.com/index.html").
     std::u16string address;
+    HttpCrawlSettings settings;
 };
 
 }  // namespace bw

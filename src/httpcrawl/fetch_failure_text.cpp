@@ -41,9 +41,10 @@ std::u16string StatusText(std::string_view reply) {
     return text;
 }
 
+// The reply as received, or (not starting with a status line) why it could not be read.
 std::u16string ReplyFailureText(std::string_view reply) {
     if (reply.empty()) return u"No reply: the server closed the connection";
-    if (!reply.starts_with("HTTP/")) return u"The reply is not HTTP";
+    if (!reply.starts_with("HTTP/")) return u"The reply is not HTTP: " + Utf8ToWide(reply);
     return StatusText(reply);
 }
 
@@ -62,6 +63,8 @@ std::u16string FetchFailureText(const HttpResponse& response) {
             return ConnectionFailureText(response.systemError);
         case FetchOutcome::TIMED_OUT:
             return u"Timed out";
+        case FetchOutcome::INSECURE:
+            return u"No secure connection: " + Utf8ToWide(response.failureText.value_or(""));
         case FetchOutcome::FAILURE_STATUS:
             return ReplyFailureText(response.failureText.value_or(std::string()));
     }

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "httpcrawl/http_response.h"
+#include "platform/internet/http_response.h"
 
 namespace bw {
 
 // Why a fetch (or a connection test) failed, in a few words for the log: "Host not found",
-// "Connection refused", "Timed out", "HTTP status 404 Not Found", ... Empty for SUCCESS and
-// STOPPED, which are no failures.
+// "Connection refused", "Timed out", "HTTP status 404 Not Found", "The certificate is not
+// trusted: ..." ... Empty for SUCCESS and STOPPED, which are no failures.
 [[nodiscard]] std::u16string FetchFailureText(const HttpResponse& response);
 
 }  // namespace bw

@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "content/host_of_address.h"
+#include "content/file_extension.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
-#include "content/session_directory_probe.h"
+#include "content/page_decoding.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_report.h"
+#include "httpcrawl/crawl_settings_text.h"
 #include "httpcrawl/fetch_failure_text.h"
-#include "httpcrawl/http_fetch.h"
 #include "httpcrawl/http_page_steps.h"
-#include "platform/internet/canonical_url.h"
-#include "platform/internet/internet_session.h"
+#include "httpcrawl/page_address.h"
+#include "httpcrawl/page_redirect.h"
+#include "httpcrawl/pages_ahead.h"
+#include "httpcrawl/pool_directory_probe.h"
+#include "httpcrawl/redirect_chain.h"
+#include "httpcrawl/redirect_target.h"
+#include "httpcrawl/site_address.h"
+#include "httpcrawl/site_requests.h"
+#include "httpcrawl/user_agent.h"
+#include "platform/internet/fetch_pool.h"
 #include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
@@ -23,9 +32,6 @@
 
 namespace bw {
 namespace {
-
-constexpr std::u16string_view HTTP_PREFIX = u"http://";
-constexpr std::size_t CANONICAL_PATH_CAPACITY = 2100;
 
 // What the typed start page gave.
 enum class StartOutcome : std::uint8_t {
@@ -41,21 +47,39 @@ enum class RootOutcome : std::uint8_t {
     LOCATED,        // the server named the location of "/", which is filed
 };
 
+FetchSettings PoolSettings(const HttpCrawlSettings& chosen, std::function<bool()> keepGoing) {
+    const HttpCrawlSettings settings = chosen.Clamped();
+    FetchSettings pool;
+    pool.connections = settings.connections;
+    pool.pauseMs = settings.pauseMs;
+    pool.verifyCertificates = settings.verifyCertificates;
+    pool.userAgent = HttpUserAgent();
+    pool.limits.maxBodyBytes = MAX_PAGE_BYTES;
+    pool.keepGoing = std::move(keepGoing);
+    return pool;
+}
+
 // One run of the crawl: its working values and the steps that share them.
 class HttpCrawl {
   public:
     HttpCrawl(const HttpCrawlRequest& request, const CrawlEnvironment& environment)
-        : request(request), env(environment) {}
+        : request(request),
+          env(environment),
+          // Every wait of the crawl's fetches serves the front end and ends on a stop.
+          pool(PoolSettings(request.settings, [this] {
+              env.control.Breathe();
+              return !Stopped();
+          })) {}
 
     bool Run() {
         Prepare();
-        if (!OpenSession() || !OpenProgress()) return EndEarly();
+        if (!OpenPool() || !OpenProgress()) return EndEarly();
         TestHost();
         if (!Stopped()) FetchStartPage();
         if (!Stopped()) FetchRoot();
-        if (!env.tree.CreateSite(host, true)) {
+        if (!env.tree.CreateSite(site.host, true, site.scheme)) {
             env.log.SelectStage(STAGE_HTTP_CONTENT);
-            env.log.LogFailure(host, SiteNameFailureText(host));
+            env.log.LogFailure(site.host, SiteNameFailureText(site.host));
             return EndEarly();
         }
         siteCreated = true;
@@ -74,70 +98,120 @@ class HttpCrawl {
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
         env.siteMap.ResetDisplay();
-        limits.keepGoing = [this] {
-            env.control.Breathe();
-            return !Stopped();
-        };
-        session.SetKeepGoing(limits.keepGoing);
-        address = request.address.substr(0, HttpCrawlRequest::MAX_ADDRESS_LENGTH);
-        if (address.starts_with(HTTP_PREFIX)) address.erase(0, HTTP_PREFIX.size());
-        if (!HostOfAddress(address, host)) host.clear();
-        hostUtf8 = WideToUtf8(host);
+        const std::u16string_view typed =
+            std::u16string_view(request.address).substr(0, HttpCrawlRequest::MAX_ADDRESS_LENGTH);
+        if (!ReadTypedAddress(typed, site, address)) site.host.clear();
     }
 
-    // Opens the Internet session through which link extraction probes directory links.
-    bool OpenSession() {
+    // Opens the pool through which every request of the crawl goes, and tells the settings.
+    bool OpenPool() {
         env.log.SelectStage(STAGE_HTTP_SESSION);
-        if (!session.Open()) {
-            env.log.LogFailure({}, session.LastErrorText());
+        std::string reason;
+        if (!pool.Open(reason)) {
+            env.log.LogFailure({}, Utf8ToWide(reason));
             return false;
         }
         env.log.LogStage(LOG_OK);
+        env.log.AppendLine(CrawlSettingsText(request.settings.Clamped()));
         return true;
+    }
+
+    // The site as the log names it: the host, with the scheme when it is not plain http.
+    std::u16string SiteLabel() const {
+        return site.scheme == SiteScheme::HTTP ? site.host : site.Origin();
     }
 
     void TestHost() {
         env.log.SelectStage(STAGE_HTTP_CONNECT);
-        env.progress.ShowAddress(RootUrl());
-        HttpResponse outcome;
+        env.progress.ShowAddress(site.Origin() + u"/");
+        const FetchId test = pool.AddConnectionTest(site.RequestUrl(u"/"));
+        pool.Wait(test);
+        const HttpResponse response = pool.Take(test);
         rootOutcome = RootOutcome::NO_CONNECTION;
-        if (TestConnection(hostUtf8, outcome, limits)) {
-            env.log.LogStage(LOG_OK, host);
+        if (response.outcome == FetchOutcome::SUCCESS) {
+            env.log.LogStage(LOG_OK, SiteLabel());
             rootOutcome = RootOutcome::READ;
-        } else if (outcome.outcome != FetchOutcome::STOPPED) {
-            env.log.LogFailure(host, FetchFailureText(outcome));
+        } else if (response.outcome != FetchOutcome::STOPPED) {
+            env.log.LogFailure(SiteLabel(), FetchFailureText(response));
         }
     }
 
+    // A start address (the typed page or "/") asked, its redirects followed to any site.
+    struct StartAnswer {
+        RedirectEnd end;
+        [[nodiscard]] bool Redirected() const { return end.redirects > 0; }
+        [[nodiscard]] bool Answered() const {
+            return end.kind == RedirectEnd::Kind::ANSWERED &&
+                   end.response->outcome == FetchOutcome::SUCCESS;
+        }
+    };
+
+    StartAnswer AskAtStart(const std::string& url) {
+        return {FollowRedirects(requests, url, requests.Answer(url), nullptr)};
+    }
+
+    // When the address that answered is on another host, or has another scheme, the crawl's
+    // site becomes the one that answered.
+    void FollowSite(const StartAnswer& start) {
+        SiteAddress answered;
+        if (!start.Answered() || !SiteOfUrl(start.end.url, answered)) return;
+        if (answered.scheme == site.scheme && site.IsHost(answered.host)) return;
+        site = answered;
+        env.log.SelectStage(STAGE_HTTP_SITE);
+        env.log.LogStage(LOG_OK, site.Origin());
+    }
+
+    // Where the links of a start page resolve: the address that answered.
+    static std::u16string BaseOf(const StartAnswer& start, std::u16string asked) {
+        return start.Redirected() ? Utf8ToWide(start.end.url) : asked;
+    }
+
+    // The page a start address is located at: the Content-Location its answer names, or the
+    // page it was redirected to.
+    static bool LocationOf(const StartAnswer& start, const std::u16string& base,
+                           std::u16string& location) {
+        const HttpResponse& response = *start.end.response;
+        if (response.contentLocation &&
+            ResolveLinkAddress(base, Utf8ToWide(*response.contentLocation), location)) {
+            return true;
+        }
+        const std::u16string readable = ReadableAddress(start.end.url);
+        if (!start.Redirected() || !IsPageFileName(readable.substr(readable.rfind(u'/') + 1))) {
+            return false;
+        }
+        location = readable;
+        return true;
+    }
+
     void FetchStartPage() {
-        if (address == host) {
+        if (address == site.host) {
             startOutcome = StartOutcome::NONE;
             return;
         }
         startOutcome = StartOutcome::READ;
-        // The path is what follows as many characters as the host has, so an address whose
-        // host does not open it (a scheme other than "http://") asks for a path that fails.
-        startPath = WideToUtf8(std::u16string_view(address).substr(host.size()));
-        startUrl = std::u16string(HTTP_PREFIX) + host + Utf8ToWide(startPath);
-        HttpResponse response;
-        if (FetchLoggedPage(env.log, hostUtf8, startPath, address, limits, response) &&
-            response.contentLocation &&
-            ResolveLinkAddress(startUrl, Utf8ToWide(*response.contentLocation), address)) {
+        // The path is what follows the host.
+        const std::u16string startPath = address.substr(std::min(address.size(), site.host.size()));
+        start = AskAtStart(site.RequestUrl(startPath));
+        (void)LogRedirectEnd(env.log, address, start.end);
+        FollowSite(start);
+        startUrl = BaseOf(start, site.Origin() + startPath);
+        if (start.Answered() && LocationOf(start, startUrl, address)) {
             startOutcome = StartOutcome::LOCATED;
         }
     }
 
     void FetchRoot() {
-        HttpResponse response;
-        if (FetchLoggedPage(env.log, hostUtf8, "/", host, limits, response) &&
-            response.contentLocation &&
-            ResolveLinkAddress(RootUrl(), Utf8ToWide(*response.contentLocation), rootLocation)) {
+        root = AskAtStart(site.RequestUrl(u"/"));
+        (void)LogRedirectEnd(env.log, site.host, root.end);
+        FollowSite(root);
+        rootUrl = BaseOf(root, site.Origin() + u"/");
+        if (root.Answered() && LocationOf(root, rootUrl, rootLocation)) {
             rootOutcome = RootOutcome::LOCATED;
         }
     }
 
-    // False ends the crawl: the server's location of "/" cannot be filed, or "/" fails (or is
-    // stopped) now.
+    // False ends the crawl: the server's location of "/" cannot be filed, or "/" failed (or
+    // was stopped).
     bool FileRoot() {
         switch (rootOutcome) {
             case RootOutcome::LOCATED:
@@ -149,12 +223,12 @@ class HttpCrawl {
                     return false;
                 }
                 return true;
-            case RootOutcome::READ: {
-                HttpResponse response;
-                if (!FetchLoggedPage(env.log, hostUtf8, "/", host, limits, response)) return false;
-                ReadPageLinks(Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
+            case RootOutcome::READ:
+                // Read from the first answer: "/" is asked once.
+                if (!LogRedirectEnd(env.log, site.host, root.end)) return false;
+                ReadPageLinks(Links(), 0, rootUrl, *root.end.response, LinkMode::FILE_LINKS);
+                requests.Release(root.end.url);
                 return true;
-            }
             case RootOutcome::NO_CONNECTION:
                 return true;
         }
@@ -168,13 +242,12 @@ class HttpCrawl {
                 // the crawl goes on with what "/" gave.
                 (void)FileFromServer(address);
                 return;
-            case StartOutcome::READ: {
-                HttpResponse response;
-                if (FetchLoggedPage(env.log, hostUtf8, startPath, address, limits, response)) {
-                    ReadPageLinks(Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
+            case StartOutcome::READ:
+                // The start page's first answer; its body stays for the page loop.
+                if (LogRedirectEnd(env.log, address, start.end)) {
+                    ReadPageLinks(Links(), 0, startUrl, *start.end.response, LinkMode::FILE_LINKS);
                 }
                 return;
-            }
             case StartOutcome::NONE:
                 return;
         }
@@ -196,38 +269,46 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
+        PagesAhead ahead(env.tree, requests, directoryProbe, site, env.log,
+                         pool.Settings().connections);
         while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
+            ahead.From(page);
             // A page whose fetch was stopped stays unvisited, as it was not read.
             if (ReadPage(page)) (void)env.tree.SetVisited(page, true);
             env.control.Breathe();
         }
     }
 
-    // False when the fetch was stopped; true when the page was read or failed.
+    // False when the crawl's stop ended the page's fetch; true when it was read or failed.
     bool ReadPage(std::uint32_t page) {
-        std::u16string url;
-        if (!env.tree.BuildUrl(page, url)) url.clear();
-        env.progress.ShowAddress(url);
-        // The page's path is the address after "http://" and the host.
-        const std::u16string_view path =
-            std::u16string_view(url).substr(std::min(url.size(), HTTP_PREFIX.size() + host.size()));
-        std::u16string canonicalPath;
-        if (!InternetCanonicalizeUrl(path, CANONICAL_PATH_CAPACITY, canonicalPath)) {
-            canonicalPath.clear();
+        const PageAddress address = AddressOfPage(env.tree, site, page);
+        env.progress.ShowAddress(address.url);
+        const HttpResponse& answer = requests.Answer(address.requestUrl);
+        bool stopped = answer.outcome == FetchOutcome::STOPPED;
+        if (IsRedirect(answer)) {
+            const PageRedirectEnd end =
+                FollowPageRedirect(Links(), env.log, requests, site, page, address, answer);
+            stopped = end.stopped;
+            if (end.content != nullptr) {
+                ReadFetchedPage(page, address.url, *end.content);
+                requests.Release(end.contentUrl);
+            }
+        } else if (LogFetch(env.log, address.canonicalPath, answer)) {
+            ReadFetchedPage(page, address.url, answer);
         }
-        HttpResponse response;
-        if (!FetchLoggedPage(env.log, hostUtf8, WideToUtf8(canonicalPath), canonicalPath, limits,
-                             response)) {
-            return response.outcome != FetchOutcome::STOPPED;
-        }
+        requests.Release(address.requestUrl);
+        return !stopped;
+    }
+
+    void ReadFetchedPage(std::uint32_t page, std::u16string_view url,
+                         const HttpResponse& response) {
         PageInfo& info = env.tree.page(page);
         StoreModificationDate(response, info);
-        if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return true;
+        if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
-        return true;
     }
 
     [[nodiscard]] bool Stopped() const { return env.control.StopRequested(); }
@@ -235,7 +316,6 @@ class HttpCrawl {
     void EndNormally() {
         LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         env.progress.EnableOk();
-        session.Close();
         env.siteMap.RepaintTree();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
     }
@@ -244,27 +324,24 @@ class HttpCrawl {
     bool EndEarly() {
         if (!siteCreated) (void)env.tree.Reset();
         LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
-        session.Close();
         env.progress.Close();
         return false;
     }
 
     LinkTargets Links() { return {env.tree, env.progress, scan, &directoryProbe}; }
 
-    std::u16string RootUrl() const { return std::u16string(HTTP_PREFIX) + host + u"/"; }
-
     const HttpCrawlRequest& request;
     const CrawlEnvironment& env;
-    // Every wait of the crawl's fetches serves the front end and ends on a stop.
-    FetchLimits limits;
-    InternetSession session;
-    SessionDirectoryProbe directoryProbe{session};
+    FetchPool pool;
+    SiteRequests requests{pool};
+    SiteAddress site;
+    PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;
     std::u16string address;
-    std::u16string host;
-    std::string hostUtf8;
-    std::string startPath;
+    StartAnswer start;
     std::u16string startUrl;
+    StartAnswer root;
+    std::u16string rootUrl;
     std::u16string rootLocation;
     StartOutcome startOutcome = StartOutcome::NONE;
     RootOutcome rootOutcome = RootOutcome::NO_CONNECTION;

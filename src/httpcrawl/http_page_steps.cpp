@@ -4,24 +4,53 @@
 
 #include "content/page_decoding.h"
 #include "httpcrawl/fetch_failure_text.h"
-#include "httpcrawl/http_date.h"
-#include "httpcrawl/http_fetch.h"
+#include "httpcrawl/redirect_chain.h"
+#include "httpcrawl/redirect_target.h"
+#include "platform/internet/http_date.h"
 #include "reporting/processing_log.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {
 
-bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
-                     std::u16string_view detail, const FetchLimits& limits,
-                     HttpResponse& response) {
+bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response) {
+    if (response.outcome == FetchOutcome::STOPPED) return false;
     log.SelectStage(STAGE_HTTP_GET);
-    if (FetchPage(host, path, response, limits)) {
+    if (response.outcome == FetchOutcome::SUCCESS) {
         log.LogStage(LOG_OK, detail);
         return true;
     }
-    if (response.outcome == FetchOutcome::STOPPED) return false;
     log.LogFailure(detail, FetchFailureText(response));
     return false;
+}
+
+bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const RedirectEnd& end) {
+    if (end.kind == RedirectEnd::Kind::ANSWERED && end.redirects == 0) {
+        return LogFetch(log, detail, *end.response);
+    }
+    const std::u16string target = ReadableAddress(end.url);
+    log.SelectStage(STAGE_HTTP_GET);
+    switch (end.kind) {
+        case RedirectEnd::Kind::OTHER_SITE:
+            log.LogStage(LOG_OK, detail, u"redirected to another site:", target);
+            return false;
+        case RedirectEnd::Kind::LOOP:
+            log.LogFailure(detail, u"Redirects in a loop at " + target);
+            return false;
+        case RedirectEnd::Kind::TOO_MANY:
+            log.LogFailure(detail, u"Redirected more than 10 times in a row");
+            return false;
+        case RedirectEnd::Kind::ANSWERED:
+            break;
+    }
+    const HttpResponse& response = *end.response;
+    if (response.outcome == FetchOutcome::STOPPED) return false;
+    if (response.outcome != FetchOutcome::SUCCESS) {
+        log.LogFailure(std::u16string(detail) + u" redirected to " + target,
+                       FetchFailureText(response));
+        return false;
+    }
+    log.LogStage(LOG_OK, detail, u"redirected to", target);
+    return true;
 }
 
 bool StoreModificationDate(const HttpResponse& response, PageInfo& info) {

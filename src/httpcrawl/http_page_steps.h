@@ -5,24 +5,29 @@
 
 #include "content/link_extraction.h"
 #include "content/link_targets.h"
-#include "httpcrawl/http_fetch.h"
-#include "httpcrawl/http_response.h"
+#include "platform/internet/http_response.h"
 
 namespace bw {
 
 class PageInfo;
 class ProcessingLog;
+struct RedirectEnd;
 
 // The steps the HTTP crawl takes for every page it reads, shared by the start pages and the
 // page loop.
 
-// Fetches path (UTF-8) from host (UTF-8) within limits under the stage "Getting HTTP Page" and
-// logs the outcome: "OK " + stage + detail, or "Failed " + stage + detail + ": " + why
-// (FetchFailureText); a fetch that limits.keepGoing stopped is not logged.
-// Answers what FetchPage answers; response holds its outputs.
-[[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
-                                   std::u16string_view detail, const FetchLimits& limits,
-                                   HttpResponse& response);
+// Logs a fetch under the stage "Getting HTTP Page": "OK " + stage + detail, or "Failed " +
+// stage + detail + ": " + why (FetchFailureText). A fetch the crawl's stop ended logs
+// nothing. True on SUCCESS.
+bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse& response);
+
+// Logs where the redirects of a fetch (FollowRedirects) ended, under "Getting HTTP Page":
+// without a redirect followed, as LogFetch does; else "OK " + stage + detail + "redirected
+// to" + the address that answered (or "redirected to another site:" + the target), or
+// "Failed " + stage + detail + why (the loop, the count, or the failure of the address that
+// answered, after "redirected to" + its address). True when an address answered with
+// SUCCESS.
+bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const RedirectEnd& end);
 
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads
 // as a real calendar date. False, info untouched, when there is no such date.

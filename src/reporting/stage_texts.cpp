@@ -5,11 +5,12 @@
 namespace bw {
 namespace {
 
-constexpr std::array<StageEntry, 14> STAGES{{
+constexpr std::array<StageEntry, 15> STAGES{{
     {STAGE_HTTP_SESSION, 48, u"Initializating Internet HTTP Session"},
     {STAGE_HTTP_CONNECT, 49, u"Connecting to Internet HTTP URL"},
     {STAGE_HTTP_GET, 50, u"Getting HTTP Page"},
     {STAGE_HTTP_CONTENT, 51, u"Internet HTTP Content Checking"},
+    {STAGE_HTTP_SITE, 52, u"Moving to Internet HTTP Site"},
     {STAGE_FTP_ATTEMPT, 56, u"Internet FTP Attempt Connect"},
     {STAGE_FTP_OPEN, 57, u"Internet FTP Open"},
     {STAGE_FTP_ACTIVE, 58, u"Internet FTP Connect Active Mode"},

@@ -13,6 +13,7 @@ inline constexpr StageCode STAGE_HTTP_SESSION = 0x0101;
 inline constexpr StageCode STAGE_HTTP_CONNECT = 0x0102;
 inline constexpr StageCode STAGE_HTTP_GET = 0x0103;
 inline constexpr StageCode STAGE_HTTP_CONTENT = 0x0104;
+inline constexpr StageCode STAGE_HTTP_SITE = 0x0105;
 inline constexpr StageCode STAGE_FTP_ATTEMPT = 0x0201;
 inline constexpr StageCode STAGE_FTP_OPEN = 0x0202;
 inline constexpr StageCode STAGE_FTP_ACTIVE = 0x0203;

@@ -10,6 +10,7 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_services.h"
+#include "settings/settings_file.h"
 #include "shell/map_generation.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
@@ -65,6 +66,11 @@ bool RegisterApplicationClasses(InstanceHandle instance) {
 Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
+    settingsFile = UserSettingsFile();
+    crawls.httpSettings = LoadSettings(settingsFile);
+    mainWindow.openOptions = [this](WindowHandle owner) {
+        (void)optionsDialog.Open(owner, crawls.httpSettings, settingsFile);
+    };
     generateSiteMap = [this] {
         GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,
                            startDirectory, sourcePanel.CompressMap());
@@ -129,6 +135,7 @@ bool Application::Initialise() {
     }
     logPanel.Layout(instance, uiFont);
     progressDialog.Layout(instance, uiFont);
+    optionsDialog.Layout(instance, uiFont);
     ftpDialog.Layout(instance, uiFont);
     return true;
 }

@@ -18,6 +18,7 @@
 #include "reporting/window/log_panel.h"
 #include "reporting/window/progress_dialog.h"
 #include "shell/crawl_launcher.h"
+#include "shell/crawl_options_dialog.h"
 #include "shell/desktop_crawl_control.h"
 #include "shell/main_window.h"
 #include "shell/source_panel_window.h"
@@ -69,6 +70,9 @@ class Application {
     ProgressDialog progressDialog;
     DesktopCrawlControl crawlControl{[this] { progressDialog.Progress().UpdateElapsedTime(); }};
     CrawlLauncher crawls;
+    // The crawl options and the file that keeps them between runs.
+    CrawlOptionsDialog optionsDialog;
+    std::string settingsFile;
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
 

@@ -7,7 +7,7 @@ namespace bw {
 void CrawlLauncher::Launch(const SourceInputs& inputs, const CrawlEnvironment& environment) const {
     switch (inputs.kind) {
         case SourceKind::HTTP:
-            entries.crawlHttp(HttpCrawlRequest{inputs.address}, environment);
+            entries.crawlHttp(HttpCrawlRequest{inputs.address, httpSettings}, environment);
             break;
         case SourceKind::LOCAL:
             entries.crawlLocal(LocalCrawlRequest{inputs.localPath, inputs.domain}, environment);

@@ -18,6 +18,8 @@ class CrawlLauncher {
                    std::u16string_view password, const CrawlEnvironment& environment) const;
 
     CrawlEntryPoints entries = ProgramCrawlEntryPoints();
+    // What every HTTP crawl is asked with: the user's options.
+    HttpCrawlSettings httpSettings;
 };
 
 }  // namespace bw

@@ -50,6 +50,9 @@ LResult MainWindow::Procedure(WindowHandle window, MessageId message, WParam wPa
         case WM_COMMAND:
             if (LowWord(wParam) == COMMAND_ABOUT && mainWindow != nullptr) {
                 (void)mainWindow->aboutDialog.Open(window);
+            } else if (LowWord(wParam) == COMMAND_CRAWL_OPTIONS && mainWindow != nullptr &&
+                       mainWindow->openOptions) {
+                mainWindow->openOptions(window);
             } else if (LowWord(wParam) == COMMAND_EXIT) {
                 SendMessage(window, WM_CLOSE, 0, 0);
             }

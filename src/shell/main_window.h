@@ -1,10 +1,10 @@
 #pragma once
 // The main window: the frame with its menu and status bar, and the About dialog it opens.
-// "&About ..." (or an accelerator) opens the dialog, "E&xit" closes the window, its
-// destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
-// A close request (the close box, Alt+F4, "E&xit") closes the window only when mayClose, if
-// set, answers true. The user may size and maximise the window, never below its first size.
-// User-interface thread only.
+// "&About ..." (or an accelerator) opens the dialog, "&Crawl Options ..." runs openOptions,
+// "E&xit" closes the window, its destruction ends the message loop, WM_EX_DIALOG_CLOSED
+// re-enables it and brings it up. A close request (the close box, Alt+F4, "E&xit") closes the
+// window only when mayClose, if set, answers true. The user may size and maximise the
+// window, never below its first size. User-interface thread only.
 
 #include <functional>
 
@@ -38,6 +38,8 @@ class MainWindow {
     ControlDesc frame;
     WindowHandle statusBar = 0;
     AboutDialog aboutDialog;
+    // Opens the crawl options over the window it is given; set by the program.
+    std::function<void(WindowHandle)> openOptions;
     std::function<bool()> mayClose;
 };
 

@@ -7,6 +7,7 @@ namespace bw {
 
 void RegisterProgramMenu() {
     RegisterMenu(MENU_MAIN, {{u"&File", {{u"E&xit", COMMAND_EXIT}}},
+                             {u"&Options", {{u"&Crawl Options ...", COMMAND_CRAWL_OPTIONS}}},
                              {u"&About", {{u"&About ...", COMMAND_ABOUT}}}});
 }
 

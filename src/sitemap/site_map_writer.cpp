@@ -126,7 +126,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
     const HeldFileSizeSignal fileSizeLimitFails;
     RemoveAbandonedStagedFiles(folder);
 
-    std::u16string address = u"http://";
+    std::u16string address(SchemePrefix(tree.siteScheme()));
     address += tree.siteName();
     address += u'/';
     std::u16string siteAddress;

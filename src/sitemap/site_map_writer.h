@@ -46,8 +46,9 @@ inline constexpr std::size_t MAX_MAP_ADDRESS_LENGTH = 2048;
 
 // Writes "sitemap.xml" (Sitemap protocol 0.9, UTF-8, CR LF line ends; gzip-compressed as
 // "sitemap.xml.gz" when asked) into a folder the user chooses: the site's own entry, then every
-// REACHED page in the map in NextMapPage order (a page that was never read, failed or was
-// blocked is never written, even when checked), each at its canonical address, which holds only
+// REACHED page in the map in NextMapPage order (a page that was never read, failed, was
+// blocked or redirects is never written, even when checked), each at its canonical address
+// with the site's scheme, which holds only
 // ASCII address characters whatever the page's name holds; a page flagged DIRECTORY_ADDRESS is
 // written as its directory's address ending in '/' (under the site's own entry: not again). A
 // page whose address is longer than the tree builds, or whose canonical address is longer than

@@ -8,10 +8,15 @@
 namespace bw {
 
 // The long texts that only a few pages carry, kept beside the items rather than in each: the
-// robots.txt rule that blocks a page and the address a page names as its canonical one.
+// robots.txt rule that blocks a page, the address a page names as its canonical one and the
+// target a redirected page is shown with.
 class PageNotes {
   public:
-    enum class Kind : std::uint8_t { BLOCKING_RULE = 0, CANONICAL_ADDRESS = 1 };
+    enum class Kind : std::uint8_t {
+        BLOCKING_RULE = 0,
+        CANONICAL_ADDRESS = 1,
+        REDIRECT_TARGET = 2
+    };
 
     // Stores (or replaces) the note of that kind for item `index`.
     void Set(std::uint32_t index, Kind kind, std::u16string_view text);
@@ -22,7 +27,7 @@ class PageNotes {
 
   private:
     static std::uint64_t Key(std::uint32_t index, Kind kind) {
-        return std::uint64_t{index} << 1 | static_cast<std::uint64_t>(kind);
+        return std::uint64_t{index} << 2 | static_cast<std::uint64_t>(kind);
     }
 
     std::unordered_map<std::uint64_t, std::u16string> notes_;

@@ -345,6 +345,36 @@ std::uint32_t SiblingIndex::FirstChildWith(std::uint32_t parent, std::uint8_t fl
     }
 }
 
+std::uint32_t SiblingIndex::NextSiblingWith(std::uint32_t x, std::uint8_t flag) const {
+    std::uint32_t b = Slot(x).block;
+    if (b == 0) return 0;
+    std::uint32_t from = PositionOf(B(b).item, B(b).count, x) + 1;
+    // Up from x's leaf until a block has an entry with the flag after the one passed...
+    while (true) {
+        const Block& block = B(b);
+        const std::uint8_t* found =
+            std::find_if(block.flags + from, block.flags + block.count,
+                         [flag](std::uint8_t f) { return (f & flag) != 0; });
+        if (found != block.flags + block.count) {
+            std::uint32_t i = static_cast<std::uint32_t>(found - block.flags);
+            // ... then down through the first entries with the flag to an item.
+            while (!B(b).leaf) {
+                b = B(b).child[i];
+                const Block& below = B(b);
+                i = static_cast<std::uint32_t>(
+                    std::find_if(below.flags, below.flags + below.count,
+                                 [flag](std::uint8_t f) { return (f & flag) != 0; }) -
+                    below.flags);
+            }
+            return B(b).item[i];
+        }
+        const std::uint32_t up = block.up;
+        if (up == 0) return 0;
+        from = PositionOf(B(up).child, B(up).count, b) + 1;
+        b = up;
+    }
+}
+
 std::uint32_t SiblingIndex::FirstPendingMapBeforePages(std::uint32_t parent) const {
     std::uint32_t b = Slot(parent).children;
     if (b == 0 || !(B(b).summary & summary_flag::PREFIX_PENDING_MAP)) return 0;

@@ -87,6 +87,9 @@ class SiblingIndex {
     // siblings one by one fetches it ahead.
     std::uint32_t FirstChildWith(std::uint32_t parent, std::uint8_t flag,
                                  std::uint32_t& following) const;
+    // The first sibling after x, in sibling order, with own flag `flag`; 0 when none (and for
+    // the SITE item, which has no siblings).
+    std::uint32_t NextSiblingWith(std::uint32_t x, std::uint8_t flag) const;
     // The first child with PENDING_MAP that comes before every page child; 0 when none.
     std::uint32_t FirstPendingMapBeforePages(std::uint32_t parent) const;
     // In a sorted list of distinct names, the last child that sorts before a child of the

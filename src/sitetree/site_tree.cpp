@@ -25,6 +25,7 @@ bool SiteTree::Reset() {
     names_.Clear();
     notes_.Clear();
     siteName_ = std::u16string();
+    siteScheme_ = SiteScheme::HTTP;
     count_ = 0;
     root_ = 0;
     pageCount_ = 0;
@@ -33,10 +34,11 @@ bool SiteTree::Reset() {
     return true;
 }
 
-bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
+bool SiteTree::CreateSite(std::u16string_view name, bool mirrored, SiteScheme scheme) {
     if (name.size() < MIN_SITE_NAME_LENGTH) return false;
     (void)Reset();
     siteName_ = std::u16string(name);
+    siteScheme_ = scheme;
     siteChangeFrequency_ = ChangeFrequency::WEEKLY;
     std::uint32_t site = 0;
     return AddItem({.name = siteName_,
@@ -265,6 +267,20 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     return true;
 }
 
+bool SiteTree::MarkRedirect(std::uint32_t index, std::u16string_view target) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    notes_.Set(index, PageNotes::Kind::REDIRECT_TARGET, target);
+    page.image = ItemImage::IMAGE_PAGE_REDIRECTED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_REDIRECTED;
+    page.page.state_ = PageState::REDIRECTED;
+    NotifyImages(index);
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
 bool SiteTree::BlockPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
@@ -288,6 +304,12 @@ bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
     Refresh(index);
     NotifyCheck(index);
     return true;
+}
+
+std::u16string_view SiteTree::RedirectTarget(std::uint32_t index) const {
+    return Contains(index) && item(index).page.state() == PageState::REDIRECTED
+               ? notes_.Find(index, PageNotes::Kind::REDIRECT_TARGET)
+               : std::u16string_view();
 }
 
 template <typename Visit>

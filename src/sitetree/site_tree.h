@@ -104,6 +104,7 @@ class SiteTree {
     std::uint32_t capacity() const { return items_.capacity(); }
     std::uint32_t root() const { return root_; }  // index of the SITE item; 0 when empty
     std::u16string_view siteName() const { return siteName_; }
+    SiteScheme siteScheme() const { return siteScheme_; }
     ChangeFrequency siteChangeFrequency() const { return siteChangeFrequency_; }
     std::uint32_t pageCount() const { return pageCount_; }  // PAGE items created
     std::uint32_t processedCount() const { return processedCount_; }
@@ -135,13 +136,15 @@ class SiteTree {
 
     // --- Life cycle -----------------------------------------------------------------------
     // Removes every item, note and siteName, zeroes count, capacity, root, pageCount and
-    // processedCount, and sends Cleared. Answers false (and does nothing) on an empty tree.
+    // processedCount, makes the scheme HTTP and sends Cleared. Answers false (and does
+    // nothing) on an empty tree.
     bool Reset();
     // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE),
-    // siteName := name and the site's change frequency WEEKLY. False for a name shorter than
-    // MIN_SITE_NAME_LENGTH (the old tree stays) and when the mirror's count check fails (the
-    // SITE item stays).
-    [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
+    // siteName := name, siteScheme := scheme and the site's change frequency WEEKLY. False for
+    // a name shorter than MIN_SITE_NAME_LENGTH (the old tree stays) and when the mirror's
+    // count check fails (the SITE item stays).
+    [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored,
+                                  SiteScheme scheme = SiteScheme::HTTP);
     // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
     // makes the SITE item of an empty tree (kind must then be SITE, and only then). The
     // record starts all zero with the item's kind and state; a PAGE counts in pageCount.
@@ -167,6 +170,10 @@ class SiteTree {
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
+    // The address a FROM_LINK filing of plan leaves to resolve with the server (the text of a
+    // NO_EXTENSION or DIRECTORY answer: from the host on, without empty segments), known
+    // before anything is filed; empty when it files a page or leaves nothing to resolve.
+    [[nodiscard]] static std::u16string TextToResolve(const FilingPlan& plan);
     // The page a plan names when it is in the tree, found without filing anything; 0 when the
     // plan names no page or a page the tree does not hold.
     [[nodiscard]] std::uint32_t FindPlanned(const FilingPlan& plan) const;
@@ -180,6 +187,11 @@ class SiteTree {
     // visited before asking again. False when every page is visited or the SITE item has
     // no children. The tree may grow between calls.
     [[nodiscard]] bool NextUnvisitedPage(std::uint32_t& page);
+    // The page NextUnvisitedPage would hand out after `after` (a page) once `after` and the
+    // pages before it are visited: the next page of that order whose visited is 0. Changes
+    // nothing, so a crawl can see which pages come next. False when there is none or
+    // `after` is not a page.
+    [[nodiscard]] bool NextUnvisitedPageAfter(std::uint32_t after, std::uint32_t& page) const;
     // The map writer's walk: call ClearVisited first, then this, setting visited of each
     // page received. Hands out every page with inMap 1: the SITE item's own pages, then for
     // each branch depth first its own pages before its sub-branches. Uses visited of the
@@ -211,6 +223,12 @@ class SiteTree {
     // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes
     // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE or is BLOCKED.
     [[nodiscard]] bool ConfirmPage(std::uint32_t index);
+    // Marks a page that answered with a redirect: it becomes REDIRECTED with
+    // IMAGE_PAGE_REDIRECTED and the target to show (ImagesChanged), and leaves the map
+    // (CheckChanged). False when index is not a PAGE.
+    [[nodiscard]] bool MarkRedirect(std::uint32_t index, std::u16string_view target);
+    // The target a REDIRECTED page was marked with; empty for any other item.
+    [[nodiscard]] std::u16string_view RedirectTarget(std::uint32_t index) const;
     // Marks a page that robots.txt keeps the crawl from: it becomes BLOCKED with
     // IMAGE_PAGE_UNREACHED (ImagesChanged), inMap 0 (CheckChanged) and visited 1, so no walk
     // hands it out to be read. False when index is not a PAGE or has been REACHED.
@@ -225,8 +243,9 @@ class SiteTree {
     void Sort();
 
     // --- Addresses of items -----------------------------------------------------------------
-    // "http://" + host + "/" + each name from below the SITE item down to the item; empty for
-    // the SITE item. False for an unknown index or a result beyond MAX_PATH_LENGTH.
+    // The scheme's prefix ("http://" or "https://") + host + "/" + each name from below the
+    // SITE item down to the item; empty for the SITE item. False for an unknown index or a result
+    // beyond MAX_PATH_LENGTH.
     [[nodiscard]] bool BuildUrl(std::uint32_t index, std::u16string& url) const;
     // "/" + each name below the SITE item down to the item: /docs/a.html; empty for SITE.
     [[nodiscard]] bool BuildFtpPath(std::uint32_t index, std::u16string& path) const;
@@ -252,6 +271,9 @@ class SiteTree {
     void NotifyCheck(std::uint32_t index);
     void NotifyImages(std::uint32_t index);
     void FinishMapWalk();
+    // What a plan that files no page leaves to resolve: NO_EXTENSION, DIRECTORY, or
+    // NOTHING_TO_ADD (the site itself).
+    static AddressResult KindToResolve(const FilingPlan& plan);
     void FetchAhead(std::uint32_t index) const;
     // Most non-empty folder segments an accepted path can hold.
     static constexpr std::size_t MAX_FOLDERS = MAX_PATH_LENGTH / 2 + 1;
@@ -302,6 +324,7 @@ class SiteTree {
     NamePool names_;
     PageNotes notes_;
     std::u16string siteName_;
+    SiteScheme siteScheme_ = SiteScheme::HTTP;
     std::uint32_t count_ = 0;
     std::uint32_t root_ = 0;
     std::uint32_t pageCount_ = 0;

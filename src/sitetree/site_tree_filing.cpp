@@ -74,28 +74,37 @@ FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) 
         }))
         return filing;
 
-    if (parts.end == End::SEGMENT) {
-        if (!parts.last.empty()) {
-            AppendWithoutEmptySegments(parts.accepted, filing.text);
-            filing.kind = AddressResult::NO_EXTENSION;
-        } else if (current == root_) {
-            filing.kind = AddressResult::NOTHING_TO_ADD;
-        } else {
-            AppendWithoutEmptySegments(parts.accepted, filing.text);
-            filing.kind = AddressResult::DIRECTORY;
-        }
-        return filing;
-    }
     if (isPage) return FilePage(parts.last, hashes[folders], current, origin);
-    if (origin == AddressOrigin::FROM_SERVER) return filing;
-    if (current == root_) {
-        filing.kind = AddressResult::NOTHING_TO_ADD;
-    } else {
-        AppendWithoutEmptySegments(parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1),
-                                   filing.text);
-        filing.kind = AddressResult::DIRECTORY;
-    }
+    if (parts.end != End::SEGMENT && origin == AddressOrigin::FROM_SERVER) return filing;
+    filing.kind = KindToResolve(plan);
+    if (filing.kind != AddressResult::NOTHING_TO_ADD) filing.text = TextToResolve(plan);
     return filing;
+}
+
+AddressResult SiteTree::KindToResolve(const FilingPlan& plan) {
+    const ReadAddressParts& parts = plan.parts;
+    if (parts.end == ReadAddressParts::End::SEGMENT && !parts.last.empty()) {
+        return AddressResult::NO_EXTENSION;
+    }
+    // A folder below the site, or the site itself, which holds nothing to resolve.
+    const bool belowSite = !ForEachFolder(parts.folders, [](std::u16string_view) { return false; });
+    return belowSite ? AddressResult::DIRECTORY : AddressResult::NOTHING_TO_ADD;
+}
+
+std::u16string SiteTree::TextToResolve(const FilingPlan& plan) {
+    std::u16string text;
+    if (plan.reading != FilingPlan::Reading::READ || plan.isPage ||
+        KindToResolve(plan) == AddressResult::NOTHING_TO_ADD) {
+        return text;
+    }
+    const ReadAddressParts& parts = plan.parts;
+    // A file that is no page stands for its folder.
+    const std::u16string_view accepted =
+        parts.end == ReadAddressParts::End::SEGMENT
+            ? parts.accepted
+            : parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1);
+    AppendWithoutEmptySegments(accepted, text);
+    return text;
 }
 
 const std::uint32_t* SiteTree::PlanHashes(const FilingPlan& plan,

@@ -45,7 +45,8 @@ bool SiteTree::BuildUrl(std::uint32_t index, std::u16string& url) const {
         url.clear();
         return true;
     }
-    return BuildPath(*this, index, u"http://", item(root_).name, MAX_PATH_LENGTH, url);
+    return BuildPath(*this, index, SchemePrefix(siteScheme_), item(root_).name, MAX_PATH_LENGTH,
+                     url);
 }
 
 bool SiteTree::BuildFtpPath(std::uint32_t index, std::u16string& path) const {

@@ -28,6 +28,23 @@ bool SiteTree::NextUnvisitedPage(std::uint32_t& page) {
     return true;
 }
 
+// Past `after`: its next siblings, then those of each item above it, and down into the first
+// that promises a page, as NextUnvisitedPage descends.
+bool SiteTree::NextUnvisitedPageAfter(std::uint32_t after, std::uint32_t& page) const {
+    if (!Contains(after) || !IsPage(after)) return false;
+    for (std::uint32_t x = after; x != root_ && x != 0; x = item(x).parent) {
+        std::uint32_t next = index_.NextSiblingWith(x, index_flag::PENDING_VISIT);
+        if (next == 0) continue;
+        std::uint32_t following = 0;
+        while (item(next).hasChildren) {
+            next = index_.FirstChildWith(next, index_flag::PENDING_VISIT, following);
+        }
+        page = next;
+        return true;
+    }
+    return false;
+}
+
 // An item's visited flag means "its own pages are all handed out". Entering an item whose
 // flag is 0 hands out its first eligible page or sets the flag; then the walk goes on into
 // the first child, before the first page child, that still holds an eligible page.

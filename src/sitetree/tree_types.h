@@ -9,15 +9,26 @@ class SiteTree;
 
 enum class ItemKind : std::uint8_t { SITE = 1, BRANCH = 2, PAGE = 3 };
 
+// The scheme the site is served with; every address of the tree carries it.
+enum class SiteScheme : std::uint8_t { HTTP, HTTPS };
+
+// "http://" or "https://".
+[[nodiscard]] constexpr std::u16string_view SchemePrefix(SiteScheme scheme) {
+    return scheme == SiteScheme::HTTPS ? std::u16string_view(u"https://")
+                                       : std::u16string_view(u"http://");
+}
+
 // How far a page has been reached; sites and branches start at NONE and become REACHED
 // when one of their child pages is confirmed. A BLOCKED page is one the site's robots.txt
-// keeps crawlers from: it is never read.
+// keeps crawlers from: it is never read. A REDIRECTED page answered with a redirect: it is
+// shown with its target and never written to the map.
 enum class PageState : std::uint8_t {
     NONE = 0,
     UNREACHED = 1,
     REACHED = 2,
     LISTED = 3,
-    BLOCKED = 4
+    BLOCKED = 4,
+    REDIRECTED = 5
 };
 
 // Why a page that was read is left out of the map by default (the user may still check it).
@@ -52,7 +63,8 @@ enum class ItemImage : std::uint16_t {
     IMAGE_BRANCH = 1,
     IMAGE_PAGE_REACHED = 2,
     IMAGE_PAGE_UNREACHED = 3,
-    IMAGE_PAGE_LISTED = 4
+    IMAGE_PAGE_LISTED = 4,
+    IMAGE_PAGE_REDIRECTED = 5
 };
 
 // The panel edits that ApplyToBranch spreads over a branch.

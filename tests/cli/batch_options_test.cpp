@@ -41,6 +41,15 @@ TEST(BatchOptions, HttpTakesTheAddressAndDefaults) {
     EXPECT_FALSE(reading.options.writePartial);
     EXPECT_FALSE(reading.options.quiet);
     EXPECT_FALSE(reading.options.json);
+    EXPECT_EQ(reading.options.http, HttpCrawlSettings{});
+}
+
+TEST(BatchOptions, HttpTakesTheCrawlSettings) {
+    const Reading reading = Read({"http", "https://staging.example.com/", "--connections", "16",
+                                  "--pause", "250", "--no-certificate-check"});
+    ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
+    EXPECT_EQ(reading.options.http,
+              (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
 }
 
 TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
@@ -107,6 +116,11 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"http", "a.example", "--max-pages", "0"}, "--max-pages"},
         {{"http", "a.example", "--max-pages", "-3"}, "--max-pages"},
         {{"http", "a.example", "--bogus"}, "--bogus"},
+        {{"http", "a.example", "--connections", "0"}, "--connections"},
+        {{"http", "a.example", "--connections", "17"}, "--connections"},
+        {{"http", "a.example", "--pause", "60001"}, "--pause"},
+        {{"local", folder.Path(), "--domain", "www.example.test", "--connections", "2"},
+         "--connections"},
         // A password is never taken as an argument.
         {{"http", "a.example", "--password", "secret"}, "--password"},
     };

@@ -12,8 +12,8 @@
 #include "expected_files.h"
 #include "gunzip.h"
 #include "scenario_site_images.h"
-#include "served_fixture.h"
 #include "servers/refusing_port.h"
+#include "servers/served_fixture.h"
 #include "servers/temp_dir.h"
 #include "sitemap/xml_validation.h"
 

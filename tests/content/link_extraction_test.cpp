@@ -34,8 +34,8 @@ struct LinkCase {
     Counts counts;
 };
 
-// Reads html as the page http://www.example.test/dir/page.html in COUNT_LINKS mode, with the
-// Internet session closed (directory links are not resolved).
+// Reads html as the page http://www.example.test/dir/page.html in COUNT_LINKS mode, with no
+// directory probe (directory links are not resolved).
 void ExpectLinks(const LinkCase& c) {
     LinkTestSite site;
     ExtractLinks(site.Targets(), site.page, site.pageAddress, c.html, LinkMode::COUNT_LINKS);

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "content/directory_probe.h"
 #include "content/link_scan.h"
 #include "content/link_targets.h"
-#include "content/session_directory_probe.h"
-#include "platform/internet/internet_session.h"
 #include "reporting/progress_figures.h"
 #include "reporting/recording_progress_view.h"
 #include "sitetree/site_tree.h"
@@ -18,8 +17,8 @@
 namespace bw::test {
 
 // A site being crawled, as link extraction sees it: a real tree holding the page being read,
-// the real progress figures with a recording view, the scan state, and a directory probe over
-// an Internet session that starts closed (so probes fail until a test opens it).
+// the real progress figures with a recording view, the scan state, and the directory probe a
+// test hands it (none at first, so directory links are not resolved).
 struct LinkTestSite {
     explicit LinkTestSite(std::u16string_view host = u"www.example.test",
                           std::u16string_view pagePath = u"/dir/page.html") {
@@ -37,7 +36,7 @@ struct LinkTestSite {
         return filing.page;
     }
 
-    LinkTargets Targets() { return {tree, figures, scan, &probe}; }
+    LinkTargets Targets() { return {tree, figures, scan, probe}; }
 
     // The addresses of every page in the tree except the page being read, in tree order.
     std::vector<std::u16string> OtherPages() const {
@@ -58,8 +57,7 @@ struct LinkTestSite {
     ProgressFigures figures;
     SiteTree tree;
     LinkScan scan;
-    InternetSession session;
-    SessionDirectoryProbe probe{session};
+    DirectoryProbe* probe = nullptr;
     std::u16string pageAddress;
     std::uint32_t page = 0;
 };

@@ -4,7 +4,9 @@
 // sitemap.xml are compared with the expected files of tests/e2e/expected/.
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,12 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "program_run.h"
-#include "served_fixture.h"
 #include "servers/refusing_port.h"
+#include "servers/scoped_environment.h"
+#include "servers/served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
+#include "shell/program_resources.h"
 #include "sitemap/xml_validation.h"
 #include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
@@ -45,6 +49,7 @@ struct Outcome {
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
+    (void)SetWindowText(application.sourcePanel.addressEdit.window, u"");
     test::TypeText(application.sourcePanel.addressEdit.window, address);
     ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
         << "the address was refused";
@@ -128,6 +133,67 @@ TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {
     ExpectFile("http_basic", "LOG.txt", LogFile());
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
+}
+
+// Chooses how many fetches run at once in the crawl options, as a user does.
+void ChooseConnections(Application& application, std::u16string_view connections) {
+    SendMessage(application.mainWindow.frame.window, WM_COMMAND,
+                MakeWParam(COMMAND_CRAWL_OPTIONS, 0), 0);
+    ASSERT_TRUE(IsWindow(application.optionsDialog.dialogId));
+    ASSERT_TRUE(SetWindowText(application.optionsDialog.connectionsEdit.window, connections));
+    test::Click(application.optionsDialog.okButton.window);
+}
+
+// The lines of a log with the settings line left out, the crawl times and the map folder
+// masked.
+std::vector<std::string> ComparableLines(const std::string& log, const std::string& mapFolder) {
+    std::vector<std::string> lines;
+    std::istringstream in(test::MaskCrawlTimes(test::MaskFolder(log, mapFolder, "<map>")));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("Crawl settings: ")) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(HttpCrawlEndToEnd, TheOutcomeIsTheSameWithOneAndWithEightConnections) {
+    const test::TempDir configuration;
+    const test::ScopedEnvironment settings("XDG_CONFIG_HOME", configuration.Path());
+    test::ServedFixture site;
+    std::string error;
+    ASSERT_TRUE(site.Start("http_basic", "www.example.test", test::UtcTime(2024, 3, 15, 10, 0, 0),
+                           {{"about.html", test::UtcTime(2023, 12, 24, 23, 59, 59)}}, error))
+        << error;
+    const test::TempDir eightFolder;
+    Outcome eight;
+    int messageBoxes = 0;
+    ASSERT_TRUE(test::RunProgram(
+        startFolder.Path(),
+        [&](Application& application) {
+            ChooseConnections(application, u"1");
+            CrawlAndWriteMap(application, u"www.example.test/index.html", mapFolder.Path(),
+                             "http_crawl_one_connection", outcome);
+            ChooseConnections(application, u"8");
+            CrawlAndWriteMap(application, u"www.example.test/index.html", eightFolder.Path(),
+                             "http_crawl_eight_connections", eight);
+        },
+        messageBoxes));
+    EXPECT_EQ(messageBoxes, 0);
+
+    // The outcome with one connection is the one expected, and eight give the same.
+    ExpectFile("http_basic", "tree.txt", outcome.tree);
+    ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
+    EXPECT_EQ(eight.tree, outcome.tree);
+    EXPECT_EQ(ComparableLines(eight.logPanel, eightFolder.Path()),
+              ComparableLines(outcome.logPanel, mapFolder.Path()));
+    EXPECT_EQ(ReadWholeFile(eightFolder.Path() + "/sitemap.xml"), ReadWholeFile(MapFile()));
+    // LOG.txt holds both crawls, each as the other.
+    const std::string logFile = ReadWholeFile(startFolder.Path() + "/LOG.txt");
+    const std::size_t second = logFile.find("OK Initializating Internet HTTP Session", 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(ComparableLines(logFile.substr(second), eightFolder.Path()),
+              ComparableLines(logFile.substr(0, second), mapFolder.Path()));
+    EXPECT_NE(logFile.find("Crawl settings: 1 connection at once"), std::string::npos);
+    EXPECT_NE(logFile.find("Crawl settings: 8 connections at once"), std::string::npos);
 }
 
 TEST_F(HttpCrawlEndToEnd, HostRefusingConnectionsLeavesAnEmptySiteAndNoMap) {

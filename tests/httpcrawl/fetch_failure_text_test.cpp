@@ -35,7 +35,11 @@ TEST(FetchFailureTextTest, SaysWhyInAFewWords) {
          u"HTTP status 302 " + std::u16string(76, u'x')},
         {FetchOutcome::FAILURE_STATUS, 0, "HTTP/1.1", u"HTTP status missing"},
         {FetchOutcome::FAILURE_STATUS, 0, "", u"No reply: the server closed the connection"},
-        {FetchOutcome::FAILURE_STATUS, 0, "SSH-2.0-OpenSSH\r\n", u"The reply is not HTTP"},
+        // Without a status line the text is why the reply could not be read.
+        {FetchOutcome::FAILURE_STATUS, 0, "Received HTTP/0.9 when not allowed",
+         u"The reply is not HTTP: Received HTTP/0.9 when not allowed"},
+        {FetchOutcome::INSECURE, 0, "SSL certificate problem: self-signed certificate",
+         u"No secure connection: SSL certificate problem: self-signed certificate"},
         {FetchOutcome::STOPPED, 0, {}, u""},
         {FetchOutcome::SUCCESS, 0, {}, u""},
     };

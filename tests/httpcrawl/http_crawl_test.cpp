@@ -1,6 +1,8 @@
 #include "httpcrawl/http_crawl.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -23,6 +25,8 @@ using PageRow = CrawlHarness::PageRow;
 
 constexpr std::u16string_view HOST = u"www.example.test";
 constexpr std::u16string_view SESSION_OK = u"OK Initializating Internet HTTP Session";
+constexpr std::u16string_view SETTINGS =
+    u"Crawl settings: 4 connections at once, no pause between requests, certificates verified";
 constexpr std::u16string_view CONNECT_OK = u"OK Connecting to Internet HTTP URL www.example.test";
 constexpr std::u16string_view GET_OK = u"OK Getting HTTP Page ";
 constexpr std::u16string_view GET_FAILED = u"Failed Getting HTTP Page ";
@@ -80,15 +84,17 @@ class HttpCrawlTest : public ::testing::Test {
     }
 
     bool Crawl(std::u16string_view address) {
-        return CrawlHttpSite({std::u16string(address)}, harness.Environment());
+        return CrawlHttpSite({std::u16string(address), {}}, harness.Environment());
     }
 
-    // The request lines the server received, in order (connection tests send nothing).
-    std::vector<std::string> RequestLines() const {
+    // The request lines the server received (connection tests send nothing): the first
+    // inOrder ones as they came, the rest sorted, since the page loop runs several at once.
+    std::vector<std::string> RequestLines(std::size_t inOrder = SIZE_MAX) const {
         std::vector<std::string> lines;
         for (const std::string& request : server.Requests()) {
             if (!request.empty()) lines.push_back(request.substr(0, request.find("\r\n")));
         }
+        std::sort(lines.begin() + static_cast<long>(std::min(inOrder, lines.size())), lines.end());
         return lines;
     }
 
@@ -108,7 +114,7 @@ class HttpCrawlTest : public ::testing::Test {
     CrawlHarness harness;
 };
 
-TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
+TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
     Serve("/", Page(Links({"a.html", "/dir/b.html"})));
     Serve("/a.html", Page(Links({"dir/b.html", "http://other.test/x.html"}),
                           "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n"));
@@ -117,11 +123,12 @@ TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    // Branches come before pages, so the page in dir/ is the first of the loop.
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/dir/b.html"),
-                                                        Get("/a.html"), Get("/c.html")}));
+    // Branches come before pages, so the page in dir/ is the first of the loop, as the log
+    // shows. "/" is read twice from one request.
+    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/c.html"),
+                                                         Get("/dir/b.html")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/dir/b.html"),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/dir/b.html"),
                        Ok(u"/a.html"), Ok(u"/c.html"), Summary(3, 3, 0, 3)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
                                                    {At(u"/c.html"), PageState::REACHED},
@@ -152,6 +159,33 @@ TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
     EXPECT_FALSE(harness.mirror.misplaced);
 }
 
+TEST_F(HttpCrawlTest, RequestsNameTheProgramAndItsVersion) {
+    Serve("/", Page("<p>root</p>"));
+    EXPECT_TRUE(Crawl(HOST));
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    for (const std::string& request : requests) {
+        if (request.empty()) continue;  // the connection test
+        EXPECT_NE(request.find("\r\nUser-Agent: Brindlewick/" BW_PROGRAM_VERSION "\r\n"),
+                  std::string::npos)
+            << request;
+    }
+}
+
+TEST_F(HttpCrawlTest, ThePauseOfTheSettingsSpacesEveryRequest) {
+    Serve("/", Page(Links({"a.html", "b.html"})));
+    Serve("/a.html", Page("<p>a</p>"));
+    Serve("/b.html", Page("<p>b</p>"));
+    HttpCrawlRequest request{std::u16string(HOST), {}};
+    request.settings.pauseMs = 100;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
+    // The connection, "/" and two pages: three pauses at least.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(RequestLines(1),
+              (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/b.html")}));
+}
+
 TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
     struct Case {
         std::u16string typed;
@@ -161,22 +195,21 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
     const std::u16string typedPage = u"www.example.test/a.html";
     const Case cases[] = {
         {typedPage,
-         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
-         Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
-                  Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
+         {Get("/a.html"), Get("/")},
+         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+                  Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // The prefix is dropped, so the log shows the address without it.
         {u"http://www.example.test/a.html",
-         {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
-         Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
-                  Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
-        // Capitals keep the prefix: the host is still found, but the start path is taken after
-        // as many characters as the host has, and its fetches fail; the crawl goes on from "/".
+         {Get("/a.html"), Get("/")},
+         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+                  Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
+        // The scheme is read without regard to letter case.
         {u"HTTP://www.example.test/a.html",
-         {Get("le.test/a.html"), Get("/"), Get("/"), Get("le.test/a.html"), Get("/a.html")},
-         Entries({SESSION_OK, CONNECT_OK, Failed(u"HTTP://www.example.test/a.html"), Ok(HOST),
-                  Ok(HOST), Failed(u"HTTP://www.example.test/a.html"), Ok(u"/a.html"),
-                  Summary(1, 1, 0, 1)})},
+         {Get("/a.html"), Get("/")},
+         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+                  Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
     };
+    // The start page is read three times and "/" twice, each from one request.
     for (const Case& c : cases) {
         FaultHttpServer fresh;
         std::string error;
@@ -185,7 +218,7 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
         ASSERT_TRUE(fresh.SetReply("/", ReplyScript().Send(Page(Links({"a.html"})))));
         ASSERT_TRUE(fresh.SetReply("/a.html", ReplyScript().Send(Page("<p>a</p>"))));
         CrawlHarness run;
-        EXPECT_TRUE(CrawlHttpSite({c.typed}, run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({c.typed, {}}, run.Environment()));
 
         std::vector<std::string> lines;
         for (const std::string& request : fresh.Requests()) {
@@ -211,10 +244,11 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
         ASSERT_TRUE(fresh.SetReply("/index.html", ReplyScript().Send(Page(Links({"other.html"})))));
         ASSERT_TRUE(fresh.SetReply("/other.html", ReplyScript().Send(Page("<p>o</p>"))));
         CrawlHarness run;
-        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST)}, run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST), {}}, run.Environment()));
 
-        EXPECT_EQ(run.LogText(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
-                                          Ok(u"/other.html"), Summary(2, 2, 0, 2)}));
+        EXPECT_EQ(run.LogText(),
+                  Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
+                           Ok(u"/other.html"), Summary(2, 2, 0, 2)}));
         EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/index.html"), PageState::REACHED},
                                                      {At(u"/other.html"), PageState::REACHED}}));
     }
@@ -226,7 +260,7 @@ TEST_F(HttpCrawlTest, RootLocationOnAnotherHostEndsEarlyWithAnEntry) {
     EXPECT_FALSE(Crawl(HOST));
 
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, CONNECT_OK, Ok(HOST),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST),
                        u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html: "
                        u"The server names it as the site's first page, but it is no page of "
                        u"this site",
@@ -244,8 +278,8 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 
     EXPECT_TRUE(Crawl(u"www.example.test/docs/"));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/docs/"), Get("/"), Get("/"),
-                                                        Get("/docs/start.html")}));
+    EXPECT_EQ(RequestLines(),
+              (std::vector<std::string>{Get("/docs/"), Get("/"), Get("/docs/start.html")}));
     EXPECT_EQ(harness.Pages(),
               (std::vector<PageRow>{{At(u"/docs/start.html"), PageState::REACHED}}));
 }
@@ -253,8 +287,8 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 TEST_F(HttpCrawlTest, RootThatFailsEndsEarlyAfterItsSecondFetch) {
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, CONNECT_OK, Failed(HOST), Failed(HOST),
-                                          NOTHING_FOUND, Summary(0, 0, 0, 0)}));
+    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Failed(HOST),
+                                          Failed(HOST), NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
     EXPECT_EQ(harness.progressView.createCount, 1);
     EXPECT_EQ(harness.progressView.destroyCount, 1);
@@ -269,10 +303,10 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"),
-                                                        Get("/missing.html"), Get("/z.html")}));
+    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/"), Get("/a.html"),
+                                                         Get("/missing.html"), Get("/z.html")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
                        Failed(u"/missing.html"), Ok(u"/z.html"), Summary(3, 2, 1, 2)}));
     const std::uint32_t missing = harness.PageAt(At(u"/missing.html"));
     EXPECT_EQ(harness.tree.page(missing).state(), PageState::UNREACHED);
@@ -368,7 +402,7 @@ TEST_F(HttpCrawlTest, HostRefusingConnectionsEndsNormallyWithAnEmptyTree) {
     EXPECT_TRUE(Crawl(u"www.example.test/a.html"));
 
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK,
+              Entries({SESSION_OK, SETTINGS,
                        u"Failed Connecting to Internet HTTP URL www.example.test: Connection "
                        u"refused",
                        Failed(u"www.example.test/a.html", u"Connection refused"),
@@ -398,7 +432,7 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
         std::vector<std::string>(lines.begin() + static_cast<long>(requestsBefore), lines.end()),
         (std::vector<std::string>{Get("/x.html"), Get("/")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, u"OK Connecting to Internet HTTP URL a.io",
+              Entries({SESSION_OK, SETTINGS, u"OK Connecting to Internet HTTP URL a.io",
                        Failed(u"a.io/x.html"), Ok(u"a.io"),
                        u"Failed Internet HTTP Content Checking a.io: A site's host name needs at "
                        u"least 5 characters",
@@ -411,7 +445,7 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
 
 // A stop asked while a page is awaited ends that fetch at once, unlogged, and the crawl as a
 // normal end: the pages read so far are kept, the awaited one stays unvisited and no further
-// page is asked for.
+// page is asked for. One connection, so that the page after the awaited one waits its turn.
 TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
     Serve("/", Page(Links({"a.html", "b.html", "c.html"})));
     Serve("/a.html", Page("<p>a</p>"));
@@ -421,13 +455,18 @@ TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
         const std::vector<std::string> lines = RequestLines();
         if (!lines.empty() && lines.back() == Get("/b.html")) harness.control.stopRequested = true;
     };
+    HttpCrawlRequest request{std::u16string(HOST), {}};
+    request.settings.connections = 1;
 
-    EXPECT_TRUE(Crawl(HOST));
+    EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
 
-    EXPECT_EQ(RequestLines(),
-              (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"), Get("/b.html")}));
-    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
-                                          Ok(u"/a.html"), STOPPED, Summary(3, 1, 0, 1)}));
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/b.html")}));
+    EXPECT_EQ(
+        harness.LogText(),
+        Entries({SESSION_OK,
+                 u"Crawl settings: 1 connection at once, no pause between requests, "
+                 u"certificates verified",
+                 CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"), STOPPED, Summary(3, 1, 0, 1)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
                                                    {At(u"/b.html"), PageState::UNREACHED},
                                                    {At(u"/c.html"), PageState::UNREACHED}}));
@@ -443,7 +482,8 @@ TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyBeforeAnyRequest) {
     EXPECT_FALSE(Crawl(HOST));
 
     EXPECT_TRUE(RequestLines().empty());
-    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, NOTHING_FOUND, Summary(0, 0, 0, 0)}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK, SETTINGS, NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
 }
 
@@ -460,14 +500,14 @@ TEST_F(HttpCrawlTest, RelativeLinksResolveAgainstThePageTheyAreOn) {
                                                    {At(u"/docs/start.html"), PageState::REACHED},
                                                    {At(u"/docs/sub/deep.html"), PageState::REACHED},
                                                    {At(u"/top.html"), PageState::REACHED}}));
-    // Each page is fetched once in the loop, after the two start pages' two fetches each.
+    // Every address is asked once: the start page, "/", then the pages the loop reads (the
+    // start page among them, from the first answer).
     std::vector<std::string> lines = RequestLines();
-    ASSERT_EQ(lines.size(), 8u);
-    std::sort(lines.begin() + 4, lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{Get("/docs/start.html"), Get("/"), Get("/"),
-                                               Get("/docs/start.html"), Get("/docs/next.html"),
-                                               Get("/docs/start.html"), Get("/docs/sub/deep.html"),
-                                               Get("/top.html")}));
+    ASSERT_EQ(lines.size(), 5u);
+    std::sort(lines.begin() + 2, lines.end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{Get("/docs/start.html"), Get("/"), Get("/docs/next.html"),
+                                        Get("/docs/sub/deep.html"), Get("/top.html")}));
 }
 
 TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
@@ -477,10 +517,10 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a%20b.html"),
-                                                        Get("/caf%C3%A9.html")}));
+    EXPECT_EQ(RequestLines(1),
+              (std::vector<std::string>{Get("/"), Get("/a%20b.html"), Get("/caf%C3%A9.html")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a%20b.html"),
+              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a%20b.html"),
                        Ok(u"/caf%C3%A9.html"), Summary(2, 2, 0, 2)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a b.html"), PageState::REACHED},
                                                    {At(u"/caf\u00e9.html"), PageState::REACHED}}));

@@ -122,7 +122,7 @@ TEST_F(ProcessingLogTest, NothingIsLoggedWithoutAStageOrText) {
 
 TEST_F(ProcessingLogTest, UnlistedStageKeepsTheSelectedText) {
     log->SelectStage(STAGE_FTP_OPEN);
-    for (StageCode code : {StageCode{0x0105}, StageCode{0x0401}, StageCode{0x0300}}) {
+    for (StageCode code : {StageCode{0x0106}, StageCode{0x0401}, StageCode{0x0300}}) {
         log->SelectStage(code);
         EXPECT_EQ(log->StageText(), u"Internet FTP Open");
     }

@@ -4,6 +4,7 @@
 // close request from the window manager asks first. The offscreen platform paints every window
 // at once, so only here can a crawl that keeps the event loop waiting show.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -98,9 +99,16 @@ class ScreenTestBase : public ::testing::Test {
         }));
     }
 
-    bool AwaitingTheLastPage() const {
+    // The crawl has read every slow page and asked for wait.html. (Pages are fetched ahead
+    // of their turn, several at once, so the request alone does not say that the others are
+    // read, nor does the order in which the requests arrived.)
+    bool AwaitingTheLastPage(Application& app) const {
         const std::vector<std::string> requests = server.Requests();
-        return !requests.empty() && requests.back().starts_with("GET /wait.html ");
+        return std::any_of(requests.begin(), requests.end(),
+                           [](const std::string& request) {
+                               return request.starts_with("GET /wait.html ");
+                           }) &&
+               app.siteMapPanel.tree().processedCount() == static_cast<std::uint32_t>(SLOW_PAGES);
     }
 
     // Called while the crawl runs: when the server shows the dialog exactly as it would be
@@ -146,7 +154,7 @@ TEST_P(ScreenCrawlTest, TheDialogIsPaintedWithChangingFiguresAndStopKeepsThePage
             KeepPaintedPicture(app);
             // Stop while the crawl waits for a page that never comes: only a stop that ends
             // the wait ends the crawl before the fetch's own time limit.
-            if (pictures.size() >= 2 && AwaitingTheLastPage()) {
+            if (pictures.size() >= 2 && AwaitingTheLastPage(app)) {
                 SaveScreenPicture(std::string("screen_during_crawl_") +
                                   (GetParam() ? "with" : "without") + "_window_manager");
                 test::Click(app.progressDialog.StopButton());
@@ -189,7 +197,7 @@ TEST_F(ScreenCloseTest, ACloseRequestDuringTheCrawlAsksFirstAndYesStopsAndQuits)
                 questionShown = true;
                 question = box->text().toStdString();
                 box->button(QMessageBox::Yes)->click();
-            } else if (!asked && !pictures.empty() && AwaitingTheLastPage()) {
+            } else if (!asked && !pictures.empty() && AwaitingTheLastPage(app)) {
                 test::AskWindowManagerToClose(WidgetOf(app.mainWindow.frame.window));
                 asked = true;
             }

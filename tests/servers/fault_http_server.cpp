@@ -55,16 +55,24 @@ void FaultHttpServer::Stop() {
 std::string FaultHttpServer::HostAndPort() const { return "127.0.0.1:" + std::to_string(port); }
 
 bool FaultHttpServer::SetReply(std::string_view path, const ReplyScript& script) {
-    routes[std::string(path)] = script.ToJson();
+    return SetReplies(path, {script});
+}
+
+bool FaultHttpServer::SetReplies(std::string_view path, const std::vector<ReplyScript>& scripts) {
+    std::string replies = "[";
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        replies += (i == 0 ? "" : ",") + scripts[i].ToJson();
+    }
+    routes[std::string(path)] = replies + "]";
     return WriteScript();
 }
 
 bool FaultHttpServer::WriteScript() const {
     std::string json = "{\"routes\":[";
     bool first = true;
-    for (const auto& [path, steps] : routes) {
+    for (const auto& [path, replies] : routes) {
         json += (first ? "" : ",");
-        json += "{\"path\":\"" + ToHex(path) + "\",\"steps\":" + steps + "}";
+        json += "{\"path\":\"" + ToHex(path) + "\",\"replies\":" + replies + "}";
         first = false;
     }
     json += "]}";

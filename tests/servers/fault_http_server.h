@@ -41,6 +41,9 @@ class FaultHttpServer {
     // Sets the reply for requests of path (the request target, exactly as sent). Takes effect
     // for the next connection. False when the script cannot be written.
     [[nodiscard]] bool SetReply(std::string_view path, const ReplyScript& script);
+    // The same with a reply per request: the k-th request of path gets scripts[k], and the
+    // last script once they run out (scripts must not be empty).
+    [[nodiscard]] bool SetReplies(std::string_view path, const std::vector<ReplyScript>& scripts);
 
     // The requests received so far, in arrival order, each exactly as received.
     [[nodiscard]] std::vector<std::string> Requests() const;
@@ -51,7 +54,7 @@ class FaultHttpServer {
     TempDir folder;
     ChildProcess process;
     std::uint16_t port = 0;
-    std::map<std::string, std::string> routes;  // path -> steps (JSON)
+    std::map<std::string, std::string> routes;  // path -> replies (JSON)
 };
 
 }  // namespace bw::test

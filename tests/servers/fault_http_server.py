@@ -9,7 +9,10 @@ exact bytes as RECORD_DIR/request-<n>.bin (n counting from 1 in arrival order, w
 reply byte is sent), then plays the steps that SCRIPT_FILE gives for the request path. The script
 is read anew for every connection, so a test may change it while the server runs:
 
-  {"routes": [{"path": HEX, "steps": [STEP, ...]}, ...]}
+  {"routes": [{"path": HEX, "replies": [[STEP, ...], ...]}, ...]}
+
+The k-th request for a path gets the k-th list of steps, and the last list once they run out;
+a route whose replies change starts counting again.
 
 with bytes written as hexadecimal and these steps:
   {"send": HEX}                               send the bytes
@@ -18,7 +21,8 @@ with bytes written as hexadecimal and these steps:
   {"pause_ms": N}                             send nothing for N ms
   {"hold": true}                              send nothing until the client closes
   {"reset": true}                             abort the connection with a TCP reset
-After the last step the connection is closed in order. A path without a route gets a 404 reply.
+After the last step the connection is closed in order (one request per connection). A path
+without a route gets a 404 reply.
 The server ends on SIGTERM or when its standard input reaches its end.
 """
 
@@ -62,12 +66,28 @@ def read_request(conn):
     return data
 
 
-def load_steps(script_file, path):
+class ReplyCounter:
+    """How often each route, as it is written now, has been asked for."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.counts = {}
+
+    def next_index(self, route):
+        key = json.dumps(route, sort_keys=True)
+        with self.lock:
+            index = self.counts.get(key, 0)
+            self.counts[key] = index + 1
+        return index
+
+
+def load_steps(script_file, path, counter):
     with open(script_file, "rb") as source:
         script = json.load(source)
     for route in script.get("routes", []):
         if bytes.fromhex(route["path"]) == path:
-            return route["steps"]
+            replies = route["replies"]
+            return replies[min(counter.next_index(route), len(replies) - 1)]
     return [{"send": NOT_FOUND.hex()}]
 
 
@@ -112,14 +132,14 @@ def close_in_order(conn):
         pass
 
 
-def serve(conn, script_file, recorder):
+def serve(conn, script_file, recorder, counter):
     try:
         conn.settimeout(CLIENT_TIMEOUT_S)
         request = read_request(conn)
         recorder.record(request)
         request_line = request.split(b"\r\n", 1)[0].split(b" ")
         path = request_line[1] if len(request_line) > 1 else b""
-        if play(conn, load_steps(script_file, path)):
+        if play(conn, load_steps(script_file, path, counter)):
             close_in_order(conn)
     except OSError:
         pass
@@ -138,6 +158,7 @@ def main():
     script_file, record_dir = sys.argv[1], sys.argv[2]
     threading.Thread(target=exit_when_parent_goes, daemon=True).start()
     recorder = Recorder(record_dir)
+    counter = ReplyCounter()
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
@@ -145,7 +166,8 @@ def main():
     print("PORT %d" % listener.getsockname()[1], flush=True)
     while True:
         conn, _ = listener.accept()
-        threading.Thread(target=serve, args=(conn, script_file, recorder), daemon=True).start()
+        threading.Thread(target=serve, args=(conn, script_file, recorder, counter),
+                         daemon=True).start()
 
 
 if __name__ == "__main__":

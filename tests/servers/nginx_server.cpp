@@ -19,6 +19,7 @@ namespace bw::test {
 namespace {
 
 constexpr std::uint32_t START_TIMEOUT_MS = 20'000;
+constexpr std::uint64_t LOG_WAIT_MS = 5'000;
 constexpr int PORT_ATTEMPTS = 5;
 
 // A port that was free a moment ago (another process may still take it; Start retries).
@@ -41,7 +42,8 @@ std::uint16_t FreeLoopbackPort() {
 }
 
 std::string Configuration(const std::string& prefix, std::uint16_t port,
-                          const std::string& documentRoot, std::string_view extraServerConfig) {
+                          const std::string& documentRoot, const NginxOptions& options) {
+    const bool tls = !options.certificateFile.empty() && !options.keyFile.empty();
     std::ostringstream config;
     // Workers of a root master would otherwise run as "nobody", who cannot read a private
     // temporary document root.
@@ -54,10 +56,17 @@ std::string Configuration(const std::string& prefix, std::uint16_t port,
            << prefix << "/nginx.pid;\n"
            << "error_log " << prefix << "/error.log warn;\n"
            << "events { worker_connections 1024; }\n"
-              "http {\n"
-              "  access_log off;\n"
-              "  client_body_temp_path "
-           << prefix << "/client_body;\n"
+              "http {\n";
+    if (options.accessLog) {
+        config << "  log_format bw '$connection $connection_requests $status \"$request\"';\n"
+               << "  access_log " << prefix << "/access.log bw;\n";
+    } else {
+        config << "  access_log off;\n";
+    }
+    if (options.gzip) {
+        config << "  gzip on;\n  gzip_min_length 1;\n";
+    }
+    config << "  client_body_temp_path " << prefix << "/client_body;\n"
            << "  proxy_temp_path " << prefix << "/proxy;\n"
            << "  fastcgi_temp_path " << prefix << "/fastcgi;\n"
            << "  uwsgi_temp_path " << prefix << "/uwsgi;\n"
@@ -66,11 +75,15 @@ std::string Configuration(const std::string& prefix, std::uint16_t port,
               "  default_type application/octet-stream;\n"
               "  server {\n"
               "    listen 127.0.0.1:"
-           << port << ";\n"
-           << "    server_name _;\n"
+           << port << (tls ? " ssl http2" : "") << ";\n";
+    if (tls) {
+        config << "    ssl_certificate " << options.certificateFile << ";\n"
+               << "    ssl_certificate_key " << options.keyFile << ";\n";
+    }
+    config << "    server_name _;\n"
               "    root "
            << documentRoot << ";\n"
-           << "    " << extraServerConfig << "\n"
+           << "    " << options.extraServerConfig << "\n"
            << "  }\n"
               "}\n";
     return config.str();
@@ -127,13 +140,20 @@ bool WaitForPidFile(const std::string& folder, const std::string& pidFile, Child
 
 bool NginxServer::Start(const std::string& documentRoot, std::string& error,
                         std::string_view extraServerConfig) {
+    NginxOptions options;
+    options.extraServerConfig = extraServerConfig;
+    return Start(documentRoot, error, options);
+}
+
+bool NginxServer::Start(const std::string& documentRoot, std::string& error,
+                        const NginxOptions& options) {
     if (folder.Path().empty()) {
         error = "cannot create a temporary folder";
         return false;
     }
     for (int attempt = 0; attempt < PORT_ATTEMPTS; ++attempt) {
         const std::uint16_t candidate = FreeLoopbackPort();
-        if (candidate != 0 && StartOnPort(candidate, documentRoot, extraServerConfig, error)) {
+        if (candidate != 0 && StartOnPort(candidate, documentRoot, options, error)) {
             port = candidate;
             return true;
         }
@@ -142,13 +162,12 @@ bool NginxServer::Start(const std::string& documentRoot, std::string& error,
 }
 
 bool NginxServer::StartOnPort(std::uint16_t candidate, const std::string& documentRoot,
-                              std::string_view extraServerConfig, std::string& error) {
+                              const NginxOptions& options, std::string& error) {
     const std::string& prefix = folder.Path();
     const std::string pidFile = prefix + "/nginx.pid";
     std::error_code ignored;
     std::filesystem::remove(pidFile, ignored);
-    if (!folder.WriteFile("nginx.conf",
-                          Configuration(prefix, candidate, documentRoot, extraServerConfig))) {
+    if (!folder.WriteFile("nginx.conf", Configuration(prefix, candidate, documentRoot, options))) {
         error = "cannot write the nginx configuration";
         return false;
     }
@@ -168,6 +187,29 @@ bool NginxServer::StartOnPort(std::uint16_t candidate, const std::string& docume
 void NginxServer::Stop() {
     process.Stop(SIGTERM);
     port = 0;
+}
+
+std::vector<std::string> NginxServer::AccessLog(std::size_t expected) const {
+    const std::string path = folder.Path() + "/access.log";
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch >= 0) inotify_add_watch(watch, folder.Path().c_str(), IN_MODIFY | IN_CREATE);
+    const std::uint64_t start = ClockMilliseconds();
+    std::vector<std::string> lines;
+    for (;;) {
+        lines.clear();
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        const std::uint64_t elapsed = ClockMilliseconds() - start;
+        if (lines.size() >= expected || watch < 0 || elapsed >= LOG_WAIT_MS) break;
+        pollfd entry{watch, POLLIN, 0};
+        if (poll(&entry, 1, static_cast<int>(LOG_WAIT_MS - elapsed)) > 0) {
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+        }
+    }
+    if (watch >= 0) close(watch);
+    return lines;
 }
 
 std::string NginxServer::HostAndPort() const { return "127.0.0.1:" + std::to_string(port); }

@@ -1,30 +1,16 @@
+#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/net/tcp_socket.h"
+#include "servers/delay_relay.h"
 #include "servers/fault_http_server.h"
+#include "servers/loopback_client.h"
 #include "servers/nginx_server.h"
 #include "servers/scripted_ftp_server.h"
 
 namespace bw::test {
 namespace {
-
-// Sends request to 127.0.0.1:port and reads until the server closes.
-std::string Exchange(std::uint16_t port, const std::string& request) {
-    TcpSocket socket;
-    if (socket.Connect("127.0.0.1", port, 5000, 5000) != NetStatus::OK ||
-        socket.SendAll(request, 5000) != NetStatus::OK) {
-        return "<no connection>";
-    }
-    std::string reply;
-    char buffer[4096];
-    std::size_t received = 0;
-    while (socket.Receive(buffer, sizeof buffer, received, 5000) == NetStatus::OK) {
-        reply.append(buffer, received);
-    }
-    return reply;
-}
 
 TEST(FaultHttpServerTest, PlaysTheScriptAndRecordsTheExactRequest) {
     FaultHttpServer server;
@@ -41,6 +27,34 @@ TEST(FaultHttpServerTest, PlaysTheScriptAndRecordsTheExactRequest) {
                                                            "GET /missing HTTP/1.1\r\n\r\n"}));
 }
 
+TEST(FaultHttpServerTest, GivesEachRequestOfAPathItsOwnReplyAndRepeatsTheLast) {
+    FaultHttpServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_TRUE(server.SetReplies("/r", {ReplyScript().Send("one"), ReplyScript().Send("two")}));
+    const std::string request = "GET /r HTTP/1.1\r\n\r\n";
+    EXPECT_EQ(Exchange(server.Port(), request), "one");
+    EXPECT_EQ(Exchange(server.Port(), request), "two");
+    EXPECT_EQ(Exchange(server.Port(), request), "two");
+    // A new script counts from its first reply again.
+    ASSERT_TRUE(server.SetReplies("/r", {ReplyScript().Send("1"), ReplyScript().Send("2")}));
+    EXPECT_EQ(Exchange(server.Port(), request), "1");
+}
+
+TEST(DelayRelayTest, CarriesBothWaysLateAndChargesTheHandshake) {
+    FaultHttpServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_TRUE(server.SetReply("/a", ReplyScript().Send("HTTP/1.1 200 OK\r\n\r\nlate")));
+    DelayRelay relay;
+    ASSERT_TRUE(relay.Start(server.Port(), 30, error)) << error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Exchange(relay.Port(), "GET /a HTTP/1.1\r\n\r\n"), "HTTP/1.1 200 OK\r\n\r\nlate");
+    // The handshake's round trip, then the request's way there and the reply's way back.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4 * 30));
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /a HTTP/1.1\r\n\r\n"}));
+}
+
 TEST(NginxServerTest, ServesTheDocumentRoot) {
     TempDir site;
     ASSERT_TRUE(site.WriteFile("index.html", "<p>hello</p>"));
@@ -55,13 +69,9 @@ TEST(NginxServerTest, ServesTheDocumentRoot) {
 }
 
 // Reads one reply line from the FTP control connection.
-std::string ReadReplyLine(TcpSocket& socket) {
+std::string ReadReplyLine(LoopbackClient& client) {
     std::string line;
-    char c = 0;
-    std::size_t received = 0;
-    while (line.find('\n') == std::string::npos &&
-           socket.Receive(&c, 1, received, 5000) == NetStatus::OK) {
-        line += c;
+    while (line.find('\n') == std::string::npos && client.Receive(line, 1)) {
     }
     return line;
 }
@@ -70,15 +80,15 @@ TEST(ScriptedFtpServerTest, LogsEveryCommandWithThePasswordBlanked) {
     ScriptedFtpServer server;
     std::string error;
     ASSERT_TRUE(server.Start(FtpScript().Account("u", "right").EchoPassword(), error)) << error;
-    TcpSocket socket;
-    ASSERT_EQ(socket.Connect("127.0.0.1", server.Port(), 5000, 5000), NetStatus::OK);
-    EXPECT_TRUE(ReadReplyLine(socket).starts_with("220 "));
-    ASSERT_EQ(socket.SendAll("USER u\r\n", 5000), NetStatus::OK);
-    EXPECT_TRUE(ReadReplyLine(socket).starts_with("331 "));
-    ASSERT_EQ(socket.SendAll("PASS wrong-one\r\n", 5000), NetStatus::OK);
-    EXPECT_EQ(ReadReplyLine(socket), "530 Login incorrect for password wrong-one.\r\n");
-    ASSERT_EQ(socket.SendAll("NOOP\r\n", 5000), NetStatus::OK);
-    EXPECT_TRUE(ReadReplyLine(socket).starts_with("200 "));
+    LoopbackClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    EXPECT_TRUE(ReadReplyLine(client).starts_with("220 "));
+    ASSERT_TRUE(client.Send("USER u\r\n"));
+    EXPECT_TRUE(ReadReplyLine(client).starts_with("331 "));
+    ASSERT_TRUE(client.Send("PASS wrong-one\r\n"));
+    EXPECT_EQ(ReadReplyLine(client), "530 Login incorrect for password wrong-one.\r\n");
+    ASSERT_TRUE(client.Send("NOOP\r\n"));
+    EXPECT_TRUE(ReadReplyLine(client).starts_with("200 "));
 
     EXPECT_EQ(server.Commands(), (std::vector<std::string>{"USER u", "PASS ****", "NOOP"}));
 }

@@ -3,6 +3,7 @@
 // another crawl, and Stop ends the crawl keeping what it found; a close request asks first and
 // quits only once the crawl has stopped.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,13 +53,18 @@ class CrawlSessionTest : public test::ApplicationTest {
         SetWindowText(application->sourcePanel.addressEdit.window, u"www.example.test");
     }
 
-    // Runs whenever the crawl waits for b.html, once, from within the crawl.
+    // Runs whenever the crawl waits for b.html, once, from within the crawl: b.html has been
+    // asked for and a.html read (pages are fetched ahead, several at once, so the requests
+    // alone do not say which page the crawl is at).
     void WhileBIsAwaited(std::function<void()> action) {
         whileAwaited = std::move(action);
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [this] {
             const std::vector<std::string> requests = server.Requests();
-            if (requests.empty() || !requests.back().starts_with("GET /b.html ")) return;
+            const bool bAsked = std::any_of(
+                requests.begin(), requests.end(),
+                [](const std::string& request) { return request.starts_with("GET /b.html "); });
+            if (!bAsked || application->siteMapPanel.tree().processedCount() == 0) return;
             watch.stop();
             whileAwaited();
         });

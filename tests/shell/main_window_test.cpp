@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, ExitFromTheMenuAndTheCloseBoxEndTheLoopWithZero) {
                       WidgetOf(application->mainWindow.frame.window)->findChild<QMenuBar*>();
                   ASSERT_NE(bar, nullptr);
                   QList<QAction*> menus = bar->actions();
-                  ASSERT_EQ(menus.size(), 2);
+                  ASSERT_EQ(menus.size(), 3);
                   EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
                   QAction* exit = menus[0]->menu()->actions().front();
                   EXPECT_EQ(exit->text(), QStringLiteral("E&xit"));

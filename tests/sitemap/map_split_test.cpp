@@ -123,6 +123,19 @@ TEST_F(MapSplitTest, PartsStayWithinTheByteLimitInOrder) {
     }
 }
 
+// A site served over HTTPS has every address of the map and the index with its scheme.
+TEST_F(MapSplitTest, AddressesCarryTheSchemeOfTheSite) {
+    test::TreeBuilder build(tree, u"www.example.test", SiteScheme::HTTPS);
+    for (int number = 1; number <= 3; ++number) build.Page(build.Site(), PageName(number));
+    context.limits.maxUrls = 2;
+    ASSERT_TRUE(GenerateSiteMap(context));
+    std::string all = Bytes("sitemap.xml");
+    for (const char* part : {"sitemap-1.xml", "sitemap-2.xml"}) all += Bytes(part);
+    EXPECT_EQ(CountOccurrences(all, "<loc>https://www.example.test/"), 6u);  // 4 pages, 2 parts
+    EXPECT_EQ(CountOccurrences(all, "<loc>http:"), 0u);
+    EXPECT_NE(all.find("<loc>https://www.example.test/sitemap-2.xml</loc>"), std::string::npos);
+}
+
 // Every part is complete before any file is renamed, and the index goes last.
 TEST_F(MapSplitTest, FailedIndexLeavesTheOldFiles) {
     AddPages(300);

@@ -272,5 +272,18 @@ TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     EXPECT_EQ(counter.back(), (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
 }
 
+TEST_F(SiteMapWriterTest, ARedirectIsLeftOutEvenWhenTickedForTheMap) {
+    test::TreeBuilder build(tree);
+    const std::uint32_t old = build.Page(build.Site(), u"old.html");
+    build.Page(build.Site(), u"new.html");
+    ASSERT_TRUE(tree.MarkRedirect(old, u"/new.html"));
+    ASSERT_TRUE(tree.ApplyToBranch(tree.root(), EditKind::CHECK, 1));
+    ASSERT_EQ(tree.item(old).inMap, 1);
+    ASSERT_TRUE(GenerateSiteMap(context));
+    const std::string map = MapBytes();
+    EXPECT_EQ(test::CountOccurrences(map, "<url>"), 2u);
+    EXPECT_EQ(map.find("old.html"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bw

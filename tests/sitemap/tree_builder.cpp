@@ -4,8 +4,9 @@
 
 namespace bw::test {
 
-TreeBuilder::TreeBuilder(SiteTree& tree, std::u16string_view siteName) : tree(tree) {
-    if (!tree.CreateSite(siteName, false)) {
+TreeBuilder::TreeBuilder(SiteTree& tree, std::u16string_view siteName, SiteScheme scheme)
+    : tree(tree) {
+    if (!tree.CreateSite(siteName, false, scheme)) {
         throw std::runtime_error("CreateSite failed");
     }
 }

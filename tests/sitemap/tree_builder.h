@@ -11,7 +11,8 @@ namespace bw::test {
 // Fills a SiteTree the way a listing crawl does: children appended in the order given.
 class TreeBuilder {
   public:
-    explicit TreeBuilder(SiteTree& tree, std::u16string_view siteName = u"www.example.test");
+    explicit TreeBuilder(SiteTree& tree, std::u16string_view siteName = u"www.example.test",
+                         SiteScheme scheme = SiteScheme::HTTP);
 
     std::uint32_t Site() const { return tree.root(); }
     // A branch under parent, in the map.

@@ -172,6 +172,29 @@ TEST_F(AddressFiling, RefusedAddressesFileNothingButServerFilesKeepTheirDirector
 // A batch planned before any of it is filed (as link extraction files a page's links) ends
 // exactly as filing each address in turn: earlier addresses of the batch add the folders and
 // pages that later ones find, and addresses deeper than a plan keeps hashes for still file.
+// What a link leaves to ask the server is known from its plan, before anything is filed.
+TEST_F(AddressFiling, ThePlanTellsTheAddressToResolveBeforeFiling) {
+    struct Case {
+        std::u16string_view address;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {u"http://www.example.test/docs//guide/", u"www.example.test/docs/guide/"},
+        {u"http://WWW.example.test/readme", u"WWW.example.test/readme"},
+        {u"http://www.example.test/img/logo.png", u"www.example.test/img/"},
+        {u"http://www.example.test/logo.png", u""},
+        {u"http://www.example.test/a/b.html", u""},
+        {u"http://www.example.test/", u""},
+        {u"http://elsewhere.test/docs/", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address.begin(), c.address.end()));
+        const FilingPlan plan = tree.PlanFiling(c.address);
+        EXPECT_EQ(SiteTree::TextToResolve(plan), c.text);
+        EXPECT_EQ(tree.AddPlanned(plan, AddressOrigin::FROM_LINK).text, c.text);
+    }
+}
+
 TEST(AddressFilingPlans, PlannedBatchFilesAsEachAddressInTurn) {
     const std::vector<std::u16string> batch = {
         u"http://www.example.test/a/b/new.html",

@@ -248,6 +248,25 @@ TEST(OracleComparison, SortMatchesTheLiteralPlacement) {
     }
 }
 
+// The pages that come after `page` in the crawl's order, as the tree sees them ahead, are
+// those the literal walk hands out once `page` and each page before are visited.
+// plain is the snapshot of tree, which the check uses up.
+void ExpectTheSamePagesAhead(const SiteTree& tree, PlainTree& plain, std::uint32_t page) {
+    constexpr int AHEAD = 6;
+    plain[page].visited = 1;
+    std::uint32_t ahead = page;
+    for (int k = 0; k < AHEAD; ++k) {
+        std::uint32_t expected = 0;
+        const bool more = LiteralNextUnvisitedPage(plain, expected);
+        std::uint32_t next = 0;
+        ASSERT_EQ(tree.NextUnvisitedPageAfter(ahead, next), more) << "ahead " << k;
+        if (!more) return;
+        ASSERT_EQ(next, expected) << "ahead " << k;
+        plain[expected].visited = 1;
+        ahead = next;
+    }
+}
+
 TEST(OracleComparison, CrawlWalkMatchesWhileTheTreeGrows) {
     for (const Scenario& s : SCENARIOS) {
         for (const Build build : {Build::FILED, Build::SORTED_LISTING, Build::UNSORTED_LISTING}) {
@@ -260,10 +279,12 @@ TEST(OracleComparison, CrawlWalkMatchesWhileTheTreeGrows) {
                 ASSERT_NO_FATAL_FAILURE(BuildRandom(rng, s, build, tree));
                 for (int step = 0;; ++step) {
                     std::uint32_t page = 0, expectedPage = 0;
-                    const bool expected = LiteralNextUnvisitedPage(Snapshot(tree), expectedPage);
+                    PlainTree plain = Snapshot(tree);
+                    const bool expected = LiteralNextUnvisitedPage(plain, expectedPage);
                     ASSERT_EQ(tree.NextUnvisitedPage(page), expected) << "step " << step;
                     if (!expected) break;
                     ASSERT_EQ(page, expectedPage) << "step " << step;
+                    ASSERT_NO_FATAL_FAILURE(ExpectTheSamePagesAhead(tree, plain, page));
                     // Links found on the page are filed at once, anywhere in the tree.
                     const int links =
                         step < 2 * s.size ? std::uniform_int_distribution<int>(0, 2)(rng) : 0;

@@ -425,6 +425,20 @@ TEST(SiteTreePaths, BuildsAddressesFromTheNamesOnThePath) {
     EXPECT_FALSE(t.tree.BuildUrl(99, url));
 }
 
+TEST(SiteTreePaths, AddressesCarryTheSiteSchemeUntilTheTreeIsReset) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", false, SiteScheme::HTTPS));
+    const FilingResult filing =
+        tree.AddAddress(u"http://www.example.test/a/b.html", AddressOrigin::FROM_LINK);
+    ASSERT_EQ(filing.kind, AddressResult::NEW_PAGE);
+    std::u16string url;
+    ASSERT_TRUE(tree.BuildUrl(filing.page, url));
+    EXPECT_EQ(url, u"https://www.example.test/a/b.html");
+    EXPECT_EQ(tree.siteScheme(), SiteScheme::HTTPS);
+    EXPECT_TRUE(tree.Reset());
+    EXPECT_EQ(tree.siteScheme(), SiteScheme::HTTP);
+}
+
 TEST(SiteTreePaths, RefusesResultsBeyondTheirLimits) {
     SiteTree tree;
     ASSERT_TRUE(tree.CreateSite(HOST, false));

@@ -14,8 +14,6 @@ std::u16string_view InternetErrorText(InternetError error) {
             return u"The Internet session is not open.";
         case InternetError::INVALID_URL:
             return u"The address is invalid.";
-        case InternetError::UNSUPPORTED_SCHEME:
-            return u"The address does not begin with http://.";
         case InternetError::NAME_NOT_RESOLVED:
             return u"The server name could not be resolved.";
         case InternetError::CANNOT_CONNECT:
@@ -24,14 +22,6 @@ std::u16string_view InternetErrorText(InternetError error) {
             return u"The operation timed out.";
         case InternetError::CONNECTION_FAILED:
             return u"The connection with the server failed or its reply was invalid.";
-        case InternetError::TOO_MANY_REDIRECTS:
-            return u"The server redirected too many times.";
-        case InternetError::REDIRECT_REFUSED:
-            return u"The server redirected to an address that is not http://.";
-        case InternetError::HEADER_NOT_FOUND:
-            return u"The reply has no such header.";
-        case InternetError::INSUFFICIENT_BUFFER:
-            return u"The result is too long.";
         case InternetError::LOGIN_REFUSED:
             return u"The server refused the user name or password.";
         case InternetError::SERVER_REFUSED:
@@ -41,8 +31,6 @@ std::u16string_view InternetErrorText(InternetError error) {
         case InternetError::FILE_TOO_LARGE:
             static_assert(MAX_FTP_FILE_BYTES == 64 * 1024 * 1024, "the text names the cap");
             return u"The file is larger than 64 MiB, the most that is read.";
-        case InternetError::STOPPED:
-            return u"The request was stopped.";
     }
     return u"Unknown Internet error.";
 }

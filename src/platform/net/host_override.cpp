@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace bw {
 namespace {
@@ -16,9 +17,10 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
+// Keyed by the lower-case name and the requested port (0: every port).
 struct OverrideTable {
     std::mutex mutex;
-    std::map<std::string, std::uint16_t, std::less<>> ports;
+    std::map<std::pair<std::string, std::uint16_t>, std::uint16_t> ports;
 };
 
 OverrideTable& Table() {
@@ -29,22 +31,28 @@ OverrideTable& Table() {
 }  // namespace
 
 void SetHostOverride(std::string_view hostName, std::uint16_t port) {
-    OverrideTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    table.ports[LowerAscii(hostName)] = port;
+    SetHostOverride(hostName, 0, port);
 }
 
-void RemoveHostOverride(std::string_view hostName) {
+void SetHostOverride(std::string_view hostName, std::uint16_t requestedPort, std::uint16_t port) {
     OverrideTable& table = Table();
     std::lock_guard lock(table.mutex);
-    table.ports.erase(LowerAscii(hostName));
+    table.ports[{LowerAscii(hostName), requestedPort}] = port;
 }
 
-bool LookupHostOverride(std::string_view hostName, std::string& outAddress,
-                        std::uint16_t& outPort) {
+void RemoveHostOverride(std::string_view hostName, std::uint16_t requestedPort) {
     OverrideTable& table = Table();
     std::lock_guard lock(table.mutex);
-    const auto found = table.ports.find(LowerAscii(hostName));
+    table.ports.erase({LowerAscii(hostName), requestedPort});
+}
+
+bool LookupHostOverride(std::string_view hostName, std::uint16_t requestedPort,
+                        std::string& outAddress, std::uint16_t& outPort) {
+    OverrideTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    const std::string name = LowerAscii(hostName);
+    auto found = table.ports.find({name, requestedPort});
+    if (found == table.ports.end()) found = table.ports.find({name, 0});
     if (found == table.ports.end()) {
         return false;
     }
@@ -54,10 +62,14 @@ bool LookupHostOverride(std::string_view hostName, std::string& outAddress,
 }
 
 ScopedHostOverride::ScopedHostOverride(std::string_view hostName, std::uint16_t port)
-    : hostName(hostName) {
-    SetHostOverride(hostName, port);
+    : ScopedHostOverride(hostName, 0, port) {}
+
+ScopedHostOverride::ScopedHostOverride(std::string_view hostName, std::uint16_t requestedPort,
+                                       std::uint16_t port)
+    : hostName(hostName), requestedPort(requestedPort) {
+    SetHostOverride(hostName, requestedPort, port);
 }
 
-ScopedHostOverride::~ScopedHostOverride() { RemoveHostOverride(hostName); }
+ScopedHostOverride::~ScopedHostOverride() { RemoveHostOverride(hostName, requestedPort); }
 
 }  // namespace bw

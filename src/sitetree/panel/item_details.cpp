@@ -38,6 +38,7 @@ std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source) 
     if (source == SourceKind::HTTP) {
         if (state == PageState::UNREACHED) return u"INACCESSIBLE";
         if (state == PageState::REACHED) return u"ACCESSIBLE";
+        if (state == PageState::REDIRECTED) return u"REDIRECTED";
         return {};
     }
     if (state == PageState::LISTED) return u"UNLINKED";

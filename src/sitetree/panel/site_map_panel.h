@@ -77,7 +77,7 @@ class SiteMapPanel final : public SiteMapDisplay {
     // which must outlive the panel) and creates the tree's image list. No window is
     // created. False when the image list cannot be created.
     [[nodiscard]] bool Layout(InstanceHandle instance, FontHandle font, const char16_t* title);
-    // Adds the five tree icons to the image list (after a successful Layout).
+    // Adds the six tree icons to the image list (after a successful Layout).
     [[nodiscard]] bool AddTreeIcons(InstanceHandle instance) { return view_.AddIcons(instance); }
     // Registers the window class (an existing one is kept), creates the panel as a child of
     // `parent` and its controls in order, and attaches the view to the tree as its mirror.

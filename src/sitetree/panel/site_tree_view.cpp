@@ -46,15 +46,21 @@ void SiteTreeView::Attach(WindowHandle control) {
     }
 }
 
+const char16_t* SiteTreeView::NodeText(const TreeItem& item) {
+    nameBuffer_.assign(item.name);
+    const std::u16string_view target = tree_.RedirectTarget(item.index);
+    if (!target.empty()) nameBuffer_.append(u" \u2192 ").append(target);
+    return nameBuffer_.c_str();
+}
+
 void SiteTreeView::InsertNode(std::uint32_t index, std::uintptr_t parentNode,
                               std::uintptr_t afterNode, bool withCheckBox) {
     const TreeItem& item = tree_.item(index);
-    nameBuffer_.assign(item.name);
     TreeViewInsert insert;
     insert.parent = parentNode;
     insert.insertAfter = afterNode;
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-    insert.item.text = nameBuffer_.c_str();
+    insert.item.text = NodeText(item);
     insert.item.image = static_cast<int>(item.image);
     insert.item.selectedImage = static_cast<int>(item.selectedImage);
     insert.item.param = static_cast<LParam>(index);
@@ -94,10 +100,11 @@ bool SiteTreeView::NodeInserted(SiteTree& tree, std::uint32_t index) {
 void SiteTreeView::ImagesChanged(const SiteTree& tree, std::uint32_t index) {
     const TreeItem& item = tree.item(index);
     TreeViewItem change;
-    change.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    change.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_TEXT;
     change.node = item.node;
     change.image = static_cast<int>(item.image);
     change.selectedImage = static_cast<int>(item.image);
+    change.text = NodeText(item);
     SendMessage(control_, TVM_SETITEMW, 0, reinterpret_cast<LParam>(&change));
 }
 

@@ -23,6 +23,7 @@ TEST(ItemDetailsTest, StateTextsDependOnTheSourceAndOnlyPagesHaveOne) {
     const Case cases[] = {
         {ItemKind::PAGE, PageState::UNREACHED, SourceKind::HTTP, u"INACCESSIBLE"},
         {ItemKind::PAGE, PageState::REACHED, SourceKind::HTTP, u"ACCESSIBLE"},
+        {ItemKind::PAGE, PageState::REDIRECTED, SourceKind::HTTP, u"REDIRECTED"},
         {ItemKind::PAGE, PageState::LISTED, SourceKind::HTTP, u""},
         {ItemKind::PAGE, PageState::NONE, SourceKind::HTTP, u""},
         {ItemKind::PAGE, PageState::LISTED, SourceKind::LOCAL, u"UNLINKED"},

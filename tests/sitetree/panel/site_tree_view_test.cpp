@@ -27,13 +27,21 @@ class SiteTreeViewTest : public PanelFixture {
         return children;
     }
 
+    // The text a node of the item shows: its name, and a redirect's target after an arrow.
+    std::u16string ShownText(std::uint32_t index) {
+        std::u16string text(tree().item(index).name);
+        const std::u16string_view target = tree().RedirectTarget(index);
+        if (!target.empty()) text += u" \u2192 " + std::u16string(target);
+        return text;
+    }
+
     // Compares the control's nodes below `node` with the model's items below `index`:
     // same order, same parameter, text and picture, and every item with children
     // expanded unless it lies at level 100 or deeper. Answers the nodes compared.
     std::uint32_t ExpectShownAsModel(TreeNodeHandle node, std::uint32_t index, int level) {
         EXPECT_EQ(NodeParam(Control(), node), static_cast<LParam>(index));
         EXPECT_EQ(tree().item(index).node, node);
-        EXPECT_EQ(NodeText(Control(), node), tree().item(index).name);
+        EXPECT_EQ(NodeText(Control(), node), ShownText(index));
         EXPECT_EQ(NodeImage(Control(), node), static_cast<int>(tree().item(index).image));
         std::vector<TreeNodeHandle> nodes = ChildNodes(Control(), node);
         std::vector<std::uint32_t> items = ModelChildren(index);
@@ -103,6 +111,17 @@ TEST_F(SiteTreeViewTest, CheckBoxesAndPicturesFollowTheModel) {
         EXPECT_EQ(NodeCheckImage(Control(), NodeOf(index)), 1u) << index;
     }
     EXPECT_EQ(NodeCheckImage(Control(), NodeOf(home)), 2u);
+}
+
+TEST_F(SiteTreeViewTest, ARedirectShowsItsTargetAndLeavesTheMap) {
+    ASSERT_TRUE(tree().MarkRedirect(home, u"/new.html"));
+    EXPECT_EQ(NodeText(Control(), NodeOf(home)), u"index.html \u2192 /new.html");
+    EXPECT_EQ(NodeImage(Control(), NodeOf(home)),
+              static_cast<int>(ItemImage::IMAGE_PAGE_REDIRECTED));
+    EXPECT_EQ(NodeCheckImage(Control(), NodeOf(home)), 1u);
+    ASSERT_TRUE(panel->Rebuild());
+    ExpectWholeTreeShown();
+    EXPECT_FALSE(tree().MarkRedirect(docs, u"/x.html"));  // a branch is no page
 }
 
 TEST_F(SiteTreeViewTest, RebuildShowsASortedListingInModelOrderWithEveryParentExpanded) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "content/directory_probe.h"
+#include "httpcrawl/site_address.h"
+
+namespace bw {
+
+class SiteRequests;
+
+// The directory probe of the HTTP crawl: the address asked with the site's scheme, through
+// the crawl's requests (so each address is asked once, and a probe asked again is answered
+// from memory), following redirects on the site (at most MAX_REDIRECTS in a row); the reply
+// that ends them answers with its "Content-Location:", whatever its status. Bodies are not
+// kept, except those of page addresses, which a page of the crawl may still take.
+class PoolDirectoryProbe final : public DirectoryProbe {
+  public:
+    // Room for the "Content-Location:" a server answers, in UTF-16 units with a terminator.
+    static constexpr std::size_t LOCATION_CAPACITY = 1050;
+
+    // requests and site must outlive the probe; the site may change between questions.
+    PoolDirectoryProbe(SiteRequests& requests, const SiteAddress& site)
+        : requests(requests), site(site) {}
+
+    [[nodiscard]] bool Ask(std::u16string_view address, std::u16string& answeredUrl,
+                           std::u16string& location) override;
+    // Starts asking address in the background unless it was asked before.
+    bool Expect(std::u16string_view address) override;
+
+    // Questions started so far (by Ask or Expect), each address once.
+    [[nodiscard]] std::uint64_t QuestionsStarted() const { return questionsStarted; }
+
+  private:
+    // What Ask answered for an address, kept so that a link met again costs one lookup.
+    struct Answer {
+        bool answered = false;
+        std::u16string answeredUrl;
+        std::u16string location;
+    };
+
+    [[nodiscard]] Answer AskServer(std::u16string_view address);
+
+    SiteRequests& requests;
+    const SiteAddress& site;
+    std::uint64_t questionsStarted = 0;
+    std::unordered_map<std::u16string, Answer> answers;
+    std::unordered_set<std::u16string> expected;
+};
+
+}  // namespace bw
