@@ -5,6 +5,7 @@
 
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
+#include "content/listed_page.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
 #include "localcrawl/local_site_folder.h"
@@ -47,9 +48,8 @@ class LocalCrawl {
 
         std::uint32_t page = 0;
         PageReadingBuffers buffers;
-        const LinkTargets links{env.tree, env.progress, scan, nullptr, &listedLinkAllowance};
         while (env.tree.NextUnvisitedPage(page)) {
-            ReadLocalPage(env, links, site, page, buffers, systemErrorText);
+            ReadLocalPage(env, Links(), site, page, buffers, systemErrorText);
         }
 
         env.progress.EnableOk();
@@ -80,16 +80,12 @@ class LocalCrawl {
 
     // Opens the progress display for the listed pages; false when it cannot be shown.
     bool ShowProgress() {
-        if (!env.progress.Show()) return false;
-        const std::uint32_t pageCount = env.tree.pageCount();
-        // The inner links row starts at 1 on the page and pageCount for the site.
-        env.progress.SetInnerSiteCount(pageCount - 1);
-        env.progress.CountInnerLink(1);
-        listedLinkAllowance = pageCount;
-        env.progress.SetSiteTotal(pageCount);
-        env.sourcePanel.ShowPageCounter(0, pageCount);
+        if (!ShowListedPagesProgress(Links())) return false;
+        env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
         return true;
     }
+
+    LinkTargets Links() { return {env.tree, env.progress, scan, nullptr, &listedLinkAllowance}; }
 
     const LocalCrawlRequest& request;
     const CrawlEnvironment& env;

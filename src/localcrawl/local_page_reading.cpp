@@ -3,8 +3,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "content/link_extraction.h"
-#include "content/page_decoding.h"
+#include "content/listed_page.h"
 #include "crawl/crawl_environment.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/file_access.h"
@@ -16,8 +15,6 @@
 
 namespace bw {
 namespace {
-
-constexpr float DEFAULT_PRIORITY = 0.5f;
 
 void StoreDate(PageInfo& info, std::uint64_t fileTime) {
     const UtcDate date = UtcDateOfFileTime(fileTime);
@@ -68,17 +65,10 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSi
         StoreDate(info, info.fileTime);
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));
-        std::u16string& text = buffers.text;
-        if (DecodePageText(bytes, {}, text)) {
-            (void)ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
-            info.changeFrequency = ChangeFrequency::WEEKLY;
-            info.priority = DEFAULT_PRIORITY;
-            (void)env.tree.ConfirmPage(page);
-        }
+        AnalysePageFile(links, page, address, bytes, buffers.text);
         file.Close();
     }
-    env.progress.SetSitePosition(env.tree.CountProcessedPage());
-    (void)env.tree.SetVisited(page, true);
+    FinishListedPage(links, page);
 }
 
 }  // namespace bw
