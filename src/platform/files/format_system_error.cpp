@@ -1,7 +1,5 @@
 #include "platform/files/format_system_error.h"
 
-#include <cstdint>
-
 #include "platform/codepage/utf8.h"
 #include "platform/files/file_operations.h"
 
@@ -25,10 +23,13 @@ std::u16string HexDigits(std::uint32_t value) {
 void FormatSystemError(int code, std::u16string& destination) {
     std::u16string message;
     AppendUtf8AsUtf16(SystemErrorText(code), message);
-    if (message.size() > MAX_SYSTEM_MESSAGE_LENGTH) message.resize(MAX_SYSTEM_MESSAGE_LENGTH);
-    destination = HexDigits(static_cast<std::uint32_t>(code));
+    FormatErrorText(static_cast<std::uint32_t>(code), message, destination);
+}
+
+void FormatErrorText(std::uint32_t code, std::u16string_view message, std::u16string& destination) {
+    destination = HexDigits(code);
     destination += u' ';
-    destination += message;
+    destination += message.substr(0, MAX_SYSTEM_MESSAGE_LENGTH);
 }
 
 }  // namespace bw

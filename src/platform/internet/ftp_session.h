@@ -48,7 +48,8 @@ class FtpSession {
   public:
     FtpSession() = default;
     explicit FtpSession(const InternetLimits& limits) : limits(limits) {}
-    ~FtpSession() = default;
+    // Overwrites its copy of the password before the memory goes.
+    ~FtpSession();
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
@@ -124,7 +125,7 @@ class FtpSession {
     InternetLimits limits;
     std::string serverUrl;  // "ftp://host[:port]"; empty until SetLogin succeeds
     std::string user;
-    std::string password;
+    std::string password;  // wiped when replaced and when the session goes
     FtpMode mode = FtpMode::PASSIVE;
     bool loggedIn = false;
     FtpListingCommand listingCommand = FtpListingCommand::MLSD;
