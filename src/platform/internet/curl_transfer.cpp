@@ -47,10 +47,13 @@ bool HostAndPortOf(const std::string& url, std::string& host, std::string& port)
 CurlTransfer::CurlTransfer() {
     InitialiseCurlOnce();
     handle = curl_easy_init();
+    multi = curl_multi_init();
 }
 
 CurlTransfer::~CurlTransfer() {
     if (handle != nullptr) curl_easy_cleanup(handle);
+    // Closes the connections kept open (an FTP connection says QUIT).
+    if (multi != nullptr) curl_multi_cleanup(multi);
     curl_slist_free_all(connectTo);
 }
 
@@ -99,7 +102,24 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
     return true;
 }
 
-CURLcode CurlTransfer::Perform() { return curl_easy_perform(handle); }
+CURLcode CurlTransfer::Perform() {
+    if (curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
+    int running = 1;
+    CURLMcode status = curl_multi_perform(multi, &running);
+    while (status == CURLM_OK && running > 0) {
+        status = curl_multi_poll(multi, nullptr, 0, MAX_WAIT_MS, nullptr);
+        if (status == CURLM_OK) status = curl_multi_perform(multi, &running);
+    }
+    CURLcode result = status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
+            result = message->data.result;
+        }
+    }
+    curl_multi_remove_handle(multi, handle);
+    return result;
+}
 
 InternetError InternetErrorOfCurl(CURLcode code) {
     // Schemes are checked before any transfer starts, so CURLE_UNSUPPORTED_PROTOCOL

@@ -12,9 +12,9 @@ namespace bw {
 
 // One libcurl easy handle with the settings every request of the Internet
 // session shares: the time limits, the allowed protocols, the host seam and an
-// error text. The handle keeps its connections open between transfers, so a
-// later transfer to the same server reuses them. RAII; use from one thread at a
-// time.
+// error text, and the multi handle that runs its transfers and keeps their
+// connections open between them, so a later transfer to the same server reuses
+// them. RAII; use from one thread at a time.
 class CurlTransfer {
   public:
     CurlTransfer();
@@ -23,7 +23,7 @@ class CurlTransfer {
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // False when libcurl could not make a handle.
-    [[nodiscard]] bool IsValid() const { return handle != nullptr; }
+    [[nodiscard]] bool IsValid() const { return handle != nullptr && multi != nullptr; }
     CURL* Handle() const { return handle; }
 
     // Points the transfer at url (UTF-8) for protocols (libcurl's list, "http"),
@@ -35,14 +35,21 @@ class CurlTransfer {
                                const InternetLimits& limits, long timeoutMilliseconds,
                                InternetError& error);
 
-    // Runs the transfer. CURLE_OK or libcurl's failure code.
+    // Runs the transfer, waking at least every MAX_WAIT_MS. CURLE_OK or libcurl's failure
+    // code.
     CURLcode Perform();
+
+    // libcurl can be left with a step to take and neither a socket nor a timer to wake it
+    // (libcurl 7.88 after an FTP server's passive reply that came at once); curl_easy_perform
+    // then waits a whole second. Perform looks again after this many milliseconds instead.
+    static constexpr int MAX_WAIT_MS = 5;
 
     // libcurl's description of the last failure, or empty.
     std::string_view ErrorDetail() const { return errorBuffer; }
 
   private:
     CURL* handle;
+    CURLM* multi;
     curl_slist* connectTo = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
