@@ -94,6 +94,7 @@ SourcePanelActions Application::PanelActions() {
     actions.ftpConfirmed = [this] {
         crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
                          Environment());
+        ftpDialog.WipePassword();
     };
     actions.crawlFinished = [this] {
         siteMapPanel.EnableEditing();

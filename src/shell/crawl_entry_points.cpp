@@ -1,5 +1,6 @@
 #include "shell/crawl_entry_points.h"
 
+#include "ftpcrawl/ftp_crawl.h"
 #include "httpcrawl/http_crawl.h"
 #include "localcrawl/local_crawl.h"
 #include "reporting/crawl_progress.h"
@@ -20,9 +21,8 @@ CrawlEntryPoints ProgramCrawlEntryPoints() {
         HeldLogFileWrites held(environment.log);
         (void)CrawlLocalSite(request, environment);
     };
-    // No FTP driver yet: such a crawl ends at once.
-    entries.crawlFtp = [](const FtpCrawlRequest&, const CrawlEnvironment& environment) {
-        environment.progress.Close();
+    entries.crawlFtp = [](const FtpCrawlRequest& request, const CrawlEnvironment& environment) {
+        (void)CrawlFtpSite(request, environment);
     };
     return entries;
 }

@@ -8,18 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "content/utf8_text.h"
+#include "crawl_and_map.h"
 #include "expected_files.h"
 #include "platform/net/host_override.h"
 #include "platform/window/window_api.h"
-#include "platform/window/window_services.h"
 #include "program_run.h"
 #include "served_fixture.h"
 #include "servers/refusing_port.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "sitemap/xml_validation.h"
-#include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -28,53 +26,15 @@ namespace {
 using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
-constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
-
-// What a user sees of a finished crawl and what it wrote.
-struct Outcome {
-    std::string tree;
-    std::string logPanel;
-    bool crawlConfirmed = false;
-    bool mapRequested = false;
-};
-
-// Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then ticks the map's modification dates and asks for the map in mapFolder.
+// Types address and starts the crawl; then confirms it and writes the map (CrawlAndWriteMap).
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
-                      Outcome& outcome) {
+                      test::CrawlOutcome& outcome) {
     test::TypeText(application.sourcePanel.addressEdit.window, address);
     ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
         << "the address was refused";
     test::Click(application.sourcePanel.parseButton.window);
-
-    // The crawl ran inside the click; it ends at once or when the user confirms it.
-    const WindowHandle okButton = application.progressDialog.OkButton();
-    if (IsWindow(okButton)) {
-        ASSERT_TRUE(
-            test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
-        test::Click(okButton);
-        outcome.crawlConfirmed = true;
-    }
-    ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
-    test::ProcessEvents();
-    (void)test::SaveScreenshot(application.mainWindow.frame.window, screenshotName);
-    outcome.tree =
-        WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
-
-    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
-    const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
-    const SaveFileService previous =
-        ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
-            outcome.mapRequested = true;
-            answer.path = mapPath;
-            answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
-            return true;
-        });
-    test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
-    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
+    test::ConfirmCrawlAndWriteMap(application, mapFolder, screenshotName, outcome);
 }
 
 class HttpCrawlEndToEnd : public ::testing::Test {
@@ -104,7 +64,7 @@ class HttpCrawlEndToEnd : public ::testing::Test {
 
     test::TempDir startFolder;
     test::TempDir mapFolder;
-    Outcome outcome;
+    test::CrawlOutcome outcome;
 };
 
 TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {

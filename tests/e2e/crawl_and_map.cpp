@@ -1,0 +1,47 @@
+#include "crawl_and_map.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "content/utf8_text.h"
+#include "platform/window/window_api.h"
+#include "platform/window/window_services.h"
+#include "shell/application.h"
+#include "tree_view_dump.h"
+#include "ui_support/ui_actions.h"
+
+namespace bw::test {
+
+constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
+
+void ConfirmCrawlAndWriteMap(Application& application, const std::string& mapFolder,
+                             const std::string& screenshotName, CrawlOutcome& outcome) {
+    // The crawl ran inside the click that started it; it ended at once or waits for OK.
+    const WindowHandle okButton = application.progressDialog.OkButton();
+    if (IsWindow(okButton)) {
+        ASSERT_TRUE(WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
+        Click(okButton);
+        outcome.crawlConfirmed = true;
+    }
+    ASSERT_TRUE(WaitFor(
+        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+    ProcessEvents();
+    (void)SaveScreenshot(application.mainWindow.frame.window, screenshotName);
+    outcome.tree = WideToUtf8(DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
+
+    Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
+    const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
+    const SaveFileService previous =
+        ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
+            outcome.mapRequested = true;
+            answer.path = mapPath;
+            answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
+            return true;
+        });
+    Click(application.sourcePanel.generateButton.window);
+    (void)ReplaceSaveFileDialog(previous);
+    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
+}
+
+}  // namespace bw::test
