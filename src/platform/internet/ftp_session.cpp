@@ -187,6 +187,10 @@ bool FtpSession::Run(const std::string& url, const Request& request, DataSink* s
     curl_easy_setopt(handle, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, 1L);
+    // libcurl files the address of every passive data connection, port and all, in its name
+    // cache, and sweeps the whole cache before each lookup: n downloads would cost n squared.
+    // Nothing is lost without it, as the control connection is kept.
+    curl_easy_setopt(handle, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, request.freshConnection ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(handle, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
