@@ -1,5 +1,6 @@
 #include "platform/internet/curl_transfer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -106,8 +107,14 @@ CURLcode CurlTransfer::Perform() {
     if (curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
     int running = 1;
     CURLMcode status = curl_multi_perform(multi, &running);
+    // After anything happened libcurl is asked again at once, since it may have a step to
+    // take that nothing would wake it for; while nothing happens the waits grow to
+    // MAX_WAIT_MS.
+    int wait = 0;
     while (status == CURLM_OK && running > 0) {
-        status = curl_multi_poll(multi, nullptr, 0, MAX_WAIT_MS, nullptr);
+        int events = 0;
+        status = curl_multi_poll(multi, nullptr, 0, wait, &events);
+        wait = events > 0 ? 0 : std::min(std::max(1, wait * 2), MAX_WAIT_MS);
         if (status == CURLM_OK) status = curl_multi_perform(multi, &running);
     }
     CURLcode result = status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;

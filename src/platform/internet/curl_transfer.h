@@ -41,8 +41,9 @@ class CurlTransfer {
 
     // libcurl can be left with a step to take and neither a socket nor a timer to wake it
     // (libcurl 7.88 after an FTP server's passive reply that came at once); curl_easy_perform
-    // then waits a whole second. Perform looks again after this many milliseconds instead.
-    static constexpr int MAX_WAIT_MS = 5;
+    // then waits a whole second. Perform asks libcurl again at once after every event, and
+    // waits at most this many milliseconds otherwise.
+    static constexpr int MAX_WAIT_MS = 10;
 
     // libcurl's description of the last failure, or empty.
     std::string_view ErrorDetail() const { return errorBuffer; }
