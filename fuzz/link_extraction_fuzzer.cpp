@@ -1,7 +1,8 @@
 // Page bytes as a server may send them, decoded as a crawl decodes them and scanned for links
 // twice: as a page of its own site (COUNT_LINKS), and as a start page read for a site of
 // another host (FILE_LINKS). Links must land under the site alone, with the tree in order;
-// a page that never names the other host files nothing for it.
+// a page that never names the other host files nothing for it. Once more behind a comment
+// that cannot close (every '-' of the text made a space): then nothing is filed or counted.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,24 +66,33 @@ bool NamesOtherHost(std::u16string_view text) {
     return false;
 }
 
-void ScanAsOwnPage(std::u16string_view text) {
+// A tree of the page's own site that holds the page, the text of that page scanned into it.
+struct OwnPageScan {
+    explicit OwnPageScan(std::u16string_view text) {
+        BW_FUZZ_CHECK(tree.CreateSite(u"www.example.test", false));
+        const FilingResult filing = tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER);
+        BW_FUZZ_CHECK(filing.filed());
+        page = filing.page;
+        itemsBefore = tree.count();
+        ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS);
+    }
+
     SiteTree tree;
     ProgressFigures figures;
     LinkScan scan;
-    BW_FUZZ_CHECK(tree.CreateSite(u"www.example.test", false));
-    AddressResult result = AddressResult::NONE;
     std::uint32_t page = 0;
-    std::u16string rest;
-    BW_FUZZ_CHECK(tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER, result, page, rest));
-    BW_FUZZ_CHECK(
-        ExtractLinks({tree, figures, scan}, page, PAGE_ADDRESS, text, LinkMode::COUNT_LINKS));
-    CheckTree(tree, u"www.example.test");
-    const PageInfo& info = tree.page(page);
+    std::uint32_t itemsBefore = 0;
+};
+
+void ScanAsOwnPage(std::u16string_view text) {
+    const OwnPageScan scanned(text);
+    CheckTree(scanned.tree, u"www.example.test");
+    const PageInfo& info = scanned.tree.page(scanned.page);
     BW_FUZZ_CHECK(info.innerLinks >= 0 && info.outerLinks >= 0);
     BW_FUZZ_CHECK(info.innerNofollowLinks >= 0 && info.outerNofollowLinks >= 0);
     // New pages are counted once each, and the page itself is not new.
     BW_FUZZ_CHECK(static_cast<std::uint32_t>(info.innerLinks + info.innerNofollowLinks) <
-                  tree.pageCount());
+                  scanned.tree.pageCount());
 }
 
 void ScanForOtherSite(std::u16string_view text) {
@@ -90,9 +100,22 @@ void ScanForOtherSite(std::u16string_view text) {
     ProgressFigures figures;
     LinkScan scan;
     BW_FUZZ_CHECK(tree.CreateSite(OTHER_HOST, false));
-    BW_FUZZ_CHECK(ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS));
+    ExtractLinks({tree, figures, scan}, 0, PAGE_ADDRESS, text, LinkMode::FILE_LINKS);
     CheckTree(tree, OTHER_HOST);
     if (!NamesOtherHost(text)) BW_FUZZ_CHECK(tree.count() == 1);
+}
+
+// Without its '-' the text cannot close a comment opened before it.
+void ScanBehindComment(std::u16string_view text) {
+    std::u16string hidden = u"<!-- ";
+    for (const char16_t c : text) hidden += c == u'-' ? u' ' : c;
+    const OwnPageScan scanned(hidden);
+    BW_FUZZ_CHECK(scanned.tree.count() == scanned.itemsBefore);
+    const PageInfo& info = scanned.tree.page(scanned.page);
+    BW_FUZZ_CHECK(info.innerLinks == 0 && info.innerNofollowLinks == 0);
+    BW_FUZZ_CHECK(info.outerLinks == 0 && info.outerNofollowLinks == 0);
+    BW_FUZZ_CHECK(scanned.scan.repeatedInnerCount == 0 &&
+                  scanned.scan.repeatedInnerNofollowCount == 0);
 }
 
 }  // namespace
@@ -103,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bw::DecodePageText(bw::fuzz::AsBytes(data, size), {}, text)) return 0;
     bw::ScanAsOwnPage(text);
     bw::ScanForOtherSite(text);
+    bw::ScanBehindComment(text);
     return 0;
 }

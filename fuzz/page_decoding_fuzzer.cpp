@@ -57,6 +57,19 @@ void CheckDecoders(std::string_view contentType, std::string_view page) {
     const bool pageText = DecodePageText(page, contentType, text);
     CheckDecoded(pageText, page, text);
     BW_FUZZ_CHECK(pageText == !page.empty());
+
+    // Slice by slice, with slices cut anywhere: the same text, every byte let go once.
+    const std::size_t sliceBytes = 4 + contentType.size() % 13;
+    std::u16string sliced;
+    std::size_t released = 0;
+    const bool slicedText =
+        DecodePageTextInSlices(page, contentType, sliceBytes, sliced, [&](std::size_t done) {
+            BW_FUZZ_CHECK(done > released && done - released <= sliceBytes);
+            released = done;
+        });
+    BW_FUZZ_CHECK(slicedText == pageText);
+    BW_FUZZ_CHECK(sliced == text);
+    BW_FUZZ_CHECK(released == page.size());
 }
 
 void CheckUtf8(std::string_view page) {

@@ -67,11 +67,8 @@ void CheckRefiling(SiteTree& tree) {
     for (std::uint32_t i = 1; i <= count; ++i) {
         std::u16string url;
         if (!IsPage(tree, i) || !tree.BuildUrl(i, url)) continue;
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        BW_FUZZ_CHECK(tree.AddAddress(url, AddressOrigin::FROM_LINK, result, index, text));
-        BW_FUZZ_CHECK(result == AddressResult::KNOWN_PAGE && index == i);
+        const FilingResult filing = tree.AddAddress(url, AddressOrigin::FROM_LINK);
+        BW_FUZZ_CHECK(filing.kind == AddressResult::KNOWN_PAGE && filing.page == i);
     }
     BW_FUZZ_CHECK(tree.count() == count);
 }
@@ -148,16 +145,14 @@ void FileLines(SiteTree& tree, std::string_view input) {
         std::u16string address = fuzz::WideText(line);
         if (address.find(u"//") == std::u16string::npos)
             address = u"http://" + std::u16string(HOST) + u"/" + address;
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        if (tree.AddAddress(address, origin, result, index, text)) {
+        const FilingResult filing = tree.AddAddress(address, origin);
+        if (filing.filed()) {
             const bool page =
-                result == AddressResult::NEW_PAGE || result == AddressResult::KNOWN_PAGE;
-            BW_FUZZ_CHECK(page == (index != 0));
-            if (page) CheckFiledPage(tree, index, origin, result);
+                filing.kind == AddressResult::NEW_PAGE || filing.kind == AddressResult::KNOWN_PAGE;
+            BW_FUZZ_CHECK(page == (filing.page != 0));
+            if (page) CheckFiledPage(tree, filing.page, origin, filing.kind);
         } else {
-            BW_FUZZ_CHECK(result == AddressResult::NONE && index == 0);
+            BW_FUZZ_CHECK(filing.page == 0 && filing.text.empty());
         }
     }
 }
@@ -173,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bw::CheckRefiling(tree);
     bw::CheckUnvisitedWalk(tree);
     bw::CheckMapWalk(tree);
-    BW_FUZZ_CHECK(tree.Sort());
+    tree.Sort();
     bw::CheckStructure(tree);
     bw::CheckUnvisitedWalk(tree);
     bw::CheckMapWalk(tree);

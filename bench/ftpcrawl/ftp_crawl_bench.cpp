@@ -58,9 +58,10 @@ bool RunWget(std::uint16_t port, double& seconds) {
     const bw::test::TempDir folder;
     const std::string config = folder.Path() + "/wgetrc";
     std::ofstream(config) << "ftp_user = " << USER << "\nftp_password = " << PASSWORD << "\n";
-    const std::string command = "cd '" + folder.Path() + "' && " + BW_WGET_PROGRAM +
-                                " --config=wgetrc -q -r -l inf -nd --delete-after ftp://127.0.0.1:" +
-                                std::to_string(port) + "/";
+    const std::string command =
+        "cd '" + folder.Path() + "' && " + BW_WGET_PROGRAM +
+        " --config=wgetrc -q -r -l inf -nd --delete-after ftp://127.0.0.1:" + std::to_string(port) +
+        "/";
     const Clock::time_point start = Clock::now();
     const bool ran = std::system(command.c_str()) == 0;
     seconds += SecondsSince(start);
@@ -83,7 +84,7 @@ bool RunDesktopCrawl(std::u16string_view serverField, std::uint32_t pageCount, d
     (void)bw::SetWindowText(panel.domainEdit.window, u"www.example.test");
     QCoreApplication::processEvents();
     Click(panel.frame.window, panel.parseButton.window);
-    bw::ExFTPModalDlgWnd& dialog = application->ftpDialog;
+    bw::FtpCredentialsDialog& dialog = application->ftpDialog;
     if (!bw::IsWindow(dialog.dialogId)) {
         why = "the login dialog did not open";
         return false;
@@ -123,8 +124,7 @@ void BM_FtpCrawlBesideWget(benchmark::State& state) {
     if (!image.Ready()) return state.SkipWithError("the site image could not be made");
     bw::test::ScriptedFtpServer server;
     std::string error;
-    if (!server.Start(bw::test::FtpScript().Serve(image.Folder()).Account(USER, PASSWORD),
-                      error)) {
+    if (!server.Start(bw::test::FtpScript().Serve(image.Folder()).Account(USER, PASSWORD), error)) {
         return state.SkipWithError(error.c_str());
     }
     // The site's own host: link extraction's directory probe finds nobody there.

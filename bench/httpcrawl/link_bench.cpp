@@ -74,14 +74,10 @@ void BM_ExtractLinks(benchmark::State& state) {
         state.PauseTiming();
         SiteTree tree;
         if (!tree.CreateSite(HOST, false)) state.SkipWithError("CreateSite failed");
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        if (!tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER, result, index, text)) {
-            state.SkipWithError("the page was not filed");
-        }
+        const FilingResult filing = tree.AddAddress(PAGE_ADDRESS, AddressOrigin::FROM_SERVER);
+        if (!filing.filed()) state.SkipWithError("the page was not filed");
         state.ResumeTiming();
-        ExtractLinks({tree, figures, scan}, index, PAGE_ADDRESS, page, LinkMode::COUNT_LINKS);
+        ExtractLinks({tree, figures, scan}, filing.page, PAGE_ADDRESS, page, LinkMode::COUNT_LINKS);
         links = tree.pageCount();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));

@@ -60,7 +60,8 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         bw::ProgressFigures progress;
         QuietSourcePanel panel;
         QuietSiteMap siteMap;
-        bw::CrawlEnvironment env{tree, log, progress, panel, siteMap};
+        bw::UninterruptedCrawl control;
+        bw::CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
         const Clock::time_point crawlStart = Clock::now();
         const bool crawled = bw::CrawlLocalSite({folder, u"www.example.test"}, env);
         const double seconds = SecondsSince(crawlStart);

@@ -80,11 +80,8 @@ struct PanelOnScreen {
 };
 
 bool FileAll(SiteTree& tree, const std::vector<std::u16string>& addresses) {
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
     for (const std::u16string& address : addresses) {
-        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) return false;
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK).filed()) return false;
     }
     return true;
 }

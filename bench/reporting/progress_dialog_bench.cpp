@@ -39,7 +39,7 @@ class ShownDialog {
     ShownDialog& operator=(const ShownDialog&) = delete;
 
     WindowHandle host;
-    ExSiteMapProgrsrDlg dialog;
+    ProgressDialog dialog;
     bool ready = false;
 };
 

@@ -65,8 +65,14 @@ bool AddChild(SiteTree& tree, std::u16string_view name, std::uint32_t parent, st
               ItemKind kind, std::uint32_t& index) {
     const ItemImage image =
         kind == ItemKind::PAGE ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_BRANCH;
-    return tree.AddItem(name, parent, after, image, image, 1, false, kind,
-                        kind == ItemKind::PAGE ? PageState::REACHED : PageState::NONE, index);
+    return tree.AddItem({.name = name,
+                         .parent = parent,
+                         .after = after,
+                         .kind = kind,
+                         .state = kind == ItemKind::PAGE ? PageState::REACHED : PageState::NONE,
+                         .image = image,
+                         .inMap = 1},
+                        index);
 }
 
 bool BuildTree(SiteTree& tree) {

@@ -58,11 +58,8 @@ std::vector<std::u16string> Addresses(std::size_t pages, bool deep, bool shuffle
 
 void FileAll(SiteTree& tree, const std::vector<std::u16string>& addresses) {
     if (!tree.CreateSite(HOST, false)) std::abort();
-    AddressResult result{};
-    std::uint32_t index = 0;
-    std::u16string text;
     for (const std::u16string& address : addresses)
-        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) std::abort();
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK).filed()) std::abort();
 }
 
 // A listing in reverse name order, the worst case for insertion into sorted lists.
@@ -78,16 +75,16 @@ void ListAll(SiteTree& tree, std::size_t pages, bool deep) {
         chain.resize(same + 1);
         for (std::size_t d = same; d < dirs.size(); ++d) {
             std::uint32_t added = 0;
-            if (!tree.AddItem(dirs[d], chain.back(), 0, ItemImage::IMAGE_BRANCH,
-                              ItemImage::IMAGE_BRANCH, 0, false, ItemKind::BRANCH, PageState::NONE,
-                              added))
-                std::abort();
+            if (!tree.AddItem({.name = dirs[d], .parent = chain.back()}, added)) std::abort();
             path.push_back(dirs[d]);
             chain.push_back(added);
         }
         std::uint32_t added = 0;
-        if (!tree.AddItem(PageName(n), chain.back(), 0, ItemImage::IMAGE_PAGE_LISTED,
-                          ItemImage::IMAGE_PAGE_LISTED, 0, false, ItemKind::PAGE, PageState::LISTED,
+        if (!tree.AddItem({.name = PageName(n),
+                           .parent = chain.back(),
+                           .kind = ItemKind::PAGE,
+                           .state = PageState::LISTED,
+                           .image = ItemImage::IMAGE_PAGE_LISTED},
                           added))
             std::abort();
     }
@@ -123,12 +120,9 @@ void BM_FileKnownAddresses(benchmark::State& state) {
     SiteTree tree;
     FileAll(tree, addresses);
     for (auto _ : state) {
-        AddressResult result{};
-        std::uint32_t index = 0;
-        std::u16string text;
         for (const std::u16string& address : addresses)
-            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
-                result != AddressResult::KNOWN_PAGE)
+            if (tree.AddAddress(address, AddressOrigin::FROM_LINK).kind !=
+                AddressResult::KNOWN_PAGE)
                 std::abort();
     }
     SetPageCounter(state, pages);
@@ -160,21 +154,18 @@ void BM_FileRepeatedLinks(benchmark::State& state) {
     constexpr std::uint32_t LINKS_PER_PAGE = 20;
     SiteTree tree;
     if (!tree.CreateSite(HOST, false)) std::abort();
-    AddressResult result{};
-    std::uint32_t index = 0;
-    std::u16string text;
     std::u16string address(IMAGE_ADDRESS);
     for (std::uint32_t page = 0; page < pages; ++page) {
         WriteImageAddress(address, page);
-        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text)) std::abort();
+        if (!tree.AddAddress(address, AddressOrigin::FROM_LINK).filed()) std::abort();
     }
     std::mt19937 rng(7);
     std::uniform_int_distribution<std::uint32_t> target(0, pages - 1);
     for (auto _ : state) {
         for (std::uint32_t link = 0; link < pages * LINKS_PER_PAGE; ++link) {
             WriteImageAddress(address, target(rng));
-            if (!tree.AddAddress(address, AddressOrigin::FROM_LINK, result, index, text) ||
-                result != AddressResult::KNOWN_PAGE)
+            if (tree.AddAddress(address, AddressOrigin::FROM_LINK).kind !=
+                AddressResult::KNOWN_PAGE)
                 std::abort();
         }
     }
@@ -228,7 +219,7 @@ void BM_Sort(benchmark::State& state) {
         SiteTree tree;
         ListAll(tree, pages, deep);
         state.ResumeTiming();
-        if (!tree.Sort()) std::abort();
+        tree.Sort();
         state.PauseTiming();
         (void)tree.Reset();
         state.ResumeTiming();

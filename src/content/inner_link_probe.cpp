@@ -36,9 +36,9 @@ void CountRepeatedLink(LinkTargets& targets, bool nofollow) {
     targets.progress.CountRepeatedInnerLink(++scan.repeatedInnerCount);
 }
 
-// Counts a filed page by what AddAddress found. False for an address still to resolve.
-bool CountFiled(LinkTargets& targets, AddressResult result, std::uint32_t page, bool nofollow) {
-    switch (result) {
+// Counts a filed page by what filing it found. False for an address still to resolve.
+bool CountFiled(LinkTargets& targets, AddressResult kind, std::uint32_t page, bool nofollow) {
+    switch (kind) {
         case AddressResult::NEW_PAGE:
             CountNewPage(targets, page, nofollow);
             return true;
@@ -62,27 +62,27 @@ bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std:
     if (!targets.directoryProbe->Ask(address, answeredUrl, location)) return false;
     std::u16string located;
     if (!ResolveLinkAddress(answeredUrl, location, located)) return false;
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
-    if (!targets.tree.AddAddress(located, AddressOrigin::FROM_SERVER, result, index, text)) {
-        return false;
-    }
-    return CountFiled(targets, result, page, nofollow);
+    const FilingResult filing = targets.tree.AddAddress(located, AddressOrigin::FROM_SERVER);
+    if (!filing.filed()) return false;
+    return CountFiled(targets, filing.kind, page, nofollow);
 }
 
 }  // namespace
 
 bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                     bool nofollow) {
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
-    if (!targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK, result, index, text)) {
+    if (link.reading == FilingPlan::Reading::REFUSED) {
+        ++targets.scan.refusedInnerLinks;
         return false;
     }
-    if (CountFiled(targets, result, page, nofollow)) return true;
-    return ResolveWithServer(targets, text, page, nofollow);
+    const FilingResult filing = targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
+    if (!filing.filed()) return false;
+    if (CountFiled(targets, filing.kind, page, nofollow)) return true;
+    return ResolveWithServer(targets, filing.text, page, nofollow);
+}
+
+void CountLinkToPageItself(LinkTargets targets, bool nofollow) {
+    CountRepeatedLink(targets, nofollow);
 }
 
 }  // namespace bw

@@ -13,9 +13,14 @@ namespace bw {
 // extension-less address is asked of targets.directoryProbe; the page its
 // "Content-Location:" names, resolved against the address that answered, is filed
 // FROM_SERVER and counted the same way. True when the link was filed and handled; false when
-// it was not filed, there is no probe, or the probe or the location's filing failed (nothing
-// counted then).
+// it was not filed (a link the tree refuses, as too long for it, counts in the scan's
+// refusedInnerLinks), there is no probe, or the probe or the location's filing failed.
 [[nodiscard]] bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                                   bool nofollow);
+
+// Counts a link from a page to itself (an empty href or a bare fragment) without filing
+// anything: as a link to a known page, in the scan's repeat counters (subject to the
+// listed-link allowance).
+void CountLinkToPageItself(LinkTargets targets, bool nofollow);
 
 }  // namespace bw

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "content/ascii_text.h"
 #include "content/host_of_address.h"
+#include "platform/codepage/utf8.h"
 #include "platform/internet/dot_segments.h"
 
 namespace bw {
@@ -64,16 +66,6 @@ bool StaysEscaped(char32_t codePoint) {
     return codePoint < 0x20 || codePoint == 0x7F || codePoint == u'/' || codePoint == u'%';
 }
 
-void AppendCodePoint(char32_t codePoint, std::u16string& out) {
-    if (codePoint < 0x10000) {
-        out += static_cast<char16_t>(codePoint);
-        return;
-    }
-    codePoint -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-    out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-}
-
 // Decodes the run of escapes escapes[0..] (each 3 characters: "%XX").
 void AppendDecodedRun(std::u16string_view escapes, std::u16string& out) {
     std::u16string bytes;
@@ -86,23 +78,13 @@ void AppendDecodedRun(std::u16string_view escapes, std::u16string& out) {
         std::size_t length = 0;
         if (ReadUtf8(std::u16string_view(bytes).substr(at), codePoint, length) &&
             !StaysEscaped(codePoint)) {
-            AppendCodePoint(codePoint, out);
+            AppendCodePointAsUtf16(codePoint, out);
             at += length;
         } else {
             out.append(escapes.substr(at * 3, 3));
             ++at;
         }
     }
-}
-
-bool IsAsciiWhiteSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-std::u16string_view TrimAsciiWhiteSpace(std::u16string_view text) {
-    while (!text.empty() && IsAsciiWhiteSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsAsciiWhiteSpace(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 bool IsHttpScheme(std::u16string_view scheme) {
@@ -154,7 +136,7 @@ void WriteLinkAddress(const ResolvedUrl& url, std::u16string& address, std::size
 bool BuildLinkAddress(const UrlParts& base, std::u16string_view reference, std::u16string& address,
                       std::size_t& authorityStart, std::size_t& pathStart) {
     ResolvedUrl resolved;
-    if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhiteSpace(reference)), resolved)) return false;
+    if (!ResolveUrlParts(base, SplitUrl(TrimAsciiWhitespace(reference)), resolved)) return false;
     if (!IsHttpScheme(resolved.scheme) || !resolved.hasAuthority) return false;
     WriteLinkAddress(resolved, address, authorityStart, pathStart);
     // Decoding needs the whole path first; most paths have nothing to decode.

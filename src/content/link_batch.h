@@ -11,11 +11,11 @@
 namespace bw {
 
 // What a page scan found, in the order it was found: scan positions to report, links to the
-// site to file and links elsewhere to count. The scanner hands a batch on whole, so that the
-// tree can fetch the memory that filing all of its links reads at once.
+// site to file, and links elsewhere and to the page itself to count. The scanner hands a batch
+// on whole, so that the tree can fetch the memory that filing all of its links reads at once.
 class LinkBatch {
   public:
-    enum class Kind : std::uint8_t { POSITION, INNER_LINK, OUTER_LINK };
+    enum class Kind : std::uint8_t { POSITION, INNER_LINK, OUTER_LINK, PAGE_ITSELF };
     struct Outcome {
         Kind kind;
         bool nofollow;        // the link's
@@ -30,6 +30,9 @@ class LinkBatch {
     }
     void AddInnerLink(std::u16string_view address, bool nofollow);
     void AddOuterLink(bool nofollow) { outcomes.push_back({Kind::OUTER_LINK, nofollow, 0}); }
+    void AddLinkToPageItself(bool nofollow) {
+        outcomes.push_back({Kind::PAGE_ITSELF, nofollow, 0});
+    }
     bool Full() const { return starts.size() >= INNER_LINKS_PER_BATCH; }
 
     const std::vector<Outcome>& Outcomes() const { return outcomes; }

@@ -13,22 +13,22 @@ enum class LinkMode : std::uint8_t {
     COUNT_LINKS,  // file inner links, count every link on the page, probe directory links
 };
 
-// Longest token and href value the scanner keeps; longer ones are cut here.
-inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
-
-// Scans the decoded text of one page for a and base elements and handles each link: every
-// href is resolved against the page's base element (itself resolved against pageAddress)
-// or else pageAddress, its fragment and query dropped and its path's %XX escapes decoded.
-// A link to the site's host (letter case aside) is inner and filed in targets.tree
-// (FROM_LINK); in COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts
-// are counted on the page. Links with a scheme other than http or https are ignored.
+// Reads the decoded text of one page as browsers split markup (LinkTagReader: comments,
+// script and style contents hold no links) and handles the link of every a, area and base
+// start tag with an href: an empty href or a bare fragment names the page itself, which is
+// counted as a repeated link in COUNT_LINKS mode and never filed; any other href is resolved
+// against the last base element before it (itself resolved against pageAddress) or else
+// pageAddress, its fragment and query dropped and its path's %XX escapes decoded. A link to the
+// site's host (letter case aside) is inner and filed in targets.tree (FROM_LINK); in
+// COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts are counted on the
+// page. Links with a scheme other than http or https are ignored.
 // Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
 // sets the scan's repeat counters to 0 first.
 //
 // page: the tree item of the text (0 allowed in FILE_LINKS mode only). pageAddress: the
 // absolute address the text was read from (BuildUrl of the page, or the fetched address of
-// a start page); when it is not absolute, relative links are dropped. Always true.
-bool ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
+// a start page); when it is not absolute, relative links are dropped.
+void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                   std::u16string_view text, LinkMode mode);
 
 }  // namespace bw

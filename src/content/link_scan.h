@@ -12,6 +12,9 @@ struct LinkScan {
     // to 0 at the start of every page.
     std::uint32_t repeatedInnerCount = 0;
     std::uint32_t repeatedInnerNofollowCount = 0;
+    // Inner links of the whole crawl so far that the tree refused to file, their address, a
+    // segment or an extension being longer than it takes; a page's are the difference.
+    std::uint32_t refusedInnerLinks = 0;
     // What a page's scan found; kept between pages for its storage, empty between calls.
     LinkBatch batch;
 };

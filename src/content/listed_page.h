@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,18 +14,25 @@ namespace bw {
 // file is in the tree before the first is read, and each is then read once, in the tree's
 // order.
 
-// Opens the progress display for the page phase: the site total is the page count, and the
+// Shows the listed pages in the progress display: the site total is the page count, and the
 // "Inner Links:" row starts at 1 on the page and at the page count for the site, since every
-// listed page counts as reached by one link. *links.listedLinkAllowance becomes the page
-// count (links must carry one). False when the display cannot be shown.
-[[nodiscard]] bool ShowListedPagesProgress(LinkTargets links);
+// listed page counts as reached by one link. *links.listedLinkAllowance becomes the page count
+// (links must carry one).
+void ShowListedPages(LinkTargets links);
 
-// Reads the bytes of a page file that the crawl got from page's file (address: its BuildUrl):
-// decodes them (the character set the page declares, else UTF-8 or windows-1252), extracts
-// their links (COUNT_LINKS) into links and confirms the page, weekly at priority 0.5. An empty
-// file leaves the page as it was. text is scratch.
-void AnalysePageFile(LinkTargets links, std::uint32_t page, std::u16string_view address,
-                     std::string_view bytes, std::u16string& text);
+// Reads the bytes of a page file (address: the page's BuildUrl): decodes them slice by slice
+// (the character set the page declares, else UTF-8 or windows-1252; release(done), unless
+// empty, after each slice, as DecodePageTextInSlices calls it), extracts their links (COUNT_LINKS)
+// into links and confirms the page, weekly at priority 0.5. An empty file leaves the page as it
+// was. text is scratch; a text of more than a mebi-unit gives its room back. Answers how many of
+// the page's links the tree refused as too long.
+std::uint32_t AnalysePageFile(LinkTargets links, std::uint32_t page, std::u16string_view address,
+                              std::string_view bytes, std::u16string& text,
+                              const std::function<void(std::size_t done)>& release);
+
+// The note of a page's log entry for links the tree refused ("3 links left out as too long");
+// empty for none.
+[[nodiscard]] std::u16string LinksLeftOutNote(std::uint32_t count);
 
 // Ends a page, read or not: counts it as processed, shows the count as the site position and
 // marks the page visited.

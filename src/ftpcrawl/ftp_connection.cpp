@@ -1,31 +1,44 @@
 #include "ftpcrawl/ftp_connection.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ftpcrawl/ftp_listing.h"
-#include "platform/files/format_system_error.h"
 #include "platform/services/sleep.h"
 #include "reporting/processing_log.h"
 
 namespace bw {
 namespace {
 
-// The server's reply as a log detail: its code and text; empty when no reply came.
-std::u16string ServerText(const FtpSession& session) {
+// Why the session's last operation failed: its error's description and, when the server
+// answered, the reply ("The server refused the request: 550 No such file or directory.").
+std::u16string FailureReason(const FtpSession& session) {
+    std::u16string reason(session.LastErrorText());
     const int code = session.LastReplyCode();
-    if (code == 0) return {};
+    if (code == 0) return reason;
+    if (!reason.empty() && reason.back() == u'.') reason.pop_back();
     const std::string digits = std::to_string(code);
-    std::u16string text(digits.begin(), digits.end());
+    reason += u": ";
+    reason.append(digits.begin(), digits.end());
     if (!session.LastReplyText().empty()) {
-        text += u' ';
-        text += session.LastReplyText();
+        reason += u' ';
+        reason += session.LastReplyText();
     }
-    return text;
+    return reason;
 }
 
 }  // namespace
 
+FtpConnection::FtpConnection(const FtpCrawlRequest& request, ProcessingLog& log,
+                             const InternetLimits& limits, std::function<bool()> keepGoing)
+    : request(request), log(log), keepGoing(std::move(keepGoing)), session(limits) {
+    session.SetKeepGoing(this->keepGoing);
+    internet.SetKeepGoing(this->keepGoing);
+}
+
 bool FtpConnection::Open(FtpListingReply& rootListing) {
     for (int cycle = 0; cycle < FTP_CONNECT_CYCLES; ++cycle) {
-        if (cycle > 0) SleepMilliseconds(FTP_RETRY_DELAY_MS);
+        if (cycle > 0 && !Pause()) return false;
         bool lastChance = false;
         if (Cycle(rootListing, lastChance)) return true;
         if (lastChance) return false;
@@ -46,22 +59,21 @@ bool FtpConnection::Cycle(FtpListingReply& rootListing, bool& lastChance) {
     log.SelectStage(STAGE_FTP_OPEN);
     internet.Close();
     if (!internet.Open()) {
-        std::u16string systemText;
-        FormatErrorText(static_cast<std::uint32_t>(internet.LastError()), internet.LastErrorText(),
-                        systemText);
-        log.LogStage(LOG_FAILED, systemText);
+        log.LogFailure({}, internet.LastErrorText());
         return false;
     }
     log.LogStage(LOG_OK);
 
     // A refused login is tried in no other mode or cycle: the password stays the same, and
     // every attempt brings the account nearer to being locked.
-    const auto refused = [this] { return session.LastFailure() == FtpFailure::LOGIN_REFUSED; };
-    if (LogIn(FtpMode::PASSIVE, rootListing) ||
-        (!refused() && LogIn(FtpMode::ACTIVE, rootListing))) {
+    const auto ends = [this] {
+        return session.LastFailure() == FtpFailure::LOGIN_REFUSED ||
+               session.LastFailure() == FtpFailure::STOPPED;
+    };
+    if (LogIn(FtpMode::PASSIVE, rootListing) || (!ends() && LogIn(FtpMode::ACTIVE, rootListing))) {
         return true;
     }
-    lastChance = refused();
+    lastChance = ends();
     return false;
 }
 
@@ -82,6 +94,8 @@ FtpStepEnd FtpConnection::RunStep(const std::function<bool()>& attempt) {
     for (;;) {
         if (attempt()) return FtpStepEnd::DONE;
         switch (session.LastFailure()) {
+            case FtpFailure::STOPPED:
+                return FtpStepEnd::STOPPED;
             case FtpFailure::LOGIN_REFUSED:
                 return FtpStepEnd::CONNECTION_LOST;
             case FtpFailure::TRANSIENT:
@@ -92,22 +106,32 @@ FtpStepEnd FtpConnection::RunStep(const std::function<bool()>& attempt) {
         }
         if (retries > 0) {
             --retries;
-            SleepMilliseconds(FTP_RETRY_DELAY_MS);
+            if (!Pause()) return FtpStepEnd::STOPPED;
             continue;
         }
         if (reconnects == 0) return FtpStepEnd::GIVEN_UP;
         FtpListingReply root;
-        if (!Open(root)) return FtpStepEnd::CONNECTION_LOST;
+        if (!Open(root)) {
+            return session.LastFailure() == FtpFailure::STOPPED || !keepGoing()
+                       ? FtpStepEnd::STOPPED
+                       : FtpStepEnd::CONNECTION_LOST;
+        }
         --reconnects;
         retries = FTP_RETRIES;
     }
 }
 
 void FtpConnection::LogFailure(std::u16string_view detail) {
-    std::u16string systemText;
-    FormatErrorText(static_cast<std::uint32_t>(session.LastError()), session.LastErrorText(),
-                    systemText);
-    log.LogStage(LOG_FAILED, detail, systemText, ServerText(session));
+    if (session.LastFailure() == FtpFailure::STOPPED) return;
+    (void)log.LogFailure(detail, FailureReason(session));
+}
+
+bool FtpConnection::Pause() {
+    for (std::uint32_t slept = 0; slept < FTP_RETRY_DELAY_MS; slept += FTP_PAUSE_SLICE_MS) {
+        SleepMilliseconds(std::min(FTP_PAUSE_SLICE_MS, FTP_RETRY_DELAY_MS - slept));
+        if (!keepGoing()) return false;
+    }
+    return true;
 }
 
 void FtpConnection::Close() {

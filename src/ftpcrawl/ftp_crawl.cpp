@@ -7,9 +7,11 @@
 #include "content/link_scan.h"
 #include "content/listed_page.h"
 #include "content/session_directory_probe.h"
+#include "crawl/crawl_report.h"
 #include "ftpcrawl/ftp_connection.h"
 #include "ftpcrawl/ftp_directory_walk.h"
 #include "ftpcrawl/ftp_page_reading.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -25,56 +27,81 @@ class FtpCrawl {
         : request(request),
           env(environment),
           limits(limits),
-          connection(request, environment.log, limits.internet) {}
+          // Every wait of the crawl serves the front end and ends on a stop.
+          connection(request, environment.log, limits.internet, [this] {
+              env.control.Breathe();
+              return !Stopped();
+          }) {}
 
     bool Run() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
+        // The display opens before the first connection, so that a slow server shows, and
+        // can be stopped, from the start.
+        env.progress.ResetFigures();
+        if (!env.progress.Show()) return EndEarly();
+        env.sourcePanel.Repaint();
 
         FtpListingReply rootListing;
         if (!connection.Open(rootListing)) return EndEarly();
         std::u16string host;
-        if (!HostOfAddress(request.domain, host)) return EndEarly();
+        if (!HostOfAddress(request.domain, host)) return EndForSiteName({});
         env.siteMap.ResetDisplay();
-        if (!env.tree.CreateSite(host, false)) return EndEarly();
+        if (!env.tree.CreateSite(host, false)) return EndForSiteName(host);
+        siteCreated = true;
 
         if (!ListFtpDirectories(env, connection, std::move(rootListing), limits.maxListedItems)) {
             return EndEarly();
         }
-        if (!env.tree.Sort() || !env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
+        env.tree.Sort();
+        if (!env.siteMap.Rebuild()) return EndEarly();
+        ShowListedPages(Links());
+        env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
+        env.siteMap.RepaintTree();
 
         std::uint32_t page = 0;
         FtpPageBuffers buffers;
-        while (env.tree.NextUnvisitedPage(page)) {
-            if (!ReadFtpPage(env, Links(), connection, page, buffers)) return EndEarly();
+        while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
+            if (ReadFtpPage(env, Links(), connection, page, buffers) ==
+                FtpStepEnd::CONNECTION_LOST) {
+                return EndEarly();
+            }
+            env.control.Breathe();
         }
-        return EndNormally();
-    }
-
-  private:
-    bool ShowProgress() {
-        if (!ShowListedPagesProgress(Links())) return false;
-        env.sourcePanel.Repaint();
-        env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
-        env.siteMap.RepaintTree();
+        EndNormally();
         return true;
     }
 
-    bool EndNormally() {
+  private:
+    [[nodiscard]] bool Stopped() const { return env.control.StopRequested(); }
+
+    // The domain gives no host, or one that cannot name a site.
+    bool EndForSiteName(std::u16string_view host) {
+        env.log.SelectStage(STAGE_FTP_CRAWL);
+        (void)env.log.LogFailure(request.domain, SiteNameFailureText(host));
+        return EndEarly();
+    }
+
+    void EndNormally() {
+        LogEnd();
         env.progress.UpdateTimes();
         env.progress.EnableOk();
         connection.Close();
         env.siteMap.RepaintTree();
-        (void)env.log.ScrollToTop();
-        return true;
     }
 
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogEnd();
         connection.Close();
         env.progress.Close();
         return false;
     }
+
+    void LogEnd() { LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime); }
 
     LinkTargets Links() {
         return {env.tree, env.progress, scan, &directoryProbe, &listedLinkAllowance};
@@ -87,6 +114,8 @@ class FtpCrawl {
     SessionDirectoryProbe directoryProbe{connection.Internet()};
     LinkScan scan;
     std::uint32_t listedLinkAllowance = 0;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "content/file_extension.h"
-#include "content/utf8_text.h"
+#include "content/file_names.h"
 #include "crawl/crawl_environment.h"
 #include "ftpcrawl/ftp_connection.h"
 #include "ftpcrawl/ftp_listing.h"
 #include "ftpcrawl/ftp_listing_notes.h"
-#include "platform/codepage/utf8.h"
 #include "platform/files/file_time.h"
 #include "platform/services/clock.h"
 #include "reporting/processing_log.h"
@@ -56,7 +55,7 @@ class FtpDirectoryWalk {
         frames.push_back({env.tree.root()});
         std::optional<FtpListingReply> first(std::move(rootListing));
         if (!ListCurrent(first)) return false;
-        while (!frames.empty()) {
+        while (!frames.empty() && !env.control.StopRequested()) {
             std::uint32_t next = 0;
             if (!itemCapReached && NextSubDirectory(next)) {
                 Descend(next);
@@ -65,13 +64,15 @@ class FtpDirectoryWalk {
             } else {
                 Climb();
             }
+            env.control.Breathe();
         }
         return true;
     }
 
   private:
     // Lists the directory of the last frame (with given, when it holds its listing already)
-    // and files its entries; false when the connection was lost.
+    // and files its entries; false when the connection was lost. A stopped listing files
+    // nothing.
     bool ListCurrent(std::optional<FtpListingReply>& given) {
         FtpListingReply reply;
         const FtpStepEnd end = connection.RunStep([&] {
@@ -109,7 +110,7 @@ class FtpDirectoryWalk {
                 break;
             }
             name.clear();
-            AppendUtf8AsUtf16(entry.name, name);
+            AppendTreeName(entry.name, name);
             const bool isDirectory = entry.type == FtpEntryType::DIRECTORY;
             const bool isPage =
                 (entry.type == FtpEntryType::FILE || entry.type == FtpEntryType::SYMBOLIC_LINK) &&
@@ -122,9 +123,14 @@ class FtpDirectoryWalk {
             const ItemImage image =
                 isDirectory ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
             std::uint32_t added = 0;
-            if (!env.tree.AddItem(name, frames.back().directory, lastAdded, image, image, 0, false,
-                                  isDirectory ? ItemKind::BRANCH : ItemKind::PAGE,
-                                  isDirectory ? PageState::NONE : PageState::LISTED, added)) {
+            // Names in one listing are unique and never empty: every entry is added.
+            if (!env.tree.AddItem({.name = name,
+                                   .parent = frames.back().directory,
+                                   .after = lastAdded,
+                                   .kind = isDirectory ? ItemKind::BRANCH : ItemKind::PAGE,
+                                   .state = isDirectory ? PageState::NONE : PageState::LISTED,
+                                   .image = image},
+                                  added)) {
                 continue;
             }
             if (isPage) env.tree.page(added).fileTime = FileTimeOfEntry(entry);
@@ -161,7 +167,8 @@ class FtpDirectoryWalk {
     void Descend(std::uint32_t branch) {
         const std::u16string_view name = env.tree.item(branch).name;
         frames.push_back({branch, 0, path.size()});
-        names.push_back(WideToUtf8(name));
+        // The listing's own bytes: its names hold no '/' or NUL, so every one reads back.
+        (void)AppendFileName(name, names.emplace_back());
         path += u'/';
         path += name;
     }

@@ -25,7 +25,9 @@ inline constexpr std::uint64_t LISTING_REBUILD_INTERVAL_MS = 200;
 // directory that cannot be listed stays empty. Entries whose page address would be longer
 // than the tree takes are left out; once the tree holds maxListedItems items nothing more is
 // listed. The tree view is rebuilt when the walk climbs out of a directory, at most every
-// LISTING_REBUILD_INTERVAL_MS. False when the connection was lost: the crawl ends.
+// LISTING_REBUILD_INTERVAL_MS. env.control is served between steps (Breathe); once it asks to
+// stop, the walk ends, keeping what was listed. False when the connection was lost: the crawl
+// ends.
 [[nodiscard]] bool ListFtpDirectories(const CrawlEnvironment& env, FtpConnection& connection,
                                       FtpListingReply rootListing, std::uint32_t maxListedItems);
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "content/file_names.h"
 #include "content/listed_page.h"
-#include "content/utf8_text.h"
 #include "crawl/crawl_environment.h"
-#include "ftpcrawl/ftp_connection.h"
 #include "platform/files/file_time.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
@@ -15,13 +14,15 @@
 namespace bw {
 namespace {
 
-// The names of an FTP path ("/docs/a.html"), each as UTF-8.
+// The names of an FTP path ("/docs/a.html"), each read back to the bytes it stands for. A
+// name that stands for no file name stays empty, which the download refuses.
 void SplitFtpPath(std::u16string_view path, std::vector<std::string>& names) {
     names.clear();
     while (!path.empty()) {
         path.remove_prefix(1);  // the '/'
         const std::size_t end = std::min(path.find(u'/'), path.size());
-        names.push_back(WideToUtf8(path.substr(0, end)));
+        std::string& name = names.emplace_back();
+        if (!AppendFileName(path.substr(0, end), name)) name.clear();
         path.remove_prefix(end);
     }
 }
@@ -35,7 +36,8 @@ bool ReachedTheData(const FtpSession& session) {
            (reply >= 100 && reply < 200);
 }
 
-// One download of the page's file, logged; false when it failed.
+// One download of the page's file; the open is logged, and a failed read. False when it
+// failed.
 bool Download(const CrawlEnvironment& env, FtpConnection& connection, FtpPageBuffers& buffers) {
     // Selected anew for every attempt: a reconnect logs stages of its own.
     env.log.SelectStage(STAGE_FTP_OPEN_FILE);
@@ -44,12 +46,8 @@ bool Download(const CrawlEnvironment& env, FtpConnection& connection, FtpPageBuf
         env.log.LogStage(LOG_OK, buffers.ftpPath);
         env.log.SelectStage(STAGE_FTP_READ_FILE);
     }
-    if (read) {
-        env.log.LogStage(LOG_OK, buffers.ftpPath);
-        return true;
-    }
-    connection.LogFailure(buffers.ftpPath);
-    return false;
+    if (!read) connection.LogFailure(buffers.ftpPath);
+    return read;
 }
 
 // Dates a downloaded page: its listed time, else the server's modification time, else none.
@@ -68,8 +66,8 @@ void StoreDate(FtpSession& session, const std::vector<std::string>& names, PageI
 
 }  // namespace
 
-bool ReadFtpPage(const CrawlEnvironment& env, LinkTargets links, FtpConnection& connection,
-                 std::uint32_t page, FtpPageBuffers& buffers) {
+FtpStepEnd ReadFtpPage(const CrawlEnvironment& env, LinkTargets links, FtpConnection& connection,
+                       std::uint32_t page, FtpPageBuffers& buffers) {
     if (!env.tree.BuildUrl(page, buffers.address)) buffers.address.clear();
     env.progress.ShowAddress(buffers.address);
     // A path the tree cannot build names nothing, which the download refuses and logs.
@@ -77,13 +75,15 @@ bool ReadFtpPage(const CrawlEnvironment& env, LinkTargets links, FtpConnection& 
     SplitFtpPath(buffers.ftpPath, buffers.names);
 
     const FtpStepEnd end = connection.RunStep([&] { return Download(env, connection, buffers); });
-    if (end == FtpStepEnd::CONNECTION_LOST) return false;
+    if (end == FtpStepEnd::STOPPED || end == FtpStepEnd::CONNECTION_LOST) return end;
     if (end == FtpStepEnd::DONE) {
         StoreDate(connection.Session(), buffers.names, env.tree.page(page));
-        AnalysePageFile(links, page, buffers.address, buffers.content, buffers.text);
+        const std::uint32_t linksLeftOut =
+            AnalysePageFile(links, page, buffers.address, buffers.content, buffers.text, {});
+        env.log.LogStage(LOG_OK, buffers.ftpPath, LinksLeftOutNote(linksLeftOut));
     }
     FinishListedPage(links, page);
-    return true;
+    return end;
 }
 
 }  // namespace bw

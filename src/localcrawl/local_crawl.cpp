@@ -1,15 +1,16 @@
 #include "localcrawl/local_crawl.h"
 
-#include <cerrno>
 #include <string>
 
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
 #include "content/listed_page.h"
+#include "crawl/crawl_report.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -24,44 +25,61 @@ class LocalCrawl {
         : request(request), env(environment) {}
 
     bool Run() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
 
         std::u16string host;
-        if (!HostOfAddress(request.domain, host)) return EndEarly();
+        if (!HostOfAddress(request.domain, host)) return EndForSiteName({});
         env.siteMap.ResetDisplay();
-        if (!env.tree.CreateSite(host, false)) return EndEarly();
+        if (!env.tree.CreateSite(host, false)) return EndForSiteName(host);
+        siteCreated = true;
+        // The display opens before the listing, which takes long for a large site image.
+        if (!env.progress.Show()) return EndEarly();
 
         ListSiteFolder();
-        if (!env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
+        if (!env.siteMap.Rebuild()) return EndEarly();
+        ShowListedPageCounts();
 
         env.log.SelectStage(STAGE_SORT);
-        if (!env.tree.Sort()) {
-            FormatSystemError(errno, systemErrorText);
-            env.log.LogStage(LOG_FAILED, systemErrorText);
-            return EndEarly();
-        }
+        env.tree.Sort();
         env.log.LogStage(LOG_OK);
         if (!env.siteMap.Rebuild()) return EndEarly();
         env.sourcePanel.Repaint();
 
         std::uint32_t page = 0;
         PageReadingBuffers buffers;
-        while (env.tree.NextUnvisitedPage(page)) {
+        while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
             ReadLocalPage(env, Links(), site, page, buffers, systemErrorText);
+            env.control.Breathe();
         }
 
+        LogEnd();
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
-        (void)env.log.ScrollToTop();
         return true;
     }
 
   private:
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogEnd();
         env.progress.Close();
         return false;
+    }
+
+    // The domain gives no host, or one that cannot name a site.
+    bool EndForSiteName(std::u16string_view host) {
+        env.log.SelectStage(STAGE_LOCAL_CRAWL);
+        env.log.LogFailure(request.domain, SiteNameFailureText(host));
+        return EndEarly();
+    }
+
+    void LogEnd() {
+        LogCrawlEnd(env.log, env.tree, env.control.StopRequested(),
+                    ClockMilliseconds() - startTime);
     }
 
     // Lists the site folder into the tree and logs the outcome under "Local Site Image
@@ -70,19 +88,18 @@ class LocalCrawl {
         env.log.SelectStage(STAGE_LOCAL_CRAWL);
         int errorCode = 0;
         if (ResolveSiteFolder(request.folder, site, errorCode) &&
-            ListLocalFolder(site, env.tree, env.log, errorCode)) {
+            ListLocalFolder(site, env.tree, env.log, env.control, errorCode)) {
             env.log.LogStage(LOG_OK, request.folder);
             return;
         }
         FormatSystemError(errorCode, systemErrorText);
-        env.log.LogStage(LOG_FAILED, request.folder, systemErrorText);
+        env.log.LogFailure(request.folder, systemErrorText);
     }
 
-    // Opens the progress display for the listed pages; false when it cannot be shown.
-    bool ShowProgress() {
-        if (!ShowListedPagesProgress(Links())) return false;
+    // Shows the listed pages in the progress display and the page counter.
+    void ShowListedPageCounts() {
+        ShowListedPages(Links());
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
-        return true;
     }
 
     LinkTargets Links() { return {env.tree, env.progress, scan, nullptr, &listedLinkAllowance}; }
@@ -93,6 +110,8 @@ class LocalCrawl {
     LinkScan scan;
     std::uint32_t listedLinkAllowance = 0;
     std::u16string systemErrorText;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

@@ -23,12 +23,14 @@ struct PageReadingBuffers {
 };
 
 // Reads one page of a local crawl: shows its address, opens its file within the site folder
-// (logged as "File Parsing" with the full path, and the reason when it fails), dates it with
-// the UTC day of the file's last write, extracts its links (COUNT_LINKS, into links) and
-// confirms it
-// weekly at priority 0.5. Whatever happens the page counts as processed and is marked
-// visited. systemErrorText receives the error text of a failed open; buffers are scratch,
-// their content after the call is of no use.
+// and reads at most MAX_PAGE_BYTES of it, decoding it slice by slice so that the file's
+// bytes and the text are not both held whole; dates it with the UTC day of the file's last
+// write, extracts its links (COUNT_LINKS, into links) and confirms it weekly at priority
+// 0.5. Logged as "File Parsing" with the full path once read, with what was not: the bytes
+// past the limit, the links the tree refused as too long; or with the reason the file could
+// not be read. Whatever happens the page counts as processed and is marked visited.
+// systemErrorText receives the error text of a failed open; buffers are scratch, their
+// content after the call is of no use.
 void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSiteFolder& site,
                    std::uint32_t page, PageReadingBuffers& buffers,
                    std::u16string& systemErrorText);

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include "content/file_names.h"
+#include "content/page_decoding.h"
 #include "platform/codepage/utf8.h"
 #include "platform/files/file_access.h"
 #include "platform/files/format_system_error.h"
@@ -12,57 +14,69 @@
 namespace bw {
 namespace {
 
-constexpr std::u16string_view OUTSIDE_SITE_FOLDER = u"outside the site folder";
-
 // What the detail of a refused page file says about an entry that is not a regular file.
 std::u16string_view DescribeNonRegular(FileKind kind) {
     switch (kind) {
         case FileKind::FOLDER:
-            return u"a folder, not a regular file";
+            return u"A folder, not a regular file";
         case FileKind::NAMED_PIPE:
-            return u"a named pipe (FIFO), not a regular file";
+            return u"A named pipe (FIFO), not a regular file";
         case FileKind::CHARACTER_DEVICE:
-            return u"a character device, not a regular file";
+            return u"A character device, not a regular file";
         case FileKind::BLOCK_DEVICE:
-            return u"a block device, not a regular file";
+            return u"A block device, not a regular file";
         case FileKind::SOCKET:
-            return u"a socket, not a regular file";
+            return u"A socket, not a regular file";
         default:
-            return u"not a regular file";
+            return u"Not a regular file";
     }
 }
 
-// False for a "." or ".." segment of the path below the site folder.
-bool HasOnlyPlainNames(std::u16string_view folderPart, std::u16string_view ownName) {
-    if (ownName == u"." || ownName == u"..") return false;
+enum class RelativePath : std::uint8_t { OK, OUTSIDE, NO_FILE_NAME };
+
+// Appends the file name of the tree name `name` to the relative path `path`.
+RelativePath AppendPathName(std::u16string_view name, std::string& path) {
+    if (!path.empty()) path += '/';
+    const std::size_t start = path.size();
+    if (!AppendFileName(name, path)) return RelativePath::NO_FILE_NAME;
+    const std::string_view own = std::string_view(path).substr(start);
+    return own == "." || own == ".." ? RelativePath::OUTSIDE : RelativePath::OK;
+}
+
+// path := the relative path of the file below the site folder that folderPart (tree names,
+// each after a '/') and ownName stand for.
+RelativePath BuildRelativePath(std::u16string_view folderPart, std::u16string_view ownName,
+                               std::string& path) {
+    path.clear();
     std::size_t start = 0;
     while (start < folderPart.size()) {
         std::size_t end = folderPart.find(u'/', start);
         if (end == std::u16string_view::npos) end = folderPart.size();
-        const std::u16string_view segment = folderPart.substr(start, end - start);
-        if (segment == u"." || segment == u"..") return false;
+        if (end > start) {
+            const RelativePath answer = AppendPathName(folderPart.substr(start, end - start), path);
+            if (answer != RelativePath::OK) return answer;
+        }
         start = end + 1;
     }
-    return true;
+    return AppendPathName(ownName, path);
 }
 
 // A link that leads out of the folder by an absolute path may still end inside it: the
 // path resolved, relative to the site folder, or false when it ends outside (or nowhere).
 bool ResolvedWithinSite(const LocalSiteFolder& site, const std::string& relativePath,
-                        std::u16string& resolvedRelative) {
+                        std::string& resolvedRelative) {
     std::string resolved;
     if (!ResolveRealPath(JoinLocalPath(site.path, relativePath), resolved) ||
         !IsWithinFolder(site.realPath, resolved)) {
         return false;
     }
     if (resolved.size() == site.realPath.size()) {
-        resolvedRelative = u".";
+        resolvedRelative = ".";
         return true;
     }
     const std::size_t start =
         site.realPath.ends_with('/') ? site.realPath.size() : site.realPath.size() + 1;
-    resolvedRelative.clear();
-    AppendUtf8AsUtf16(std::string_view(resolved).substr(start), resolvedRelative);
+    resolvedRelative.assign(std::string_view(resolved).substr(start));
     return true;
 }
 
@@ -76,7 +90,11 @@ void DescribeFailure(const LocalSiteFolder& site, const std::string& relativePat
         return;
     }
     // An empty file opens but has nothing to map, and the system reports no error.
-    FormatSystemError(code != 0 ? code : ENODATA, detail);
+    if (code == 0) {
+        detail = u"The file is empty";
+        return;
+    }
+    FormatSystemError(code, detail);
 }
 
 }  // namespace
@@ -122,30 +140,28 @@ std::string JoinLocalPath(std::string_view folder, std::string_view name) {
 
 bool OpenPageFile(const LocalSiteFolder& site, std::u16string_view folderPart,
                   std::u16string_view ownName, FileAccess& file, std::u16string& detail) {
-    if (!HasOnlyPlainNames(folderPart, ownName)) {
-        detail = OUTSIDE_SITE_FOLDER;
-        return false;
+    std::string relativePath;
+    switch (BuildRelativePath(folderPart, ownName, relativePath)) {
+        case RelativePath::OK:
+            break;
+        case RelativePath::OUTSIDE:
+            detail = OUTSIDE_SITE_FOLDER_TEXT;
+            return false;
+        case RelativePath::NO_FILE_NAME:
+            FormatSystemError(EINVAL, detail);
+            return false;
     }
-    if (folderPart.find(u'\0') != std::u16string_view::npos ||
-        ownName.find(u'\0') != std::u16string_view::npos) {
-        FormatSystemError(EINVAL, detail);
-        return false;
-    }
-    // The open builds the UTF-8 relative path once, in the file's own buffer; every later
-    // step reads it from there.
-    const std::u16string_view folder =
-        folderPart.starts_with(u'/') ? folderPart.substr(1) : folderPart;
-    bool opened = file.OpenMappedBeneath(site.descriptor.Get(), folder, ownName);
+    bool opened = file.OpenMappedBeneath(site.descriptor.Get(), relativePath, MAX_PAGE_BYTES);
     if (!opened && file.ErrorCode() == EXDEV) {
-        std::u16string resolvedRelative;
-        if (!ResolvedWithinSite(site, file.FullPath(), resolvedRelative)) {
-            detail = OUTSIDE_SITE_FOLDER;
+        std::string resolvedRelative;
+        if (!ResolvedWithinSite(site, relativePath, resolvedRelative)) {
+            detail = OUTSIDE_SITE_FOLDER_TEXT;
             return false;
         }
-        opened = file.OpenMappedBeneath(site.descriptor.Get(), resolvedRelative);
+        opened = file.OpenMappedBeneath(site.descriptor.Get(), resolvedRelative, MAX_PAGE_BYTES);
     }
     if (opened) return true;
-    DescribeFailure(site, file.FullPath(), file.ErrorCode(), detail);
+    DescribeFailure(site, relativePath, file.ErrorCode(), detail);
     return false;
 }
 

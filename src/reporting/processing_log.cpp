@@ -171,9 +171,24 @@ bool ProcessingLog::LogStage(LogResult result, std::u16string_view detail1,
     return LogStage(stageText, result, detail1, detail2, detail3);
 }
 
-bool ProcessingLog::SelectStage(StageCode code) {
-    (void)FindStageText(code, stageText);
+bool ProcessingLog::LogFailure(std::u16string_view detail, std::u16string_view reason) {
+    if (stageText.empty()) {
+        return false;
+    }
+    entry = u"Failed ";
+    entry += stageText;
+    if (!detail.empty()) {
+        entry += u' ';
+        entry += detail;
+    }
+    entry += u": ";
+    entry += reason;
+    AppendLine(entry);
     return true;
+}
+
+void ProcessingLog::SelectStage(StageCode code) {
+    (void)FindStageText(code, stageText);  // an unlisted code leaves stageText as it was
 }
 
 void ProcessingLog::ClearStage() { stageText = {}; }
@@ -184,13 +199,6 @@ void ProcessingLog::ClearLog() {
     if (view != nullptr) {
         view->SetText({});
     }
-}
-
-bool ProcessingLog::ScrollToTop() {
-    if (view != nullptr) {
-        view->ScrollToTop();
-    }
-    return true;
 }
 
 }  // namespace bw

@@ -63,9 +63,12 @@ class ProcessingLog {
     // LogStage with the text of the stage selected last.
     bool LogStage(LogResult result, std::u16string_view detail1 = {},
                   std::u16string_view detail2 = {}, std::u16string_view detail3 = {});
+    // A failure of the stage selected last, with why: "Failed " + stage, " " + detail when
+    // there is one, ": " + reason. No stage selected: false, nothing logged.
+    bool LogFailure(std::u16string_view detail, std::u16string_view reason);
 
-    // Selects the text of a listed stage; any other code keeps the previous one. Always true.
-    bool SelectStage(StageCode code);
+    // Selects the text of a listed stage; any other code keeps the previous one.
+    void SelectStage(StageCode code);
     // Forgets the selected stage (each crawl starts so).
     void ClearStage();
     // The text of the stage selected last; empty when none.
@@ -82,8 +85,6 @@ class ProcessingLog {
 
     // Empties the panel text; "LOG.txt" is not touched.
     void ClearLog();
-    // Scrolls the view to its first line. Always true.
-    bool ScrollToTop();
 
     // The panel text: every entry since the last ClearLog, joined by CR LF.
     const std::u16string& Text() const { return logText; }

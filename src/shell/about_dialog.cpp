@@ -15,10 +15,10 @@ constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 
 }  // namespace
 
-ExAboutWnd::~ExAboutWnd() { (void)SetWindowObject(dialogWindow.window, nullptr); }
+AboutDialog::~AboutDialog() { (void)SetWindowObject(dialogWindow.window, nullptr); }
 
-bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
-                        const char16_t* banner) {
+bool AboutDialog::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
+                         const char16_t* banner) {
     if (description == nullptr || banner == nullptr) return false;
     instance = newInstance;
     return dialogWindow.Fill(50, 50, 700, 260, CLASS_NAME, WS_EX_DLGMODALFRAME,
@@ -33,7 +33,7 @@ bool ExAboutWnd::Layout(InstanceHandle newInstance, FontHandle font, const char1
                          instance);
 }
 
-bool ExAboutWnd::Open(WindowHandle newOwner) {
+bool AboutDialog::Open(WindowHandle newOwner) {
     owner = newOwner;
     (void)RegisterWindowClass({CLASS_NAME, AboutWndProc, 0, 0, 0, 0});
     dialogWindow.PlaceBesideOwner(owner);
@@ -50,7 +50,7 @@ bool ExAboutWnd::Open(WindowHandle newOwner) {
     return true;
 }
 
-void ExAboutWnd::Close() {
+void AboutDialog::Close() {
     (void)SetWindowObject(dialogWindow.window, nullptr);
     (void)dialogWindow.Destroy();
     for (ControlDesc* control : {&descriptionText, &productLink, &bannerText, &okButton})
@@ -58,9 +58,9 @@ void ExAboutWnd::Close() {
     SendMessage(owner, WM_EX_DIALOG_CLOSED, 0, HandleToLParam(dialogId));
 }
 
-LResult ExAboutWnd::AboutWndProc(WindowHandle window, MessageId message, WParam wParam,
-                                 LParam lParam) {
-    if (ExAboutWnd* dialog = WindowObject<ExAboutWnd>(window)) {
+LResult AboutDialog::AboutWndProc(WindowHandle window, MessageId message, WParam wParam,
+                                  LParam lParam) {
+    if (AboutDialog* dialog = WindowObject<AboutDialog>(window)) {
         switch (message) {
             case WM_LBUTTONDOWN:
                 BringWindowToTop(dialog->owner);

@@ -9,12 +9,12 @@
 
 namespace bw {
 
-class ExAboutWnd {
+class AboutDialog {
   public:
-    ExAboutWnd() = default;
-    ExAboutWnd(const ExAboutWnd&) = delete;
-    ExAboutWnd& operator=(const ExAboutWnd&) = delete;
-    ~ExAboutWnd();
+    AboutDialog() = default;
+    AboutDialog(const AboutDialog&) = delete;
+    AboutDialog& operator=(const AboutDialog&) = delete;
+    ~AboutDialog();
 
     // Fills the five descriptors; description and banner are strings 80 and 109. False when
     // either text is missing.

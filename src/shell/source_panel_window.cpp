@@ -284,15 +284,31 @@ void SourcePanelWindow::Parse() {
         actions.parseFtp();
         return;
     }
-    // A second crawl cannot start until this one's end has been handled.
-    parseButton.Disable();
+    LockInputs();
     actions.parse();
 }
 
+void SourcePanelWindow::LockInputs() {
+    for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
+                               &localPathEdit, &browseButton, &parseButton, &generateButton}) {
+        (void)input->Disable();
+    }
+}
+
+// The inputs come back as they were; Parse follows them, so the same site can be crawled
+// again, and "Generate Site Map" is offered only for a crawl that found pages.
 void SourcePanelWindow::EndCrawl() {
-    actions.crawlFinished();
-    generateButton.Enable();
-    parseButton.Disable();
+    const bool foundPages = actions.crawlFinished();
+    for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
+                               &localPathEdit, &browseButton}) {
+        (void)input->Enable();
+    }
+    if (foundPages) {
+        generateButton.Enable();
+    } else {
+        generateButton.Disable();
+    }
+    DeriveParseState();
 }
 
 void SourcePanelWindow::OnCommand(std::uint16_t code, WindowHandle sender) {
@@ -329,7 +345,7 @@ LResult SourcePanelWindow::Procedure(WindowHandle window, MessageId message, WPa
             case WM_EX_DIALOG_CONFIRMED: {
                 const WindowHandle dialog = panel->actions.ftpDialogId();
                 if (dialog != 0 && LParamToHandle(lParam) == dialog) {
-                    panel->parseButton.Disable();
+                    panel->LockInputs();
                     panel->actions.ftpConfirmed();
                 }
                 break;

@@ -27,10 +27,11 @@ struct SourceInputs {
 
 // What the panel's buttons and messages ask of the program.
 struct SourcePanelActions {
-    std::function<void()> parse;                // Parse in HTTP or LOCAL mode: run the crawl
-    std::function<void()> parseFtp;             // Parse in FTP mode: ask for the login
-    std::function<void()> ftpConfirmed;         // the login dialog was confirmed: run the crawl
-    std::function<void()> crawlFinished;        // the crawl has ended (WM_EX_CRAWL_FINISHED)
+    std::function<void()> parse;         // Parse in HTTP or LOCAL mode: run the crawl
+    std::function<void()> parseFtp;      // Parse in FTP mode: ask for the login
+    std::function<void()> ftpConfirmed;  // the login dialog was confirmed: run the crawl
+    // The crawl has ended (WM_EX_CRAWL_FINISHED); answers whether it found pages for a map.
+    std::function<bool()> crawlFinished;
     std::function<void()> generateMap;          // "Generate Site Map"
     std::function<WindowHandle()> ftpDialogId;  // the login dialog's id, 0 when none is open
 };
@@ -101,6 +102,9 @@ class SourcePanelWindow final : public SourcePanel {
     void DeriveParseState();
     void EnableParseWhen(bool enable);
     void Parse();
+    // A crawl starts: every input that would change the tree or start another crawl is
+    // disabled until EndCrawl.
+    void LockInputs();
     void EndCrawl();
     ControlDesc& RadioOf(SourceKind kind);
 

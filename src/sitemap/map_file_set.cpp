@@ -1,5 +1,7 @@
 #include "sitemap/map_file_set.h"
 
+#include "platform/codepage/utf8.h"
+#include "platform/files/file_operations.h"
 #include "sitemap/map_xml.h"
 
 namespace bw {
@@ -16,8 +18,9 @@ std::u16string PartName(std::size_t number) {
 
 }  // namespace
 
-MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits)
-    : folder(folder), siteName(siteName), limits(limits) {}
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteAddress,
+                       MapLimits limits)
+    : folder(folder), siteAddress(siteAddress), limits(limits) {}
 
 bool MapFileSet::Fail(const StagedFile& file) {
     failed = true;
@@ -66,7 +69,7 @@ bool MapFileSet::WriteIndex(StagedFile& index) {
     std::string text;
     AppendIndexHead(text);
     for (std::size_t number = 1; number <= parts.size(); ++number) {
-        AppendIndexEntry(text, u"http://" + siteName + u"/" + PartName(number));
+        AppendIndexEntry(text, siteAddress + PartName(number));
     }
     text += INDEX_END;
     return (index.Append(text) && index.Finish()) || Fail(index);
@@ -77,7 +80,9 @@ bool MapFileSet::Commit() {
         return false;
     }
     if (parts.size() == 1) {
-        return parts.front().Commit(MAP_FILE_NAME) || Fail(parts.front());
+        if (!parts.front().Commit(MAP_FILE_NAME)) return Fail(parts.front());
+        RemovePartsFrom(1);
+        return true;
     }
     StagedFile index;
     if (!WriteIndex(index)) {
@@ -89,7 +94,20 @@ bool MapFileSet::Commit() {
             return Fail(part);
         }
     }
-    return index.Commit(MAP_FILE_NAME) || Fail(index);
+    if (!index.Commit(MAP_FILE_NAME)) return Fail(index);
+    RemovePartsFrom(parts.size() + 1);
+    return true;
+}
+
+void MapFileSet::RemovePartsFrom(std::size_t first) const {
+    std::string path;
+    for (std::size_t number = first;; ++number) {
+        path.clear();
+        AppendUtf16AsUtf8(folder, path);
+        path += '/';
+        AppendUtf16AsUtf8(PartName(number), path);
+        if (!RemoveFile(path)) return;
+    }
 }
 
 }  // namespace bw

@@ -18,19 +18,28 @@ struct MapLimits {
 
 // The files of one map: entries go into "sitemap.xml" while they fit its limits; beyond
 // them into parts "sitemap-1.xml", "sitemap-2.xml", ... and "sitemap.xml" becomes the index
-// of the parts. Every file is staged (see StagedFile) and nothing is renamed into place
-// before every file is complete, the parts first and the index last; on failure or when
-// the object goes without Commit, every temporary file is removed.
+// of the parts. Every file is staged (see StagedFile); on failure or when the object goes
+// without Commit, every temporary file is removed and the folder is as it was.
+//
+// Commit renames in this order, once every file is complete and on the medium: the parts
+// (1, 2, ...), then "sitemap.xml", then it removes the parts of an earlier, longer map that
+// the new one does not have (numbered after its last part, or every part after a map of one
+// file). So whoever opens "sitemap.xml" finds each file whole and an index that names no
+// missing part; it reads the earlier map until "sitemap.xml" is replaced and the new one
+// after. Only when an earlier index is replaced by a new one can it lead, during the renames
+// of the parts (or after a kill among them), to a new part beside earlier ones of its own.
 class MapFileSet {
   public:
     static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
 
-    MapFileSet(std::u16string_view folder, std::u16string_view siteName, MapLimits limits);
+    // siteAddress: the canonical address of the site's root ("http://host/"), before which
+    // the index names its parts.
+    MapFileSet(std::u16string_view folder, std::u16string_view siteAddress, MapLimits limits);
 
     // Adds one complete <url> entry, starting a new part when the current one is full.
     [[nodiscard]] bool AddEntry(std::string_view entry);
     // Ends the last part, writes the index when there are several parts, and renames every
-    // file into place, "sitemap.xml" last. Failure: false, and "sitemap.xml" is the old one.
+    // file into place in the order above. Failure: false, and "sitemap.xml" is the old one.
     [[nodiscard]] bool Commit();
 
     std::size_t PartCount() const { return parts.size(); }
@@ -42,9 +51,11 @@ class MapFileSet {
     [[nodiscard]] bool EndPart();
     [[nodiscard]] bool WriteIndex(StagedFile& index);
     [[nodiscard]] bool Fail(const StagedFile& file);
+    // Removes "sitemap-N.xml" for N from `first` on, up to the first that is not there.
+    void RemovePartsFrom(std::size_t first) const;
 
     std::u16string folder;
-    std::u16string siteName;
+    std::u16string siteAddress;
     MapLimits limits;
     std::deque<StagedFile> parts;
     std::uint32_t partUrls = 0;

@@ -4,7 +4,9 @@
 
 #include "platform/codepage/utf8.h"
 #include "platform/files/file_operations.h"
+#include "platform/files/held_file_size_signal.h"
 #include "platform/internet/canonical_url.h"
+#include "reporting/cell_text.h"
 #include "reporting/processing_log.h"
 #include "sitemap/map_texts.h"
 #include "sitemap/map_xml.h"
@@ -13,9 +15,6 @@
 namespace bw {
 namespace {
 
-// Room for the canonical form of an address, terminator included.
-constexpr std::size_t CANONICAL_CAPACITY = 1050;
-
 void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, int errorCode) {
     std::u16string reason;
     AppendUtf8AsUtf16(SystemErrorText(errorCode), reason);
@@ -23,24 +22,86 @@ void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, int error
                   reason);
 }
 
-// Writes one entry of the map; an address without a canonical form leaves the entry out
-// (an empty location would make the whole file invalid) and is logged. False only when
-// the files fail; added tells whether the entry was written.
-bool AddUrl(MapFileSet& files, ProcessingLog& log, const std::u16string& address, UrlEntry entry,
-            std::u16string& canonical, std::string& text, bool& added) {
-    added = false;
-    if (!InternetCanonicalizeUrl(address, CANONICAL_CAPACITY, canonical)) {
-        log.JoinParts(MAP_ADDRESS_FAILED_TEXT, address);
-        return true;
+// Logs a page left out of the map: its address (or its name when it has none), and that a
+// text of it is longer than limit.
+void LogLeftOut(ProcessingLog& log, std::u16string_view address, std::u16string_view whatIsLong,
+                std::size_t limit) {
+    std::u16string reason(whatIsLong);
+    reason += CellText().Number(limit).View();
+    reason += MAP_CHARACTERS_TEXT;
+    log.JoinParts(MAP_ADDRESS_FAILED_TEXT, address, reason);
+}
+
+// The writer's state while it writes the entries.
+class MapEntries {
+  public:
+    MapEntries(MapFileSet& files, ProcessingLog& log) : files(files), log(log) {}
+
+    // Writes one entry of the map; an address whose canonical form is beyond the protocol's
+    // limit (or empty) is left out, logged and counted. False only when the files fail;
+    // added tells whether the entry was written.
+    bool Add(std::u16string_view address, UrlEntry entry, bool& added) {
+        added = false;
+        if (!InternetCanonicalizeUrl(address, MAX_MAP_ADDRESS_LENGTH + 1, canonical)) {
+            LeaveOut(address, MAP_CANONICAL_TOO_LONG_TEXT, MAX_MAP_ADDRESS_LENGTH);
+            return true;
+        }
+        entry.location = canonical;
+        text.clear();
+        AppendUrlEntry(text, entry);
+        added = files.AddEntry(text);
+        return added;
     }
-    entry.location = canonical;
-    text.clear();
-    AppendUrlEntry(text, entry);
-    added = files.AddEntry(text);
-    return added;
+
+    void LeaveOut(std::u16string_view address, std::u16string_view whatIsLong, std::size_t limit) {
+        LogLeftOut(log, address, whatIsLong, limit);
+        ++leftOut;
+    }
+
+    std::uint32_t LeftOut() const { return leftOut; }
+
+  private:
+    MapFileSet& files;
+    ProcessingLog& log;
+    std::u16string canonical;
+    std::string text;
+    std::uint32_t leftOut = 0;
+};
+
+void LogGenerated(ProcessingLog& log, std::uint32_t leftOut) {
+    if (leftOut == 0) {
+        log.AppendLine(MAP_GENERATED_TEXT.text);
+        return;
+    }
+    std::u16string count = u"(";
+    count += MAP_LEFT_OUT_TEXT;
+    count += CellText().Number(leftOut).View();
+    count += u')';
+    log.JoinParts(MAP_GENERATED_TEXT.text, count);
+}
+
+std::u16string Decimal(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
+
+std::u16string WrittenFilesText(std::u16string_view folder, std::size_t partCount,
+                                std::uint32_t addressCount) {
+    std::u16string text = u"Written to ";
+    text += folder;
+    text += u"/";
+    text += MapFileSet::MAP_FILE_NAME;
+    if (partCount <= 1) {
+        text += u": one file";
+    } else {
+        text += u": an index of " + Decimal(partCount) + u" parts, sitemap-1.xml to sitemap-" +
+                Decimal(partCount) + u".xml";
+    }
+    text += u", " + Decimal(addressCount) + (addressCount == 1 ? u" address" : u" addresses");
+    return text;
+}
 
 bool GenerateSiteMap(SiteMapContext& context) {
     SiteTree& tree = context.tree;
@@ -59,17 +120,25 @@ bool GenerateSiteMap(SiteMapContext& context) {
         LogWriteFailure(log, folder, ENAMETOOLONG);
         return false;
     }
+    const HeldFileSizeSignal fileSizeLimitFails;
+    RemoveAbandonedStagedFiles(folder);
 
-    MapFileSet files(folder, tree.siteName(), context.limits);
     std::u16string address = u"http://";
     address += tree.siteName();
-    std::u16string canonical;
-    std::string text;
+    address += u'/';
+    std::u16string siteAddress;
+    if (!InternetCanonicalizeUrl(address, MAX_MAP_ADDRESS_LENGTH + 1, siteAddress)) {
+        LogLeftOut(log, address, MAP_CANONICAL_TOO_LONG_TEXT, MAX_MAP_ADDRESS_LENGTH);
+        LogWriteFailure(log, folder, EINVAL);
+        return false;
+    }
+    MapFileSet files(folder, siteAddress, context.limits);
+    MapEntries entries(files, log);
     UrlEntry site;
     site.changeFrequency = tree.siteChangeFrequency();
     site.priority = 1.0f;
     bool added = false;
-    bool written = AddUrl(files, log, address, site, canonical, text, added);
+    bool written = entries.Add(siteAddress, site, added);
 
     tree.ClearVisited();
     std::uint32_t pagesWritten = 0;
@@ -77,7 +146,8 @@ bool GenerateSiteMap(SiteMapContext& context) {
     while (written && tree.NextMapPage(page)) {
         (void)tree.SetVisited(page, true);
         if (!tree.BuildUrl(page, address)) {
-            log.JoinParts(MAP_ADDRESS_FAILED_TEXT, tree.item(page).name);
+            entries.LeaveOut(tree.item(page).name, MAP_ADDRESS_TOO_LONG_TEXT,
+                             SiteTree::MAX_PATH_LENGTH);
             continue;
         }
         const PageInfo& info = tree.page(page);
@@ -88,16 +158,18 @@ bool GenerateSiteMap(SiteMapContext& context) {
         entry.day = info.day;
         entry.changeFrequency = info.changeFrequency;
         entry.priority = info.priority;
-        written = AddUrl(files, log, address, entry, canonical, text, added);
+        written = entries.Add(address, entry, added);
+        if (added) ++pagesWritten;
         if (added && context.showPageCounter) {
-            context.showPageCounter(++pagesWritten, tree.pageCount());
+            context.showPageCounter(pagesWritten, tree.pageCount());
         }
     }
     if (!written || !files.Commit()) {
         LogWriteFailure(log, folder, files.ErrorCode());
         return false;
     }
-    log.AppendLine(MAP_GENERATED_TEXT.text);
+    LogGenerated(log, entries.LeftOut());
+    log.AppendLine(WrittenFilesText(folder, files.PartCount(), pagesWritten + 1));
     return true;
 }
 

@@ -30,17 +30,33 @@ struct SiteMapContext {
     MapLimits limits;
 };
 
-// The longest folder (UTF-8 bytes) that can take the map file.
+// The longest folder (UTF-8 bytes) that can take the map's files (the longest name it
+// creates there is that of a temporary file).
 inline constexpr std::size_t MAX_MAP_FOLDER_BYTES =
-    FileAccess::MAX_DIRECTORY_AND_NAME_BYTES - MapFileSet::MAP_FILE_NAME.size();
+    FileAccess::MAX_DIRECTORY_AND_NAME_BYTES - StagedFile::TEMPORARY_NAME_BYTES;
+
+// The longest address a map holds, as the protocol limits it.
+inline constexpr std::size_t MAX_MAP_ADDRESS_LENGTH = 2048;
 
 // Writes "sitemap.xml" (Sitemap protocol 0.9, UTF-8, CR LF line ends) into a folder the user
-// chooses: the site's own entry, then every page in the map in NextMapPage order; a page
-// whose address has no canonical form is left out. A map beyond the limits becomes an
-// index of "sitemap-N.xml" parts. Logs its start and its success (or the failure with its
-// reason). Marks the pages it writes as visited.
+// chooses: the site's own entry, then every page in the map in NextMapPage order, each at
+// its canonical address, which holds only ASCII address characters whatever the page's name
+// holds. A page whose address is longer than the tree builds, or whose canonical address is
+// longer than MAX_MAP_ADDRESS_LENGTH, is left out with a log line that says why, and the
+// success line counts the pages left out. A map beyond the limits becomes an index of
+// "sitemap-N.xml" parts (MapFileSet: the order of the renames). Before writing, the
+// temporary files that an earlier, killed write left in the folder are removed. Logs its
+// start and its success, or the failure with the system's reason; a write past the
+// process's file-size limit fails like a full disk. Marks the pages it writes as visited.
 // True when every file was written. False, with nothing replaced, when the tree has no
 // pages (nothing asked or logged), the user cancels (nothing logged) or a write fails.
+// After "sitemap.xml" was written, says so in the log: where, and whether it is one file or an
+// index with its parts, and how many addresses.
 [[nodiscard]] bool GenerateSiteMap(SiteMapContext& context);
+
+// That entry: "Written to <folder>/sitemap.xml: one file, 7 addresses", or "...: an index of
+// 3 parts, sitemap-1.xml to sitemap-3.xml, 120001 addresses".
+[[nodiscard]] std::u16string WrittenFilesText(std::u16string_view folder, std::size_t partCount,
+                                              std::uint32_t addressCount);
 
 }  // namespace bw

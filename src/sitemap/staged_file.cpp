@@ -5,6 +5,7 @@
 
 #include "platform/codepage/utf8.h"
 #include "platform/files/file_operations.h"
+#include "platform/files/folder_listing.h"
 
 namespace bw {
 namespace {
@@ -12,17 +13,26 @@ namespace {
 // Writes go out in blocks of this size, so memory does not grow with the file.
 constexpr std::size_t WRITE_BLOCK = 1 << 20;
 constexpr int NAME_ATTEMPTS = 32;
+constexpr std::string_view NAME_LETTERS =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// ".sm" and eight hexadecimal digits.
 std::u16string RandomTemporaryName() {
     static std::mt19937 generator{std::random_device{}()};
-    std::uint32_t value = generator();
-    std::u16string name = u".sm";
-    for (int digit = 0; digit < 8; ++digit) {
-        name += u"0123456789abcdef"[value & 0xF];
-        value >>= 4;
+    std::uniform_int_distribution<std::size_t> letter(0, NAME_LETTERS.size() - 1);
+    std::u16string name(StagedFile::TEMPORARY_PREFIX);
+    for (std::size_t at = 0; at < StagedFile::TEMPORARY_SUFFIX_LENGTH; ++at) {
+        name += static_cast<char16_t>(NAME_LETTERS[letter(generator)]);
     }
     return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+    std::string prefix;
+    AppendUtf16AsUtf8(StagedFile::TEMPORARY_PREFIX, prefix);
+    if (name.size() != StagedFile::TEMPORARY_NAME_BYTES || !name.starts_with(prefix)) {
+        return false;
+    }
+    return name.substr(prefix.size()).find_first_not_of(NAME_LETTERS) == std::string_view::npos;
 }
 
 }  // namespace
@@ -93,8 +103,27 @@ bool StagedFile::Commit(std::u16string_view finalName) {
 void StagedFile::Discard() {
     file.Close();
     if (pending) {
+        // One left behind, under its random name, is in no later write's way, and the next
+        // write to the folder removes it.
         (void)RemoveFile(temporaryPath);
         pending = false;
+    }
+}
+
+void RemoveAbandonedStagedFiles(std::u16string_view folder) {
+    std::string folderPath;
+    AppendUtf16AsUtf8(folder, folderPath);
+    FolderListing listing;
+    if (!listing.Open(folderPath)) {
+        return;
+    }
+    std::string name;
+    FileKind kind = FileKind::OTHER;
+    while (listing.Next(name, kind)) {
+        if (IsTemporaryName(name)) {
+            // One that stays (held by a live write) is in no other write's way.
+            (void)RemoveUnheldFile(folderPath + '/' + name);
+        }
     }
 }
 

@@ -8,15 +8,21 @@
 
 namespace bw {
 
-// A file written under a fresh temporary name in its folder (created exclusively, never
-// through a link) and renamed to its real name only by Commit, so a failed or abandoned
-// write never touches the file of that name. Writes are buffered. A temporary file not
-// committed is removed when the object goes.
+// A file of the map written under a fresh temporary name in its folder (created
+// exclusively, never through a link) and renamed to its real name only by Commit, so a
+// failed or abandoned write never touches the file of that name. The temporary file is held
+// (locked) while it is written, so that a later writer can tell a file being written from
+// one a killed write left behind. Writes are buffered. A temporary file not committed is
+// removed when the object goes.
 class StagedFile {
   public:
-    // Temporary names have this many bytes, the length of "sitemap.xml", so a folder that
-    // can hold the map can hold its temporary file.
-    static constexpr std::size_t TEMPORARY_NAME_BYTES = 11;
+    // Temporary names are this prefix and TEMPORARY_SUFFIX_LENGTH letters and digits:
+    // ".sitemap.xml.tmp-Xq3b9Z".
+    static constexpr std::u16string_view TEMPORARY_PREFIX = u".sitemap.xml.tmp-";
+    static constexpr std::size_t TEMPORARY_SUFFIX_LENGTH = 6;
+    // The longest name the map writer creates in its folder.
+    static constexpr std::size_t TEMPORARY_NAME_BYTES =
+        TEMPORARY_PREFIX.size() + TEMPORARY_SUFFIX_LENGTH;
 
     StagedFile() = default;
     ~StagedFile() { Discard(); }
@@ -29,7 +35,8 @@ class StagedFile {
     [[nodiscard]] bool Append(std::string_view bytes);
     // Writes what is buffered, waits for the medium and closes. Failure: false.
     [[nodiscard]] bool Finish();
-    // Renames the finished file over finalName in the same folder. Failure: false.
+    // Renames the finished file over finalName in the same folder. Failure: false, the
+    // temporary file still there (Discard removes it).
     [[nodiscard]] bool Commit(std::u16string_view finalName);
     // Removes the temporary file unless it was committed.
     void Discard();
@@ -49,5 +56,10 @@ class StagedFile {
     int errorCode = 0;
     bool pending = false;  // a temporary file exists that is not committed
 };
+
+// Removes from folder the temporary files of map writes that ended without removing them
+// (a killed program): every regular file named like a temporary file (TEMPORARY_PREFIX and
+// TEMPORARY_SUFFIX_LENGTH letters and digits) that no writer holds. Nothing else is touched.
+void RemoveAbandonedStagedFiles(std::u16string_view folder);
 
 }  // namespace bw

@@ -14,7 +14,7 @@ namespace bw {
 // plan is used; a plan holds for the tree it was made by until that tree is Reset.
 struct FilingPlan {
     enum class Reading : std::uint8_t {
-        REFUSED,    // AddAddress answers false without filing anything
+        REFUSED,    // AddAddress refuses it without filing anything
         HOST_ONLY,  // nothing after the host: NOTHING_TO_ADD
         READ,       // the site's host and a path: to be filed
     };

@@ -37,26 +37,30 @@ bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
     (void)Reset();
     siteName_ = std::u16string(name);
     std::uint32_t site = 0;
-    return AddItem(siteName_, 0, 0, ItemImage::IMAGE_SITE, ItemImage::IMAGE_SITE, 1, mirrored,
-                   ItemKind::SITE, PageState::NONE, site);
+    return AddItem({.name = siteName_,
+                    .kind = ItemKind::SITE,
+                    .image = ItemImage::IMAGE_SITE,
+                    .inMap = 1,
+                    .mirrored = mirrored},
+                   site);
 }
 
-bool SiteTree::AddItem(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                       ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                       ItemKind kind, PageState state, std::uint32_t& index) {
-    if (name.empty()) return false;
+bool SiteTree::AddItem(const NewItem& added, std::uint32_t& index) {
+    if (added.name.empty()) return false;
+    const std::uint32_t parent = added.parent;
     if (parent == 0) {
-        if (root_ != 0 || kind != ItemKind::SITE) return false;
+        if (root_ != 0 || added.kind != ItemKind::SITE) return false;
     } else {
-        if (!Contains(parent) || kind == ItemKind::SITE ||
+        if (!Contains(parent) || added.kind == ItemKind::SITE ||
             item(parent).page.kind() == ItemKind::PAGE)
             return false;
-        if (after != 0 && (!Contains(after) || item(after).parent != parent)) return false;
+        if (added.after != 0 && (!Contains(added.after) || item(added.after).parent != parent))
+            return false;
     }
     const std::uint32_t parentHash = parent == 0 ? 0 : lookup_.HashOf(parent);
-    const std::uint32_t hash = NameLookup::Hash(parentHash, kind == ItemKind::PAGE, name);
-    return AddChild(name, parent, after, image, selectedImage, inMap, mirrored, kind, state, hash,
-                    false, index);
+    const std::uint32_t hash =
+        NameLookup::Hash(parentHash, added.kind == ItemKind::PAGE, added.name);
+    return AddChild(added, hash, false, index);
 }
 
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
@@ -78,10 +82,12 @@ std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16str
     return found;
 }
 
-bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                        ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                        ItemKind kind, PageState state, std::uint32_t hash, bool placed,
+bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
                         std::uint32_t& index) {
+    const std::u16string_view name = child.name;
+    const std::uint32_t parent = child.parent;
+    const std::uint32_t after = child.after;
+    const ItemKind kind = child.kind;
     // Linking reads the item before the new one and its index entry: fetch them while the
     // new item is filled in.
     if (after != 0) {
@@ -103,11 +109,11 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
     }
     added.index = index;
     added.parent = parent;
-    added.image = image;
-    added.selectedImage = selectedImage;
-    added.inMap = inMap != 0 ? 1 : 0;
+    added.image = child.image;
+    added.selectedImage = child.image;
+    added.inMap = child.inMap != 0 ? 1 : 0;
     added.page.kind_ = kind;
-    added.page.state_ = state;
+    added.page.state_ = child.state;
     index_.StoreOwn(index, OwnFlags(index));
     lookup_.Insert(hash, index);
     if (parent == 0) {
@@ -120,7 +126,7 @@ bool SiteTree::AddChild(std::u16string_view name, std::uint32_t parent, std::uin
         Refresh(parent);
     }
     if (kind == ItemKind::PAGE) ++pageCount_;
-    if (mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
+    if (child.mirrored && mirror_ != nullptr && !mirror_->NodeInserted(*this, index)) return false;
     return true;
 }
 

@@ -21,7 +21,7 @@ enum class AddressOrigin : std::uint8_t {
     FROM_SERVER = 2,  // named by the server (resolved start address, content location)
 };
 
-// What AddAddress found; NONE until a call succeeds.
+// What AddAddress found; NONE when the address was refused.
 enum class AddressResult : std::uint8_t {
     NONE = 0,
     NEW_PAGE = 1,
@@ -29,6 +29,33 @@ enum class AddressResult : std::uint8_t {
     NO_EXTENSION = 3,  // the last segment has no '.'; text: the address from the host on
     DIRECTORY = 5,     // a directory below the site; text: its address from the host, ending in '/'
     NOTHING_TO_ADD = 6,
+};
+
+// The answer of AddAddress and AddPlanned.
+struct [[nodiscard]] FilingResult {
+    // What the address was; NONE when it was refused (see AddAddress).
+    AddressResult kind = AddressResult::NONE;
+    // NEW_PAGE and KNOWN_PAGE: the page's index; otherwise 0.
+    std::uint32_t page = 0;
+    // NO_EXTENSION and DIRECTORY: the address to resolve, from the host on, with its empty
+    // segments left out; otherwise empty.
+    std::u16string text;
+
+    // The address was filed, or held nothing to file (NOTHING_TO_ADD).
+    bool filed() const { return kind != AddressResult::NONE; }
+};
+
+// An item for SiteTree::AddItem to add. A field left out takes the value given here, so a
+// directory needs little more than its name and parent.
+struct NewItem {
+    std::u16string_view name;  // never empty; copied by the tree
+    std::uint32_t parent = 0;  // 0 only for the SITE item of an empty tree
+    std::uint32_t after = 0;   // the child of parent it follows; 0 = the first child
+    ItemKind kind = ItemKind::BRANCH;
+    PageState state = PageState::NONE;
+    ItemImage image = ItemImage::IMAGE_BRANCH;  // shown selected or not
+    std::uint8_t inMap = 0;                     // any value but 0 is stored as 1
+    bool mirrored = false;                      // the attached mirror is told of it
 };
 
 // The crawled site: one SITE item, BRANCH items (directories) and PAGE items, linked into a
@@ -49,7 +76,9 @@ class SiteTree {
     static constexpr std::size_t MAX_PATH_LENGTH = 1049;
     static constexpr std::size_t MAX_SEGMENT_LENGTH = 511;
     static constexpr std::size_t MAX_EXTENSION_LENGTH = 149;
-    static constexpr std::size_t MAX_OWN_NAME_LENGTH = 149;
+    // A file name of 255 bytes (the longest most file systems take), each byte written as a
+    // three-character escape.
+    static constexpr std::size_t MAX_OWN_NAME_LENGTH = 3 * 255;
     static constexpr std::size_t MIN_SITE_NAME_LENGTH = 5;
     static constexpr std::size_t MIN_ADDRESS_LENGTH = 5;
     static constexpr std::uint32_t CAPACITY_STEP = 100;
@@ -96,16 +125,14 @@ class SiteTree {
     // siteName := name. False for a name shorter than MIN_SITE_NAME_LENGTH (the old tree
     // stays) and when the mirror's count check fails (the SITE item stays).
     [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
-    // Adds an item named `name` under `parent` directly after its child `after` (0 = as the
-    // first child) and fills `index`. parent 0 makes the SITE item of an empty tree (kind
-    // must then be SITE, and only then). The record starts all zero with `kind` and `state`;
-    // a PAGE counts in pageCount. False, with nothing added, for an empty name, an unknown
-    // or PAGE parent, an `after` that is not a child of `parent`, or a second SITE item.
-    // When mirrored and a mirror is attached it is told; its failed count check answers
-    // false with the item kept (index filled).
-    [[nodiscard]] bool AddItem(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                               ItemImage image, ItemImage selectedImage, std::uint8_t inMap,
-                               bool mirrored, ItemKind kind, PageState state, std::uint32_t& index);
+    // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
+    // makes the SITE item of an empty tree (kind must then be SITE, and only then). The
+    // record starts all zero with the item's kind and state; a PAGE counts in pageCount.
+    // False, with nothing added, for an empty name, an unknown or PAGE parent, an `after`
+    // that is not a child of the parent, or a second SITE item. When mirrored and a mirror
+    // is attached it is told; its failed count check answers false with the item kept
+    // (index filled).
+    [[nodiscard]] bool AddItem(const NewItem& item, std::uint32_t& index);
 
     // --- Filing addresses ---------------------------------------------------------------
     // Files one address (read from the host on; anything before a "//" is dropped): the
@@ -113,21 +140,16 @@ class SiteTree {
     // BRANCH items, a last segment with extension html, htm or php (any case) a PAGE item
     // (FROM_LINK: UNREACHED, out of the map; FROM_SERVER: REACHED, in the map, parent
     // REACHED and in the map; an existing page is confirmed). Empty segments ("a//b") are
-    // skipped. On true, `result` says what the address was, `index` the page for NEW_PAGE
-    // and KNOWN_PAGE (else 0), `text` the address to resolve for NO_EXTENSION and
-    // DIRECTORY (else empty). False for an address shorter than MIN_ADDRESS_LENGTH, another host,
-    // an address, segment or extension beyond the MAX_ limits (nothing is filed), a
-    // FROM_SERVER non-page file (its directories stay filed), or a failed mirror check.
-    [[nodiscard]] bool AddAddress(std::u16string_view address, AddressOrigin origin,
-                                  AddressResult& result, std::uint32_t& index,
-                                  std::u16string& text);
-    // AddAddress in two steps, for filing many addresses: PlanFiling reads the address
-    // (which must outlive the plan) and makes its hashes; AddPlanned then files it exactly
+    // skipped. Answers what the address was (FilingResult). Refused (kind NONE): an address
+    // shorter than MIN_ADDRESS_LENGTH, another host, an address, segment or extension beyond
+    // the MAX_ limits (nothing is filed), a FROM_SERVER non-page file (its directories stay
+    // filed), or a failed mirror check (what was added stays).
+    FilingResult AddAddress(std::u16string_view address, AddressOrigin origin);
+    // AddAddress in two steps, for filing many addresses: PlanFiling answers the address read
+    // for filing, with its hashes (the address must outlive the plan); AddPlanned files it exactly
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
-    void PlanFiling(std::u16string_view address, FilingPlan& plan) const;
-    [[nodiscard]] bool AddPlanned(const FilingPlan& plan, AddressOrigin origin,
-                                  AddressResult& result, std::uint32_t& index,
-                                  std::u16string& text);
+    [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
+    FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice
     // per address. Changes nothing.
@@ -169,8 +191,8 @@ class SiteTree {
     // Puts every sibling list into order: branches first, then pages, each ascending by
     // CompareNames; equal names keep their index order. Sets mark on every item it placed
     // (all but the SITE item, whose mark is cleared). Changes nothing else; the view is
-    // rebuilt by the caller. Always true.
-    [[nodiscard]] bool Sort();
+    // rebuilt by the caller.
+    void Sort();
 
     // --- Addresses of items -----------------------------------------------------------------
     // "http://" + host + "/" + each name from below the SITE item down to the item; empty for
@@ -211,16 +233,14 @@ class SiteTree {
                      std::size_t room, std::uint32_t& folders) const;
     // `hash` is the lookup hash of `name` under `current`.
     bool FileDirectory(std::u16string_view name, std::uint32_t hash, std::uint32_t& current);
-    bool FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
-                  AddressOrigin origin, AddressResult& result, std::uint32_t& index);
+    // Finds or makes the page `name` under `current`; kind NONE when the mirror check fails.
+    FilingResult FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
+                          AddressOrigin origin);
     bool InSortedOrder(std::uint32_t index) const;
     // AddItem for a child whose name hash is known. `placed` when the caller chose `after`
     // by name order in a sorted list holding no sibling of that kind and name, so the
     // order and duplicate checks can be skipped.
-    bool AddChild(std::u16string_view name, std::uint32_t parent, std::uint32_t after,
-                  ItemImage image, ItemImage selectedImage, std::uint8_t inMap, bool mirrored,
-                  ItemKind kind, PageState state, std::uint32_t hash, bool placed,
-                  std::uint32_t& index);
+    bool AddChild(const NewItem& item, std::uint32_t hash, bool placed, std::uint32_t& index);
     // The child of `parent` of that kind whose name equals `name`, through the lookup; 0
     // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,

@@ -25,45 +25,38 @@ bool IsPageExtension(std::u16string_view extension) {
 
 }  // namespace
 
-bool SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin, AddressResult& result,
-                          std::uint32_t& index, std::u16string& text) {
-    FilingPlan plan;
-    PlanFiling(address, plan);
-    return AddPlanned(plan, origin, result, index, text);
+FilingResult SiteTree::AddAddress(std::u16string_view address, AddressOrigin origin) {
+    return AddPlanned(PlanFiling(address), origin);
 }
 
-void SiteTree::PlanFiling(std::u16string_view address, FilingPlan& plan) const {
+FilingPlan SiteTree::PlanFiling(std::u16string_view address) const {
     using End = ReadAddressParts::End;
-    plan.reading = FilingPlan::Reading::REFUSED;
-    plan.isPage = false;
-    plan.hashed = false;
-    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return;
+    FilingPlan plan;
+    if (address.size() < MIN_ADDRESS_LENGTH || root_ == 0) return plan;
     // The text is read from start to end: ask for all of its lines at once.
     for (std::size_t at = 0; at < address.size(); at += 32) __builtin_prefetch(&address[at]);
     ReadAddressParts& parts = plan.parts;
     if (!ReadAddress(address, {MAX_PATH_LENGTH, MAX_SEGMENT_LENGTH, MAX_EXTENSION_LENGTH}, parts))
-        return;
+        return plan;
     if (parts.end == End::HOST) {
         plan.reading = FilingPlan::Reading::HOST_ONLY;
-        return;
+        return plan;
     }
-    if (!EqualIgnoringCase(parts.host, siteName_)) return;
+    if (!EqualIgnoringCase(parts.host, siteName_)) return plan;
     plan.reading = FilingPlan::Reading::READ;
     plan.isPage = parts.end == End::EXTENSION && IsPageExtension(parts.extension);
     plan.hashed =
         LevelHashes(parts, plan.isPage, plan.hashes.data(), plan.hashes.size(), plan.folders);
+    return plan;
 }
 
-bool SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin, AddressResult& result,
-                          std::uint32_t& index, std::u16string& text) {
+FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) {
     using End = ReadAddressParts::End;
-    result = AddressResult::NONE;
-    index = 0;
-    text.clear();
-    if (plan.reading == FilingPlan::Reading::REFUSED) return false;
+    FilingResult filing;
+    if (plan.reading == FilingPlan::Reading::REFUSED) return filing;
     if (plan.reading == FilingPlan::Reading::HOST_ONLY) {
-        result = AddressResult::NOTHING_TO_ADD;
-        return true;
+        filing.kind = AddressResult::NOTHING_TO_ADD;
+        return filing;
     }
     const ReadAddressParts& parts = plan.parts;
     const bool isPage = plan.isPage;
@@ -73,6 +66,7 @@ bool SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin, AddressR
     const std::uint32_t* hashes = plan.hashes.data();
     std::uint32_t folders = plan.folders;
     if (!plan.hashed) {
+        // deepHashes has room for every level of an accepted address.
         (void)LevelHashes(parts, isPage, deepHashes.data(), deepHashes.size(), folders);
         hashes = deepHashes.data();
     }
@@ -83,29 +77,30 @@ bool SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin, AddressR
     if (!ForEachFolder(parts.folders, [&](std::u16string_view directory) {
             return FileDirectory(directory, hashes[level++], current);
         }))
-        return false;
+        return filing;
 
     if (parts.end == End::SEGMENT) {
         if (!parts.last.empty()) {
-            AppendWithoutEmptySegments(parts.accepted, text);
-            result = AddressResult::NO_EXTENSION;
+            AppendWithoutEmptySegments(parts.accepted, filing.text);
+            filing.kind = AddressResult::NO_EXTENSION;
         } else if (current == root_) {
-            result = AddressResult::NOTHING_TO_ADD;
+            filing.kind = AddressResult::NOTHING_TO_ADD;
         } else {
-            AppendWithoutEmptySegments(parts.accepted, text);
-            result = AddressResult::DIRECTORY;
+            AppendWithoutEmptySegments(parts.accepted, filing.text);
+            filing.kind = AddressResult::DIRECTORY;
         }
-        return true;
+        return filing;
     }
-    if (isPage) return FilePage(parts.last, hashes[folders], current, origin, result, index);
-    if (origin == AddressOrigin::FROM_SERVER) return false;
+    if (isPage) return FilePage(parts.last, hashes[folders], current, origin);
+    if (origin == AddressOrigin::FROM_SERVER) return filing;
     if (current == root_) {
-        result = AddressResult::NOTHING_TO_ADD;
+        filing.kind = AddressResult::NOTHING_TO_ADD;
     } else {
-        AppendWithoutEmptySegments(parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1), text);
-        result = AddressResult::DIRECTORY;
+        AppendWithoutEmptySegments(parts.accepted.substr(0, parts.accepted.rfind(u'/') + 1),
+                                   filing.text);
+        filing.kind = AddressResult::DIRECTORY;
     }
-    return true;
+    return filing;
 }
 
 std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,
@@ -207,15 +202,14 @@ bool SiteTree::FileDirectory(std::u16string_view name, std::uint32_t hash, std::
         after = PlaceNewChild(current, false, name);
     }
     std::uint32_t added = 0;
-    const bool shown =
-        AddChild(name, current, after, ItemImage::IMAGE_BRANCH, ItemImage::IMAGE_BRANCH, 0, true,
-                 ItemKind::BRANCH, PageState::NONE, hash, !scan, added);
+    const bool shown = AddChild({.name = name, .parent = current, .after = after, .mirrored = true},
+                                hash, !scan, added);
     current = added;
     return shown;
 }
 
-bool SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
-                        AddressOrigin origin, AddressResult& result, std::uint32_t& index) {
+FilingResult SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint32_t current,
+                                AddressOrigin origin) {
     const bool scan = index_.hasChildren(current) && MustScan(current);
     std::uint32_t after = 0;
     std::uint32_t known = 0;
@@ -243,22 +237,23 @@ bool SiteTree::FilePage(std::u16string_view name, std::uint32_t hash, std::uint3
         if (known == 0) after = PlaceNewChild(current, true, name);
     }
     if (known != 0) {
-        result = AddressResult::KNOWN_PAGE;
-        index = known;
         if (origin == AddressOrigin::FROM_SERVER) (void)ConfirmPage(known);
-        return true;
+        return {AddressResult::KNOWN_PAGE, known, {}};
     }
     const bool fromServer = origin == AddressOrigin::FROM_SERVER;
-    const ItemImage image =
-        fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED;
+    const NewItem page{
+        .name = name,
+        .parent = current,
+        .after = after,
+        .kind = ItemKind::PAGE,
+        .state = fromServer ? PageState::REACHED : PageState::UNREACHED,
+        .image = fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED,
+        .inMap = static_cast<std::uint8_t>(fromServer ? 1 : 0),
+        .mirrored = true};
     std::uint32_t added = 0;
-    if (!AddChild(name, current, after, image, image, fromServer ? 1 : 0, true, ItemKind::PAGE,
-                  fromServer ? PageState::REACHED : PageState::UNREACHED, hash, !scan, added))
-        return false;
+    if (!AddChild(page, hash, !scan, added)) return {};
     if (fromServer) SetParentReached(current);
-    result = AddressResult::NEW_PAGE;
-    index = added;
-    return true;
+    return {AddressResult::NEW_PAGE, added, {}};
 }
 
 }  // namespace bw

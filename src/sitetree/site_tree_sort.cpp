@@ -9,7 +9,7 @@ namespace bw {
 // Every sibling list is sorted on its own, so the order in which parents are taken does not
 // matter; children are collected by their links and ordered by kind, name and, for names
 // that compare equal, index (the later item after its equal).
-bool SiteTree::Sort() {
+void SiteTree::Sort() {
     for (std::uint32_t x = 1; x <= count_; ++x) Item(x).mark = 0;
     struct Key {
         bool isPage;
@@ -51,7 +51,6 @@ bool SiteTree::Sort() {
         index_.Rebuild(p, children);
     }
     RecomputeAll();
-    return true;
 }
 
 }  // namespace bw

@@ -38,8 +38,7 @@ struct LinkCase {
 // Internet session closed (directory links are not resolved).
 void ExpectLinks(const LinkCase& c) {
     LinkTestSite site;
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, c.html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, c.html, LinkMode::COUNT_LINKS);
     std::vector<std::u16string> expected;
     for (const std::u16string& path : c.pages) expected.push_back(SITE + path);
     std::sort(expected.begin(), expected.end());
@@ -73,10 +72,6 @@ TEST(ExtractLinksTest, ElementsAttributesAndEndTags) {
          u"<a href=\"/one.html\">1</a><a name=\"x\">2</a>",
          {u"/one.html"},
          {.inner = 1}},
-        {"end tag with a space before '>'", u"<a href=\"/e.html\">E</a >", {}, {}},
-        {"line break after the element name", u"<a\nhref=\"/n.html\">N</a>", {}, {}},
-        {"single quotes stay in the address", u"<a href='/q.html'>Q</a>", {}, {}},
-        {"empty href", u"<a href=\"\">E</a>", {}, {}},
         {"unquoted href closed by '>'", u"<a href=/u.html>U</a>", {u"/u.html"}, {.inner = 1}},
         {"unquoted href and rel",
          u"<a rel=nofollow href=/v.html>V</a>",
@@ -89,6 +84,192 @@ TEST(ExtractLinksTest, ElementsAttributesAndEndTags) {
         {"an overlong href is cut and the next link still read",
          u"<a href=\"/" + std::u16string(3000, u'x') + u".html\">L</a><a href=\"/ok.html\">O</a>",
          {u"/ok.html"},
+         {.inner = 1}},
+    };
+    for (const LinkCase& c : cases) ExpectLinks(c);
+}
+
+TEST(ExtractLinksTest, WhitespaceAndSlashesSeparateNamesAndAttributes) {
+    const LinkCase cases[] = {
+        {"tab after the element name", u"<a\thref=\"/t.html\">T</a>", {u"/t.html"}, {.inner = 1}},
+        {"line feed after the element name",
+         u"<a\nhref=\"/n.html\">N</a>",
+         {u"/n.html"},
+         {.inner = 1}},
+        {"form feed after the element name",
+         u"<a\fhref=\"/f.html\">F</a>",
+         {u"/f.html"},
+         {.inner = 1}},
+        {"carriage return and line feed between attributes",
+         u"<a class=\"x\"\r\nhref=\"/c.html\">C</a>",
+         {u"/c.html"},
+         {.inner = 1}},
+        {"a vertical tab separates nothing", u"<a\vhref=\"/v.html\">V</a>", {}, {}},
+        {"whitespace around '='", u"<a href =\n\"/s.html\">S</a>", {u"/s.html"}, {.inner = 1}},
+        {"an attribute without a value before href",
+         u"<a download href=\"/d.html\">D</a>",
+         {u"/d.html"},
+         {.inner = 1}},
+        {"'/' between attributes",
+         u"<a/href=\"/s.html\"/>S</a><a rel=\"nofollow\"/href=/r.html>R</a>",
+         {u"/r.html", u"/s.html"},
+         {.inner = 1, .innerNofollow = 1}},
+        {"no whitespace after a quoted value",
+         u"<a class=\"x\"href=\"/q.html\">Q</a>",
+         {u"/q.html"},
+         {.inner = 1}},
+        {"end tags with whitespace before '>'",
+         u"<a href=\"/e.html\">E</a ><a href=\"/f.html\">F</a\n>",
+         {u"/e.html", u"/f.html"},
+         {.inner = 2}},
+        {"start tags without their end tags",
+         u"<a href=\"/1.html\">1<a href=\"/2.html\">2",
+         {u"/1.html", u"/2.html"},
+         {.inner = 2}},
+        {"a tag the text ends in", u"<a href=\"/x.html\"", {}, {}},
+        {"a '<' that starts no tag",
+         u"1 < 2 <a href=\"/l.html\">L</a>< a href=\"/no.html\">N</a>",
+         {u"/l.html"},
+         {.inner = 1}},
+    };
+    for (const LinkCase& c : cases) ExpectLinks(c);
+}
+
+TEST(ExtractLinksTest, QuotedAndUnquotedValues) {
+    const LinkCase cases[] = {
+        {"single quotes", u"<a href='/q.html'>Q</a>", {u"/q.html"}, {.inner = 1}},
+        {"quotes of the other kind inside",
+         u"<a title='say \"hi\"' href=\"/it's.html\">I</a>",
+         {u"/it's.html"},
+         {.inner = 1}},
+        {"'>', '<' and '=' inside quotes",
+         u"<a title=\"a > b < c\" href=\"/x=1.html\">X</a>",
+         {u"/x=1.html"},
+         {.inner = 1}},
+        {"unquoted, ended by a space",
+         u"<a href=/u.html title=x>U</a>",
+         {u"/u.html"},
+         {.inner = 1}},
+        {"unquoted, ended by a tab", u"<a href=/t.html\tclass=y>T</a>", {u"/t.html"}, {.inner = 1}},
+        {"unquoted, holding a quote", u"<a href=/o'k.html>K</a>", {u"/o'k.html"}, {.inner = 1}},
+        {"markup inside another element's value is no tag",
+         u"<img alt='<a href=\"/no.html\">'><p title=\"<a href=/no2.html>\">",
+         {},
+         {}},
+        {"the last of two hrefs",
+         u"<a href=\"/first.html\" href=\"/last.html\">L</a>",
+         {u"/last.html"},
+         {.inner = 1}},
+    };
+    for (const LinkCase& c : cases) ExpectLinks(c);
+}
+
+TEST(ExtractLinksTest, CommentsScriptsAndStylesHoldNoLinks) {
+    const LinkCase cases[] = {
+        {"a comment",
+         u"<!-- <a href=\"/no.html\">N</a> --><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"'>' and '--' inside a comment, closed by '--!>'",
+         u"<!-- > -- <a href=\"/no.html\"> --!><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"empty comments",
+         u"<!--><a href=\"/1.html\">1</a><!---><a href=\"/2.html\">2</a>",
+         {u"/1.html", u"/2.html"},
+         {.inner = 2}},
+        {"a comment the text ends in", u"<!-- <a href=\"/no.html\">N</a> -", {}, {}},
+        {"declarations and processing instructions end at '>'",
+         u"<!DOCTYPE html><?xml version=\"1.0\"?><![CDATA[x]]><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"script",
+         u"<script>document.write('<a href=\"/no.html\">')</script><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"a '</' in a script that does not end it",
+         u"<script type=\"text/javascript\">if (a </b) x = '</scripts><a href=\"/no.html\">';"
+         u"</script><a href=/yes.html>Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"the end tag in capitals, with whitespace and attributes",
+         u"<SCRIPT>'<a href=\"/no.html\">'</SCRIPT\nid=\"x>y\"><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"a self-closed script start tag still opens its contents",
+         u"<script src=\"s.js\"/><a href=\"/no.html\">N</a></script><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"a comment opened inside a script",
+         u"<script><!-- </script><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"style",
+         u"<style>a[title=\"<a href='/no.html'>\"] {}</StylE><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+        {"other elements' names that begin alike",
+         u"<scripts><styles><a href=\"/yes.html\">Y</a>",
+         {u"/yes.html"},
+         {.inner = 1}},
+    };
+    for (const LinkCase& c : cases) ExpectLinks(c);
+}
+
+TEST(ExtractLinksTest, AreaElementsAndLinksToThePageItself) {
+    const LinkCase cases[] = {
+        {"area",
+         u"<map><area shape=\"rect\" href=\"/ar.html\"></map>",
+         {u"/ar.html"},
+         {.inner = 1}},
+        {"area in capitals, nofollow",
+         u"<AREA REL=\"nofollow\" HREF=\"http://elsewhere.test/\">",
+         {},
+         {.outerNofollow = 1}},
+        {"areas is no area", u"<areas href=\"/no.html\">", {}, {}},
+        {"an empty href", u"<a href=\"\">E</a>", {}, {.repeated = 1}},
+        {"hrefs without values", u"<a href>E</a><area href=>", {}, {.repeated = 2}},
+        {"whitespace only", u"<a href=\" \t\">S</a>", {}, {.repeated = 1}},
+        {"a bare fragment with spaces, nofollow",
+         u"<a rel=\"nofollow\" href=\" #top \">T</a>",
+         {},
+         {.repeatedNofollow = 1}},
+        {"under a base element, still the page itself",
+         u"<base href=\"/other/\"><a href=\"#top\">T</a><a href=\"\">E</a>",
+         {},
+         {.repeated = 2}},
+        {"a fragment written as a reference", u"<a href=\"&#35;top\">T</a>", {}, {.repeated = 1}},
+    };
+    for (const LinkCase& c : cases) ExpectLinks(c);
+}
+
+TEST(ExtractLinksTest, CharacterReferencesInValuesAreDecoded) {
+    const LinkCase cases[] = {
+        {"&amp;", u"<a href=\"/a&amp;b.html\">A</a>", {u"/a&b.html"}, {.inner = 1}},
+        {"numeric, decimal and hexadecimal",
+         u"<a href=\"/c&#38;d.html\">C</a><a href='/e&#x26;f.html'>E</a>",
+         {u"/c&d.html", u"/e&f.html"},
+         {.inner = 2}},
+        {"in an unquoted value", u"<a href=/g&amp;h.html>G</a>", {u"/g&h.html"}, {.inner = 1}},
+        {"a reference that makes a path",
+         u"<a href=\"sub&#47;i.html\">I</a>",
+         {u"/dir/sub/i.html"},
+         {.inner = 1}},
+        {"a '&' of no reference stays",
+         u"<a href=\"/terms&conditions.html\">T</a>",
+         {u"/terms&conditions.html"},
+         {.inner = 1}},
+        {"a decoded '?' opens the query",
+         u"<a href=\"/q.html&#63;x=1\">Q</a>",
+         {u"/q.html"},
+         {.inner = 1}},
+        {"in rel",
+         u"<a rel=\"&#110;ofollow\" href=\"/r.html\">R</a>",
+         {u"/r.html"},
+         {.innerNofollow = 1}},
+        {"in a base element's href",
+         u"<BaSe HrEf=\"/b&amp;c/\"><a href=\"p.html\">P</a>",
+         {u"/b&c/p.html"},
          {.inner = 1}},
     };
     for (const LinkCase& c : cases) ExpectLinks(c);
@@ -154,9 +335,9 @@ TEST(ExtractLinksTest, FragmentsQueriesEscapesAndCommas) {
          u"<a href=\"/a%2Fb.html\">S</a>",
          {u"/a%2Fb.html"},
          {.inner = 1}},
-        {"the comma restarts the value",
+        {"a comma is an address character",
          u"<a href=\"/a,b.html\">C</a>",
-         {u"/dir/b.html"},
+         {u"/a,b.html"},
          {.inner = 1}},
     };
     for (const LinkCase& c : cases) ExpectLinks(c);
@@ -176,12 +357,20 @@ TEST(ExtractLinksTest, NofollowWordsAndOuterLinks) {
          u"<a rel=\"nofollow noopener\" href=\"/a.html\">A</a>",
          {u"/a.html"},
          {.innerNofollow = 1}},
-        {"after a comma",
-         u"<a rel=\"external,nofollow\" href=\"/a.html\">A</a>",
+        {"the second of two words",
+         u"<a rel=\"external nofollow\" href=\"/a.html\">A</a>",
          {u"/a.html"},
          {.innerNofollow = 1}},
-        {"after a space it does not count",
-         u"<a rel=\"external nofollow\" href=\"/a.html\">A</a>",
+        {"words separated by tabs and line breaks",
+         u"<a rel=\"external\t\r\nNOFOLLOW\" href=\"/a.html\">A</a>",
+         {u"/a.html"},
+         {.innerNofollow = 1}},
+        {"a comma separates no words",
+         u"<a rel=\"external,nofollow\" href=\"/a.html\">A</a>",
+         {u"/a.html"},
+         {.inner = 1}},
+        {"words that only contain nofollow",
+         u"<a rel=\"nofollowed no-follow\" href=\"/a.html\">A</a>",
          {u"/a.html"},
          {.inner = 1}},
         {"words before href do not swallow it",
@@ -226,10 +415,11 @@ TEST(ExtractLinksTest, FileLinksModeFilesInnerLinksAndCountsNothing) {
     const std::u16string html =
         u"<a href=\"a.html\">A</a><a href=\"/known.html\">K</a>"
         u"<a rel=\"nofollow\" href=\"sub/b.html\">B</a><a href=\"http://elsewhere.test/\">O</a>"
-        u"<a href=\"/docs/\">D</a>";
-    // The start page read before the tree knew it: page 0, the fetched address as base.
-    EXPECT_TRUE(ExtractLinks(site.Targets(), 0, u"http://www.example.test/start/page.html", html,
-                             LinkMode::FILE_LINKS));
+        u"<a href=\"/docs/\">D</a><a href=\"\">S</a><a href=\"#top\">T</a>";
+    // The start page read before the tree knew it; links to it file nothing: page 0, the fetched
+    // address as base.
+    ExtractLinks(site.Targets(), 0, u"http://www.example.test/start/page.html", html,
+                 LinkMode::FILE_LINKS);
     const std::vector<std::u16string> expected = {u"http://www.example.test/known.html",
                                                   u"http://www.example.test/start/a.html",
                                                   u"http://www.example.test/start/sub/b.html"};
@@ -267,8 +457,7 @@ TEST(ExtractLinksTest, ListingCrawlsSpendTheAllowanceBeforeCountingRepeats) {
         LinkTargets targets = site.Targets();
         targets.listedLinkAllowance = c.listing ? &allowance : nullptr;
         site.scan.repeatedInnerCount = 7;  // left from the previous page
-        EXPECT_TRUE(
-            ExtractLinks(targets, site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+        ExtractLinks(targets, site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
         EXPECT_EQ(site.scan.repeatedInnerCount, c.repeated) << c.allowance;
         EXPECT_EQ(site.scan.repeatedInnerNofollowCount, 1u);  // nofollow repeats always count
         EXPECT_EQ(allowance, c.allowanceLeft);
@@ -283,8 +472,7 @@ TEST(ExtractLinksTest, ReportsProgressAndCountsToTheDialog) {
         u"<a href=\"/a.html\">A</a><a href=\"/b.html\">B</a>"
         u"<a href=\"/a.html\">A</a><a href=\"http://elsewhere.test/\">O</a>";
     html.resize(1000, u' ');
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
     // About 100 reports: positions 1, 11, ..., 991 of a 1000-character page.
     EXPECT_EQ(site.view.bars[1].range, 1000u);
     EXPECT_EQ(site.view.bars[1].position, 991u);
@@ -322,8 +510,7 @@ TEST(ExtractLinksTest, ReportsAboutAHundredPositionsWhateverTheMarkup) {
     PositionRecordingView view;
     site.figures.AttachView(&view);
     ASSERT_TRUE(site.figures.Show());
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
     std::vector<std::uint32_t> expected;
     for (std::uint32_t position = 1; position < 4321; position += 43) expected.push_back(position);
     EXPECT_EQ(view.positions, expected);
@@ -331,20 +518,18 @@ TEST(ExtractLinksTest, ReportsAboutAHundredPositionsWhateverTheMarkup) {
 
 TEST(ExtractLinksTest, ShortPagesReportEveryPosition) {
     LinkTestSite site;
-    EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<p>12345</p>",
-                             LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<p>12345</p>",
+                 LinkMode::COUNT_LINKS);
     EXPECT_EQ(site.view.bars[1].range, 12u);
     EXPECT_EQ(site.view.bars[1].position, 11u);
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, u"", LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, u"", LinkMode::COUNT_LINKS);
     EXPECT_EQ(site.view.bars[1].range, 0u);
 }
 
 TEST(ExtractLinksTest, ClosedSessionLeavesDirectoryLinksUnresolved) {
     LinkTestSite site;
     const std::u16string html = u"<a href=\"/docs/\">D</a><a href=\"/readme\">R</a>";
-    EXPECT_TRUE(
-        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
     EXPECT_TRUE(site.OtherPages().empty());
     EXPECT_EQ(site.Info().innerLinks, 0);
 }
@@ -368,8 +553,7 @@ TEST(ExtractLinksTest, RandomMarkupIsReadSafely) {
             }
         }
         LinkTestSite site;
-        EXPECT_TRUE(
-            ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS));
+        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, LinkMode::COUNT_LINKS);
         EXPECT_EQ(site.view.bars[1].range, html.size());
         const PageInfo& info = site.Info();
         EXPECT_EQ(static_cast<std::uint32_t>(info.innerLinks + info.innerNofollowLinks) + 1,

@@ -35,7 +35,7 @@ class LinkProbeTest : public ::testing::Test {
     }
 
     void Extract(std::u16string_view html, LinkMode mode = LinkMode::COUNT_LINKS) {
-        EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress, html, mode));
+        ExtractLinks(site.Targets(), site.page, site.pageAddress, html, mode);
     }
 
     // The state of the page at address, or NONE when it is not in the tree.
@@ -160,8 +160,8 @@ TEST(LinkProbeNginxTest, DirectoryWithoutContentLocationAddsNoPage) {
     const ScopedHostOverride host("www.example.test", nginx.Port());
     LinkTestSite site;
     ASSERT_TRUE(site.session.Open());
-    EXPECT_TRUE(ExtractLinks(site.Targets(), site.page, site.pageAddress,
-                             u"<a href=\"/docs\">D</a>", LinkMode::COUNT_LINKS));
+    ExtractLinks(site.Targets(), site.page, site.pageAddress, u"<a href=\"/docs\">D</a>",
+                 LinkMode::COUNT_LINKS);
     EXPECT_EQ(site.tree.pageCount(), 1u);
     EXPECT_EQ(site.session.LastError(), InternetError::NONE);
 }

@@ -32,11 +32,9 @@ struct LinkTestSite {
 
     // Files address and answers the page's index (0 when it made no page).
     std::uint32_t File(std::u16string_view address, AddressOrigin origin) {
-        AddressResult result = AddressResult::NONE;
-        std::uint32_t index = 0;
-        std::u16string text;
-        EXPECT_TRUE(tree.AddAddress(address, origin, result, index, text));
-        return index;
+        const FilingResult filing = tree.AddAddress(address, origin);
+        EXPECT_TRUE(filing.filed());
+        return filing.page;
     }
 
     LinkTargets Targets() { return {tree, figures, scan, &probe}; }

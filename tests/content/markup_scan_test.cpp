@@ -8,8 +8,6 @@
 namespace bw {
 namespace {
 
-constexpr std::u16string_view MARKUP = u"< =\">?,%";
-
 std::size_t LiteralFind(std::u16string_view text, std::size_t from, std::size_t to,
                         std::u16string_view wanted) {
     for (std::size_t i = from; i < to; ++i) {
@@ -18,11 +16,16 @@ std::size_t LiteralFind(std::u16string_view text, std::size_t from, std::size_t 
     return to;
 }
 
-// Texts of markup, letters and units that share a byte with a markup character (U+3C3C,
-// U+203C, U+3C00), searched from every start to every end: the scans must agree with a
-// plain reading wherever the hit falls in or across their blocks.
+// Texts of markup, letters and units that share a byte with a stop character (U+3C3C, U+203C,
+// U+3C00, U+0920), searched from every start to every end: the scans must agree with a plain
+// reading wherever the hit falls in or across their blocks, for a set of one character and for
+// one of many.
 TEST(MarkupScanTest, AgreesWithAPlainReading) {
-    constexpr std::u16string_view UNITS = u"< =\">?,%ab/.\u3C3C\u203C\u3C00\u2022\uFF1C";
+    using OneStop = StopSet<u'<'>;
+    using ManyStops = StopSet<u'\t', u'\n', u'\f', u'\r', u' ', u'/', u'>', u'='>;
+    constexpr std::u16string_view MANY = u"\t\n\f\r />=";
+    constexpr std::u16string_view UNITS =
+        u"<\t\n\f\r />=\"'-\vab.\u3C3C\u203C\u3C00\u0920\u2022\uFF1C";
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {
         std::u16string text(random() % 40, u'a');
@@ -32,9 +35,9 @@ TEST(MarkupScanTest, AgreesWithAPlainReading) {
         }
         for (std::size_t from = 0; from <= text.size(); ++from) {
             for (std::size_t to = from; to <= text.size(); ++to) {
-                ASSERT_EQ(FindTagStart(text, from, to), LiteralFind(text, from, to, u"<"))
+                ASSERT_EQ(FindStop<OneStop>(text, from, to), LiteralFind(text, from, to, u"<"))
                     << "round " << round << " from " << from << " to " << to;
-                ASSERT_EQ(FindMarkup(text, from, to), LiteralFind(text, from, to, MARKUP))
+                ASSERT_EQ(FindStop<ManyStops>(text, from, to), LiteralFind(text, from, to, MANY))
                     << "round " << round << " from " << from << " to " << to;
             }
         }

@@ -1,5 +1,9 @@
 #include "content/page_decoding.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "content/charset_detection.h"
@@ -89,6 +93,34 @@ TEST(DecodePageTextTest, TriesDeclarationThenContentTypeThenFallback) {
     }
     std::u16string text;
     EXPECT_FALSE(DecodePageText("", "text/html; charset=utf-8", text));
+}
+
+// Slice by slice, a page gives the text it gives whole, and every byte is let go once.
+TEST(DecodePageTextTest, SlicedDecodingGivesTheWholeText) {
+    const std::string mixed = "<p>caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xE2\x82 x</p>";
+    const std::vector<std::string> pages = {
+        mixed,
+        std::string(40, 'a') + mixed,
+        "<meta charset=\"koi8-r\"><p>\xC1\xC2\xC3</p>",
+        "<p>\x93quoted\x94, undeclared</p>",
+    };
+    for (const std::string& page : pages) {
+        std::u16string whole;
+        ASSERT_TRUE(DecodePageText(page, "", whole));
+        for (const std::size_t slice : {4, 5, 7, 9, 64, 1 << 20}) {
+            std::u16string sliced = u"stale";
+            std::vector<std::size_t> released;
+            ASSERT_TRUE(DecodePageTextInSlices(
+                page, "", slice, sliced, [&](std::size_t done) { released.push_back(done); }));
+            EXPECT_EQ(sliced, whole) << page << " in slices of " << slice;
+            ASSERT_FALSE(released.empty());
+            EXPECT_EQ(released.back(), page.size());
+            EXPECT_TRUE(std::is_sorted(released.begin(), released.end()));
+            EXPECT_LE(released.front(), slice);
+        }
+    }
+    std::u16string text;
+    EXPECT_FALSE(DecodePageTextInSlices("", "", 8, text, [](std::size_t) {}));
 }
 
 TEST(Utf8TextTest, WideToUtf8IsSizedToTheText) {

@@ -24,11 +24,15 @@ void ConfirmCrawlAndWriteMap(Application& application, const std::string& mapFol
         Click(okButton);
         outcome.crawlConfirmed = true;
     }
+    // The end has been handled once the inputs are back.
     ASSERT_TRUE(WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+        [&application] { return IsWindowEnabled(application.sourcePanel.addressEdit.window); }));
     ProcessEvents();
     (void)SaveScreenshot(application.mainWindow.frame.window, screenshotName);
     outcome.tree = WideToUtf8(DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
+    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
+    outcome.mapOffered = IsWindowEnabled(application.sourcePanel.generateButton.window);
+    if (!outcome.mapOffered) return;
 
     Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");

@@ -11,16 +11,18 @@ namespace bw::test {
 // What a user sees of a finished crawl and what the program showed while writing its map.
 struct CrawlOutcome {
     std::string tree;      // the tree view, as DumpTreeView writes it (UTF-8)
-    std::string logPanel;  // the log panel's text after the map was written (UTF-8)
+    std::string logPanel;  // the log panel's text, after the map was written if it was (UTF-8)
     bool crawlConfirmed = false;
+    bool mapOffered = false;  // "Generate Site Map" was enabled: the crawl found pages
     bool mapRequested = false;
 };
 
 // What follows the crawl a scenario has just started: when the crawl ended normally, waits for
-// the progress dialog's OK and presses it; then, once "Generate Site Map" is enabled, takes a
-// picture of the main window (screenshotName), the tree view, ticks the map's modification
-// dates, presses "Generate Site Map" with the folder choice answered by mapFolder, and takes
-// the log panel.
+// the progress dialog's OK and presses it; once the end has been handled (the inputs are
+// back), takes a picture of the main window (screenshotName), the tree view and the log
+// panel; then, when the crawl found pages, ticks the map's modification dates and presses
+// "Generate Site Map" with the folder choice answered by mapFolder, and takes the log panel
+// again.
 void ConfirmCrawlAndWriteMap(Application& application, const std::string& mapFolder,
                              const std::string& screenshotName, CrawlOutcome& outcome);
 

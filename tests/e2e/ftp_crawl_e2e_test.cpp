@@ -48,7 +48,7 @@ void CrawlServerAndWriteMap(Application& application, const std::string& mapFold
     ASSERT_TRUE(IsWindowEnabled(panel.parseButton.window)) << "the inputs were refused";
     test::Click(panel.parseButton.window);
 
-    ExFTPModalDlgWnd& dialog = application.ftpDialog;
+    FtpCredentialsDialog& dialog = application.ftpDialog;
     ASSERT_TRUE(IsWindow(dialog.dialogId)) << "no login dialog";
     outcome.dialogOpened = true;
     test::TypeText(dialog.userEdit.window, Utf8ToWide(USER));
@@ -113,8 +113,8 @@ class FtpCrawlEndToEnd : public ::testing::Test {
         ExpectFile("ftp_basic", "tree.txt", outcome.crawl.tree);
         ExpectFile("ftp_basic", "sitemap.xml", ReadWholeFile(MapFile()));
         EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
-        ExpectFile(logScenario, "log_panel.txt", outcome.crawl.logPanel);
-        ExpectFile(logScenario, "LOG.txt", ReadWholeFile(startFolder.Path() + "/LOG.txt"));
+        ExpectFile(logScenario, "log_panel.txt", Masked(outcome.crawl.logPanel));
+        ExpectFile(logScenario, "LOG.txt", Masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")));
 
         EXPECT_FALSE(outcome.passwordKept) << "the dialog's copy was not wiped";
         EXPECT_EQ(outcome.crawl.logPanel.find(PASSWORD), std::string::npos);
@@ -126,6 +126,10 @@ class FtpCrawlEndToEnd : public ::testing::Test {
     }
 
     std::string MapFile() const { return mapFolder.Path() + "/sitemap.xml"; }
+    // The map folder is temporary and the times depend on the machine.
+    std::string Masked(const std::string& text) const {
+        return test::MaskCrawlTimes(test::MaskFolder(text, mapFolder.Path(), "<map>"));
+    }
 
     test::TempDir site;
     test::ScriptedFtpServer server;

@@ -26,7 +26,8 @@ namespace {
 using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
-// Types address and starts the crawl; then confirms it and writes the map (CrawlAndWriteMap).
+// Types address and starts the crawl; then confirms it and writes the map
+// (ConfirmCrawlAndWriteMap).
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       test::CrawlOutcome& outcome) {
@@ -57,9 +58,11 @@ class HttpCrawlEndToEnd : public ::testing::Test {
         EXPECT_TRUE(MatchesExpectedFile(scenario, name, actual, why)) << why;
     }
 
-    std::string LogFile() const {
-        return test::MaskReplyDates(ReadWholeFile(startFolder.Path() + "/LOG.txt"));
+    // The map folder is temporary and the times depend on the machine.
+    std::string Masked(const std::string& text) const {
+        return test::MaskCrawlTimes(test::MaskFolder(text, mapFolder.Path(), "<map>"));
     }
+    std::string LogFile() const { return Masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")); }
     std::string MapFile() const { return mapFolder.Path() + "/sitemap.xml"; }
 
     test::TempDir startFolder;
@@ -79,7 +82,7 @@ TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {
     EXPECT_TRUE(outcome.crawlConfirmed);
     EXPECT_TRUE(outcome.mapRequested);
     ExpectFile("http_basic", "tree.txt", outcome.tree);
-    ExpectFile("http_basic", "log_panel.txt", test::MaskReplyDates(outcome.logPanel));
+    ExpectFile("http_basic", "log_panel.txt", Masked(outcome.logPanel));
     ExpectFile("http_basic", "LOG.txt", LogFile());
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
@@ -93,6 +96,7 @@ TEST_F(HttpCrawlEndToEnd, HostRefusingConnectionsLeavesAnEmptySiteAndNoMap) {
     Run(u"www.example.test/index.html", "http_crawl_refused");
 
     EXPECT_TRUE(outcome.crawlConfirmed);
+    EXPECT_FALSE(outcome.mapOffered) << "nothing was found";
     ExpectFile("http_refused", "tree.txt", outcome.tree);
     ExpectFile("http_refused", "LOG.txt", LogFile());
     EXPECT_FALSE(std::filesystem::exists(MapFile()));
@@ -107,6 +111,7 @@ TEST_F(HttpCrawlEndToEnd, HostTooShortForASiteEndsTheCrawlAtOnce) {
     Run(u"a.io/x.html", "http_crawl_short_host");
 
     EXPECT_FALSE(outcome.crawlConfirmed);
+    EXPECT_FALSE(outcome.mapOffered);
     ExpectFile("http_short_host", "tree.txt", outcome.tree);
     ExpectFile("http_short_host", "LOG.txt", LogFile());
     EXPECT_FALSE(std::filesystem::exists(MapFile()));

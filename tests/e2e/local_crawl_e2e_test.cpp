@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "content/utf8_text.h"
-#include "crawl_and_map.h"
 #include "expected_files.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
@@ -18,6 +17,7 @@
 #include "shell/application.h"
 #include "site_image.h"
 #include "sitemap/xml_validation.h"
+#include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -26,6 +26,7 @@ namespace {
 using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
+constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
 constexpr char SCENARIO[] = "local_basic";
 
 // The site image of the scenario: pages in folders, a page without a character-set
@@ -63,24 +64,19 @@ SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
     });
 }
 
-// Every occurrence of the site folder replaced by "<site>".
-std::string MaskSiteFolder(std::string text, const std::string& folder) {
-    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
-        text.replace(at, folder.size(), "<site>");
-    }
-    return text;
-}
-
 struct Outcome {
+    std::string tree;
+    std::string logPanel;
     std::string localPath;
     bool folderAsked = false;
-    test::CrawlOutcome crawl;
+    bool crawlConfirmed = false;
+    bool mapAsked = false;
 };
 
 void CrawlFolderAndWriteMap(Application& application, const std::string& siteFolder,
                             const std::string& mapFolder, Outcome& outcome) {
     test::Click(application.sourcePanel.localRadio.window);
-    const SaveFileService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
+    SaveFileService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
     test::Click(application.sourcePanel.browseButton.window);
     (void)ReplaceSaveFileDialog(previous);
     outcome.localPath =
@@ -89,7 +85,25 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
         << "the inputs were refused";
     test::Click(application.sourcePanel.parseButton.window);
-    test::ConfirmCrawlAndWriteMap(application, mapFolder, "local_crawl_basic", outcome.crawl);
+
+    const WindowHandle okButton = application.progressDialog.OkButton();
+    ASSERT_TRUE(IsWindow(okButton)) << "the crawl ended early";
+    ASSERT_TRUE(test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
+    test::Click(okButton);
+    outcome.crawlConfirmed = true;
+    ASSERT_TRUE(test::WaitFor([&application] {
+        return IsWindowEnabled(application.sourcePanel.generateButton.window);
+    })) << "the crawl found nothing";
+    test::ProcessEvents();
+    (void)test::SaveScreenshot(application.mainWindow.frame.window, "local_crawl_basic");
+    outcome.tree =
+        WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
+
+    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
+    previous = AnswerFolderChoice(mapFolder, outcome.mapAsked);
+    test::Click(application.sourcePanel.generateButton.window);
+    (void)ReplaceSaveFileDialog(previous);
+    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 
 TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
@@ -110,15 +124,20 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     EXPECT_EQ(messageBoxes, 0);
     EXPECT_TRUE(outcome.folderAsked);
     EXPECT_EQ(outcome.localPath, site.Root());
-    EXPECT_TRUE(outcome.crawl.crawlConfirmed);
-    EXPECT_TRUE(outcome.crawl.mapRequested);
+    EXPECT_TRUE(outcome.crawlConfirmed);
+    EXPECT_TRUE(outcome.mapAsked);
     const auto expect = [](const std::string& name, const std::string& actual) {
         std::string why;
         EXPECT_TRUE(MatchesExpectedFile(SCENARIO, name, actual, why)) << why;
     };
-    expect("tree.txt", outcome.crawl.tree);
-    expect("log_panel.txt", MaskSiteFolder(outcome.crawl.logPanel, site.Root()));
-    expect("LOG.txt", MaskSiteFolder(ReadWholeFile(startFolder.Path() + "/LOG.txt"), site.Root()));
+    expect("tree.txt", outcome.tree);
+    // The folders are temporary and the times depend on the machine.
+    const auto masked = [&](const std::string& text) {
+        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(text, site.Root(), "<site>"),
+                                                     mapFolder.Path(), "<map>"));
+    };
+    expect("log_panel.txt", masked(outcome.logPanel));
+    expect("LOG.txt", masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")));
     const std::string mapFile = mapFolder.Path() + "/sitemap.xml";
     expect("sitemap.xml", ReadWholeFile(mapFile));
     EXPECT_TRUE(test::ValidatesAgainst(mapFile, "sitemap.xsd"));

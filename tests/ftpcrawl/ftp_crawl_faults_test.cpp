@@ -57,13 +57,13 @@ TEST_F(FtpCrawlFaultTest, ARefusalForGoodFailsItsStepOnceAndTheCrawlGoesOn) {
     EXPECT_THAT(
         EntriesAfterLogin(),
         ElementsAre(u"OK FTP The Directory Crawling /", u"OK FTP The Directory Crawling /docs",
-                    u"Failed FTP The Directory Crawling /other 00002eed The server refused "
-                    u"the request. 553 Scripted failure of MLSD.",
-                    u"Failed Internet FTP Open File /docs/a.html 00002eed The server "
-                    u"refused the request. 550 Scripted failure of RETR.",
+                    u"Failed FTP The Directory Crawling /other: The server refused the "
+                    u"request: 553 Scripted failure of MLSD.",
+                    u"Failed Internet FTP Open File /docs/a.html: The server refused the "
+                    u"request: 550 Scripted failure of RETR.",
                     u"OK Internet FTP Open File /index.html",
-                    u"OK Internet FTP Read File /index.html"));
-    EXPECT_TRUE(pauses.empty());
+                    u"OK Internet FTP Read File /index.html", test::Summary(2, 1, 1, 1)));
+    EXPECT_EQ(Pauses(), 0.0);
     EXPECT_EQ(CountCommands("USER "), 1u);
     // The refused page stays as it was but counts as processed; the directory stays empty.
     EXPECT_EQ(StateOf("docs/a.html"), PageState::LISTED);
@@ -80,20 +80,20 @@ TEST_F(FtpCrawlFaultTest, ARefusalForNowIsRetriedASecondApartOnTheSameConnection
     ASSERT_TRUE(Crawl());
 
     const std::u16string failedRead =
-        u"Failed Internet FTP Open File /index.html 00002eed The "
-        u"server refused the request. 450 Scripted failure of RETR.";
+        u"Failed Internet FTP Open File /index.html: The server "
+        u"refused the request: 450 Scripted failure of RETR.";
     EXPECT_THAT(
         EntriesAfterLogin(),
         ElementsAre(
             u"OK FTP The Directory Crawling /",
-            u"Failed FTP The Directory Crawling /docs 00002eed The server refused "
-            u"the request. 451 Scripted failure of MLSD.",
+            u"Failed FTP The Directory Crawling /docs: The server refused the request: 451 "
+            u"Scripted failure of MLSD.",
             u"OK FTP The Directory Crawling /docs", u"OK FTP The Directory Crawling /other",
             u"OK Internet FTP Open File /docs/a.html", u"OK Internet FTP Read File /docs/a.html",
             u"OK Internet FTP Open File /other/b.html", u"OK Internet FTP Read File /other/b.html",
             failedRead, failedRead, u"OK Internet FTP Open File /index.html",
-            u"OK Internet FTP Read File /index.html"));
-    EXPECT_EQ(pauses, std::vector<std::uint32_t>(3, FTP_RETRY_DELAY_MS));
+            u"OK Internet FTP Read File /index.html", test::Summary(3, 3, 0, 3)));
+    EXPECT_EQ(Pauses(), 3.0);
     EXPECT_EQ(StateOf("index.html"), PageState::REACHED);
     EXPECT_THAT(harness.Children(harness.Find("docs")), ElementsAre(u"a.html"));
 }
@@ -104,11 +104,11 @@ TEST_F(FtpCrawlFaultTest, AStepFailingForNowIsGivenUpAfterThreeReconnectsAndTheC
     ASSERT_TRUE(Crawl());
 
     // Four attempts on each of four connections, a pause after each of the first three.
-    EXPECT_EQ(CountEntries(u"Failed Internet FTP Open File /docs/a.html "), 16u);
+    EXPECT_EQ(CountEntries(u"Failed Internet FTP Open File /docs/a.html: "), 16u);
     EXPECT_EQ(CountEntries(RECONNECTED), 3u);
     EXPECT_EQ(CountCommands("RETR a.html"), 16u);
     EXPECT_EQ(CountCommands("USER "), 4u);
-    EXPECT_EQ(pauses, std::vector<std::uint32_t>(12, FTP_RETRY_DELAY_MS));
+    EXPECT_EQ(Pauses(), 12.0);
     EXPECT_EQ(StateOf("docs/a.html"), PageState::LISTED);
     EXPECT_EQ(StateOf("other/b.html"), PageState::REACHED);
     EXPECT_EQ(StateOf("index.html"), PageState::REACHED);
@@ -117,24 +117,25 @@ TEST_F(FtpCrawlFaultTest, AStepFailingForNowIsGivenUpAfterThreeReconnectsAndTheC
 
 TEST_F(FtpCrawlFaultTest, OnlyAFailedReconnectEndsTheCrawlEarly) {
     Start(WriteSite().FailDownload("/docs/a.html", 450));
-    // The server goes away during the third pause, so the reconnect after it finds nobody.
-    onPause = [this](std::size_t pause) {
-        if (pause == 3) server->Stop();
+    // The server goes away in the third pause, so the reconnect after it finds nobody.
+    onSleep = [this](std::uint64_t slept) {
+        if (slept == 3 * FTP_RETRY_DELAY_MS) server->Stop();
     };
 
     EXPECT_FALSE(Crawl());
 
-    const std::u16string cannotConnect = u"00002ee5 The connection to the server failed.";
+    const std::u16string cannotConnect = u": The connection to the server failed.";
     const std::vector<std::u16string> entries = Entries();
-    ASSERT_GE(entries.size(), 4u);
+    ASSERT_GE(entries.size(), 5u);
     EXPECT_THAT(
-        std::vector<std::u16string>(entries.end() - 4, entries.end()),
+        std::vector<std::u16string>(entries.end() - 5, entries.end()),
         ElementsAre(u"OK Internet FTP Attempt Connect", u"OK Internet FTP Open",
-                    u"Failed Internet FTP Connect Passive Mode ftp.example.test " + cannotConnect,
-                    u"Failed Internet FTP Connect Active Mode ftp.example.test " + cannotConnect));
+                    u"Failed Internet FTP Connect Passive Mode ftp.example.test" + cannotConnect,
+                    u"Failed Internet FTP Connect Active Mode ftp.example.test" + cannotConnect,
+                    test::Summary(3, 0, 0, 0)));
     EXPECT_EQ(CountEntries(u"Failed Internet FTP Connect Passive Mode "), 3u);
     // Three pauses between retries, two between the reconnect's cycles.
-    EXPECT_EQ(pauses.size(), 5u);
+    EXPECT_EQ(Pauses(), 5.0);
     EXPECT_EQ(harness.finishedCount, 1);
     EXPECT_FALSE(harness.progressView.exists);
     // The tree keeps what was built; the pages not reached stay unvisited.
@@ -156,9 +157,9 @@ TEST_F(FtpCrawlFaultTest, ADownloadCutOffPartWayIsAFailedReadRetriedAsForNow) {
         std::find(entries.begin(), entries.end(), u"OK Internet FTP Open File /big.html");
     ASSERT_NE(firstBig, entries.end());
     EXPECT_TRUE((firstBig + 1)
-                    ->starts_with(u"Failed Internet FTP Read File /big.html 00002eee "
-                                  u"The transfer ended before the end of the file."));
-    EXPECT_EQ(CountEntries(u"Failed Internet FTP Read File /big.html "), 16u);
+                    ->starts_with(u"Failed Internet FTP Read File /big.html: The transfer ended "
+                                  u"before the end of the file: 426"));
+    EXPECT_EQ(CountEntries(u"Failed Internet FTP Read File /big.html: "), 16u);
     EXPECT_EQ(CountEntries(u"OK Internet FTP Read File /big.html"), 0u);
     EXPECT_EQ(StateOf("big.html"), PageState::LISTED);
     EXPECT_EQ(harness.tree.item(harness.Find("big.html")).inMap, 0);

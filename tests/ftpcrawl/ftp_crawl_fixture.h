@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ftpcrawl/ftp_connection.h"
 #include "ftpcrawl/ftp_crawl.h"
 #include "httpcrawl/crawl_harness.h"
 #include "platform/net/host_override.h"
@@ -27,7 +28,7 @@ inline constexpr char FTP_PASSWORD[] = "Pa55-word";
 // An FTP crawl against the scripted FTP server: the site folder it serves, the server reached
 // as ftp.example.test, the site's own host www.example.test sent to a refusing port (so the
 // directory probe fails at once instead of asking the name service), the crawl's environment
-// with recorders for the windows, the pauses the crawl asked for, recorded instead of slept,
+// with recorders for the windows, the time the crawl paused for, counted instead of slept,
 // and a clock that moves only when a test moves it. No mirror: the crawl builds the tree
 // unmirrored and leaves the view to Rebuild.
 class FtpCrawlTest : public ::testing::Test {
@@ -44,8 +45,11 @@ class FtpCrawlTest : public ::testing::Test {
     bool Crawl(std::u16string server = FTP_SERVER, std::u16string password = u"Pa55-word");
 
     std::vector<std::u16string> Entries() const { return harness.Entries(); }
-    // The entries from the first one of the listing phase on (the connection's before it).
+    // The entries from the first one of the listing phase on (the connection's before it),
+    // without the summary's time.
     std::vector<std::u16string> EntriesAfterLogin() const;
+    // The pauses the crawl made, in retry delays (1.5 for a pause and a half).
+    double Pauses() const { return static_cast<double>(pausedMs) / FTP_RETRY_DELAY_MS; }
     std::size_t CountCommands(std::string_view start) const;
     // The whole log text in UTF-8, for searching.
     std::string LogText() const;
@@ -57,13 +61,12 @@ class FtpCrawlTest : public ::testing::Test {
     ScopedHostOverride webHost{"www.example.test", webPort.Port()};
     CrawlHarness harness;
     FtpCrawlLimits limits;
-    // Every pause asked for, in milliseconds; onPause (when set) runs at each with its number
-    // (from 1).
-    std::vector<std::uint32_t> pauses;
-    std::function<void(std::size_t)> onPause;
+    // The milliseconds slept so far; onSleep (when set) runs after each sleep with them.
+    std::uint64_t pausedMs = 0;
+    std::function<void(std::uint64_t)> onSleep;
     ScopedSleepOverride sleep{[this](std::uint32_t milliseconds) {
-        pauses.push_back(milliseconds);
-        if (onPause) onPause(pauses.size());
+        pausedMs += milliseconds;
+        if (onSleep) onSleep(pausedMs);
     }};
     // The clock's reading; clockStep is added at every reading.
     std::uint64_t clockNow = 0;

@@ -44,7 +44,7 @@ TEST_F(FtpCrawlOrderTest, ListsDepthFirstInListingOrderThenReadsEveryPageInTreeO
             u"OK FTP The Directory Crawling /a/x", u"OK FTP The Directory Crawling /b",
             u"OK FTP The Directory Crawling /docs", u"OK Internet FTP Open File /docs/a.htm",
             u"OK Internet FTP Read File /docs/a.htm", u"OK Internet FTP Open File /index.html",
-            u"OK Internet FTP Read File /index.html"));
+            u"OK Internet FTP Read File /index.html", test::Summary(2, 2, 0, 2)));
     // One login for everything; the root's listing is the login's own.
     EXPECT_THAT(server->WorkCommands(),
                 ElementsAre("USER crawler", "PASS ****", "CWD /", "MLSD", "CWD /a", "MLSD",
@@ -161,8 +161,95 @@ TEST_F(FtpCrawlOrderTest, DatesComeFromTheListingElseFromTheServerElseNowhere) {
     EXPECT_EQ(CountCommands("MDTM hidden.html"), 1u);
     EXPECT_EQ(CountCommands("RETR missing.html"), 1u);
     EXPECT_EQ(CountCommands("MDTM missing.html"), 0u);
-    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(Pauses(), 0.0);
     EXPECT_EQ(tree.processedCount(), 5u);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+constexpr char16_t STOPPED[] = u"Stopped by the user: the pages found so far are kept";
+
+class FtpCrawlStopTest : public test::FtpCrawlTest {
+  protected:
+    void SetUp() override {
+        for (const char* page : {"index.html", "a/one.html", "a/two.html", "b/three.html"}) {
+            site.Write(page, PAGE);
+        }
+    }
+    // Asks for the stop at the first breath at which stopNow holds.
+    void StopWhen(std::function<bool()> stopNow) {
+        harness.control.onBreath = [this, stopNow] {
+            if (stopNow()) harness.control.stopRequested = true;
+        };
+    }
+};
+
+TEST_F(FtpCrawlStopTest, AStopEndsTheCrawlWithWhatWasFound) {
+    struct Case {
+        const char* name;
+        std::function<bool(const SiteTree&)> stopNow;
+        std::size_t listings;   // MLSD commands the server received
+        std::size_t downloads;  // RETR commands
+        std::uint32_t processed;
+    };
+    const std::vector<Case> cases = {
+        {"after listing /", [](const SiteTree& tree) { return tree.count() > 1; }, 1, 0, 0},
+        {"after reading the first page",
+         [](const SiteTree& tree) { return tree.processedCount() == 1; }, 3, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.control.stopRequested = false;
+        Start(Script());
+        StopWhen([this, &c] { return c.stopNow(harness.tree); });
+
+        ASSERT_TRUE(Crawl());
+
+        const std::vector<std::u16string> entries = Entries();
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(entries[entries.size() - 2], STOPPED);
+        EXPECT_EQ(CountCommands("MLSD"), c.listings);
+        EXPECT_EQ(CountCommands("RETR "), c.downloads);
+        EXPECT_EQ(harness.tree.processedCount(), c.processed);
+        EXPECT_TRUE(harness.progress.IsOkEnabled()) << "the user confirms the end";
+        EXPECT_EQ(harness.finishedCount, 0);
+    }
+}
+
+TEST_F(FtpCrawlStopTest, AStopEndsAPauseBeforeARetryAndLeavesThePageUnread) {
+    Start(Script().FailDownload("/a/one.html", 450));
+    onSleep = [this](std::uint64_t) { harness.control.stopRequested = true; };
+
+    ASSERT_TRUE(Crawl());
+
+    EXPECT_LT(Pauses(), 1.0);
+    EXPECT_EQ(CountCommands("RETR one.html"), 1u);
+    EXPECT_EQ(CountCommands("RETR "), 1u);
+    EXPECT_EQ(harness.tree.page(harness.Find("a/one.html")).visited(), 0);
+    EXPECT_EQ(Entries().at(Entries().size() - 2), STOPPED);
+}
+
+TEST_F(FtpCrawlStopTest, AStopEndsAWaitForASilentServerAtOnce) {
+    // Whole reply limits: only the stop can end the wait within the test's time.
+    Start(Script().SilentBeforeGreeting());
+    int breaths = 0;
+    harness.control.onBreath = [&] {
+        if (++breaths == 20) harness.control.stopRequested = true;
+    };
+
+    EXPECT_FALSE(Crawl());
+
+    EXPECT_THAT(Entries(),
+                ElementsAre(u"OK Internet FTP Attempt Connect", u"OK Internet FTP Open", STOPPED,
+                            u"Nothing found: no page of the site could be found, so there is no "
+                            u"map to generate",
+                            test::Summary(0, 0, 0, 0)));
+    EXPECT_EQ(Pauses(), 0.0);
+    EXPECT_EQ(harness.finishedCount, 1);
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ struct CrawlHarness {
         progress.SetCrawlFinishedHandler([this] { ++finishedCount; });
     }
 
-    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap}; }
+    // The log's text with the time taken out of its summary (the crawl's last entry), which
+    // depends on the machine.
+    std::u16string LogText() const { return WithoutSummaryTime(log.Text()); }
+
+    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap, control}; }
 
     // The address of every page in the tree with its state, in index order.
     struct PageRow {
@@ -61,10 +65,10 @@ struct CrawlHarness {
         return 0;
     }
 
-    // The log's entries, one per line.
+    // The log's entries, one per line, the summary's time taken out.
     std::vector<std::u16string> Entries() const {
         std::vector<std::u16string> entries;
-        const std::u16string& text = log.Text();
+        const std::u16string text = LogText();
         for (std::size_t start = 0; start < text.size();) {
             std::size_t end = text.find(u"\r\n", start);
             if (end == std::u16string::npos) end = text.size();
@@ -113,6 +117,7 @@ struct CrawlHarness {
     ProgressFigures progress;
     RecordingSourcePanel sourcePanel;
     RecordingSiteMap siteMap;
+    ScriptedCrawlControl control;
     int finishedCount = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/files/scratch_folder.h"
@@ -60,6 +61,36 @@ void SiteImage::Fifo(const std::string& relativePath) const {
     const std::string path = PathOf(relativePath);
     MakeParents(path);
     Check(::mkfifo(path.c_str(), 0644) == 0, path);
+}
+
+bool SiteImage::NullDevice(const std::string& relativePath) const {
+    const std::string path = PathOf(relativePath);
+    MakeParents(path);
+    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+}
+
+void SiteImage::SparseFile(const std::string& relativePath, std::uint64_t size,
+                           const std::vector<std::pair<std::uint64_t, std::string>>& pieces) const {
+    const std::string path = PathOf(relativePath);
+    MakeParents(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Check(fd >= 0, path);
+    bool written = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    for (const auto& [offset, bytes] : pieces) {
+        written = written && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+                                 static_cast<ssize_t>(bytes.size());
+    }
+    ::close(fd);
+    Check(written, path);
+}
+
+void SiteImage::Permissions(const std::string& relativePath, unsigned mode) const {
+    const std::string path = PathOf(relativePath);
+    Check(::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0, path);
+}
+
+void SiteImage::OpenToEveryone() const {
+    Check(::chmod(temp.Path().c_str(), 0755) == 0, temp.Path());
 }
 
 void SiteImage::SetWriteTime(const std::string& relativePath, std::time_t time) const {

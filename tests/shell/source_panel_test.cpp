@@ -53,8 +53,16 @@ class SourcePanelTest : public test::ApplicationTest {
     void SetUp() override {
         ApplicationTest::SetUp();
         Application& app = *application;
-        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&, const CrawlEnvironment&) {
+        // Files one page of www.example.test when pagesFound says so.
+        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&,
+                                              const CrawlEnvironment& environment) {
             crawlsRun.push_back("http");
+            (void)environment.tree.Reset();
+            if (!pagesFound) return;
+            ASSERT_TRUE(environment.tree.CreateSite(u"www.example.test", true));
+            ASSERT_TRUE(
+                environment.tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER)
+                    .filed());
         };
         app.crawls.entries.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
             crawlsRun.push_back("local");
@@ -89,6 +97,7 @@ class SourcePanelTest : public test::ApplicationTest {
 
     std::vector<std::string> crawlsRun;
     std::u16string ftpUser;
+    bool pagesFound = true;
 };
 
 TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
@@ -205,7 +214,9 @@ TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     EXPECT_FALSE(ParseEnabled());
 }
 
-TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
+// The end of a crawl offers "Generate Site Map" when the crawl found pages, and Parse again
+// for the same address.
+TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndOffersGenerateForPagesFound) {
     Application& app = *application;
     SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test");
     test::Click(app.sourcePanel.parseButton.window);
@@ -215,11 +226,16 @@ TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
 
     app.progressDialog.Progress().Close();  // the progress dialog's OK
     EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window));
-    EXPECT_FALSE(ParseEnabled());
-    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test/a");
-    EXPECT_TRUE(ParseEnabled()) << "editing the address enables it again";
+    EXPECT_TRUE(ParseEnabled()) << "the same address can be crawled again";
     test::Click(app.sourcePanel.generateButton.window);
     EXPECT_EQ(crawlsRun, (std::vector<std::string>{"http", "map"}));
+
+    pagesFound = false;
+    test::Click(app.sourcePanel.parseButton.window);
+    app.progressDialog.Progress().Close();
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window))
+        << "nothing found, no map to generate";
+    EXPECT_TRUE(ParseEnabled());
 }
 
 TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
@@ -242,9 +258,8 @@ TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
     EXPECT_EQ(crawlsRun, std::vector<std::string>{"ftp"});
     EXPECT_EQ(ftpUser, u"anna");
     EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.frame.window));
-    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window))
-        << "the early end was handled";
-    EXPECT_FALSE(ParseEnabled());
+    EXPECT_TRUE(ParseEnabled()) << "the early end was handled";
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window)) << "nothing found";
 }
 
 TEST_F(SourcePanelTest, PageCounterNeverShowsMoreDoneThanTotal) {

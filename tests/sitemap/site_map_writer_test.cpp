@@ -1,12 +1,12 @@
 #include "sitemap/site_map_writer.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "map_job.h"
 #include "platform/files/process_conditions.h"
 #include "platform/files/scratch_folder.h"
 #include "reporting/processing_log.h"
@@ -18,6 +18,7 @@
 namespace bw {
 namespace {
 
+using test::FolderNames;
 using test::ReadFileBytes;
 using test::ScratchFolder;
 using test::ValidatesAgainst;
@@ -38,15 +39,6 @@ constexpr std::string_view SITE_ENTRY =
     "</url>\r\n";
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-std::vector<std::string> FolderContents(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class SiteMapWriterTest : public ::testing::Test {
   protected:
@@ -129,13 +121,16 @@ TEST_F(SiteMapWriterTest, WritesTheSiteAndEveryPageInTheMap) {
                                  "</urlset>";
     EXPECT_EQ(MapBytes(), expected);
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
-    EXPECT_EQ(FolderContents(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
 
     EXPECT_EQ(startFolder, u"/start/here");
     EXPECT_EQ(chooserTitle, MAP_FOLDER_TITLE_TEXT.text);
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Succesfully");
+              u"The Site Map was Generated Succesfully\r\n"
+              u"Written to " +
+                  folder + u"/sitemap.xml: one file, 6 addresses");
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> counted = {
         {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
     EXPECT_EQ(counter, counted);
@@ -177,7 +172,7 @@ TEST_F(SiteMapWriterTest, NothingHappensWithoutPagesOrWhenCancelled) {
     EXPECT_FALSE(GenerateSiteMap(context));
     EXPECT_EQ(folderRequests, 1);
     EXPECT_EQ(log.Text(), u"");
-    EXPECT_TRUE(FolderContents(scratch.Path()).empty());
+    EXPECT_TRUE(FolderNames(scratch.Path()).empty());
 }
 
 TEST_F(SiteMapWriterTest, ReplacesALongerMapCompletely) {
@@ -189,7 +184,7 @@ TEST_F(SiteMapWriterTest, ReplacesALongerMapCompletely) {
     EXPECT_EQ(map.substr(0, 5), "<?xml");
     EXPECT_EQ(map.substr(map.size() - 9), "</urlset>");
     EXPECT_EQ(map.find('o' + std::string(20, 'o')), std::string::npos);
-    EXPECT_EQ(FolderContents(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
 }
 
 TEST_F(SiteMapWriterTest, FailedWriteLeavesTheOldMap) {
@@ -204,7 +199,7 @@ TEST_F(SiteMapWriterTest, FailedWriteLeavesTheOldMap) {
         EXPECT_FALSE(GenerateSiteMap(context));
     }
     EXPECT_EQ(MapBytes(), oldMap);
-    EXPECT_EQ(FolderContents(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
+    EXPECT_EQ(FolderNames(scratch.Path()), std::vector<std::string>{"sitemap.xml"});
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
               u"Failed Writing the Site Map File " +
@@ -226,8 +221,8 @@ TEST_F(SiteMapWriterTest, FolderThatCannotTakeTheFile) {
 
 TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     test::TreeBuilder build(tree);
-    // 400 spaces fit an address but their escapes (1,200 characters) do not.
-    const std::u16string spaces = std::u16string(400, u' ') + u".html";
+    // 700 spaces fit an address but their escapes (2,100 characters) do not fit a map.
+    const std::u16string spaces = std::u16string(700, u' ') + u".html";
     build.Page(build.Site(), spaces);
     build.Page(build.Site(), u"kept.html");
     ASSERT_TRUE(GenerateSiteMap(context));
@@ -235,8 +230,15 @@ TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     EXPECT_EQ(test::CountOccurrences(map, "<url>"), 2u);
     EXPECT_NE(map.find("<loc>http://www.example.test/kept.html</loc>"), std::string::npos);
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
-    EXPECT_NE(log.Text().find(u"Failed Making the Canonical Address http://www.example.test/ "),
-              std::u16string::npos);
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
+    EXPECT_EQ(log.Text(),
+              u"Starting of Site Map Generating...\r\n"
+              u"Failed Making the Canonical Address http://www.example.test/" +
+                  spaces +
+                  u" the canonical address is longer than 2048 characters\r\n"
+                  u"The Site Map was Generated Succesfully (Addresses Left Out: 1)\r\n"
+                  u"Written to " +
+                  folder + u"/sitemap.xml: one file, 2 addresses");
     EXPECT_EQ(counter.back(), (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
 }
 

@@ -16,8 +16,14 @@ std::uint32_t TreeBuilder::Add(std::uint32_t parent, std::u16string_view name, I
         kind == ItemKind::PAGE ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_BRANCH;
     const PageState state = kind == ItemKind::PAGE ? PageState::REACHED : PageState::NONE;
     std::uint32_t index = 0;
-    if (!tree.AddItem(name, parent, lastChild[parent], image, image, inMap ? 1 : 0, false, kind,
-                      state, index)) {
+    if (!tree.AddItem({.name = name,
+                       .parent = parent,
+                       .after = lastChild[parent],
+                       .kind = kind,
+                       .state = state,
+                       .image = image,
+                       .inMap = static_cast<std::uint8_t>(inMap ? 1 : 0)},
+                      index)) {
         throw std::runtime_error("AddItem failed");
     }
     lastChild[parent] = index;

@@ -14,18 +14,9 @@ using test::RecordingMirror;
 
 constexpr std::u16string_view HOST = u"www.example.test";
 
-struct Filed {
-    bool answer;
-    AddressResult result;
-    std::uint32_t index;
-    std::u16string text;
-};
-
-Filed File(SiteTree& tree, std::u16string_view address,
-           AddressOrigin origin = AddressOrigin::FROM_LINK) {
-    Filed f{};
-    f.answer = tree.AddAddress(address, origin, f.result, f.index, f.text);
-    return f;
+FilingResult File(SiteTree& tree, std::u16string_view address,
+                  AddressOrigin origin = AddressOrigin::FROM_LINK) {
+    return tree.AddAddress(address, origin);
 }
 
 // The names under `parent` in sibling order.
@@ -90,14 +81,14 @@ TEST_F(AddressFiling, AnswersEachKindOfAddress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.address.begin(), c.address.end()));
-        const Filed f = File(tree, c.address, c.origin);
-        EXPECT_EQ(f.answer, c.answer);
-        EXPECT_EQ(f.result, c.result);
+        const FilingResult f = File(tree, c.address, c.origin);
+        EXPECT_EQ(f.filed(), c.answer);
+        EXPECT_EQ(f.kind, c.result);
         EXPECT_EQ(f.text, c.text);
         const bool page = c.result == R::NEW_PAGE || c.result == R::KNOWN_PAGE;
-        EXPECT_EQ(f.index != 0, page);
+        EXPECT_EQ(f.page != 0, page);
         if (page) {
-            EXPECT_EQ(tree.item(f.index).page.kind(), ItemKind::PAGE);
+            EXPECT_EQ(tree.item(f.page).page.kind(), ItemKind::PAGE);
         }
     }
     const std::uint32_t docs = Child(tree, tree.root(), u"docs");
@@ -110,49 +101,51 @@ TEST_F(AddressFiling, AnswersEachKindOfAddress) {
 }
 
 TEST_F(AddressFiling, KeepsBranchesFirstAndEachGroupInNameOrder) {
-    ASSERT_TRUE(File(tree, u"www.example.test/b/a.html").answer);
-    ASSERT_TRUE(File(tree, u"www.example.test/a.html").answer);
-    ASSERT_TRUE(File(tree, u"www.example.test/a/d.html").answer);
+    ASSERT_TRUE(File(tree, u"www.example.test/b/a.html").filed());
+    ASSERT_TRUE(File(tree, u"www.example.test/a.html").filed());
+    ASSERT_TRUE(File(tree, u"www.example.test/a/d.html").filed());
     EXPECT_EQ(Names(tree, tree.root()), (std::vector<std::u16string>{u"a", u"b", u"a.html"}));
 
-    const Filed first = File(tree, u"www.example.test/docs/y.html");
-    const Filed second = File(tree, u"www.example.test/Docs/x.html");
-    ASSERT_TRUE(first.answer && second.answer);
-    EXPECT_EQ(tree.item(first.index).parent, tree.item(second.index).parent);
-    EXPECT_EQ(tree.item(tree.item(second.index).parent).name, u"docs");  // first spelling
+    const FilingResult first = File(tree, u"www.example.test/docs/y.html");
+    const FilingResult second = File(tree, u"www.example.test/Docs/x.html");
+    ASSERT_TRUE(first.filed() && second.filed());
+    EXPECT_EQ(tree.item(first.page).parent, tree.item(second.page).parent);
+    EXPECT_EQ(tree.item(tree.item(second.page).parent).name, u"docs");  // first spelling
 }
 
 TEST_F(AddressFiling, FilingAPageTwiceFindsTheSameItem) {
-    const Filed first = File(tree, u"www.example.test/p.html");
-    const Filed again = File(tree, u"http://www.example.test/P.HTML");
-    EXPECT_EQ(first.result, AddressResult::NEW_PAGE);
-    EXPECT_EQ(again.result, AddressResult::KNOWN_PAGE);
-    EXPECT_EQ(again.index, first.index);
+    const FilingResult first = File(tree, u"www.example.test/p.html");
+    const FilingResult again = File(tree, u"http://www.example.test/P.HTML");
+    EXPECT_EQ(first.kind, AddressResult::NEW_PAGE);
+    EXPECT_EQ(again.kind, AddressResult::KNOWN_PAGE);
+    EXPECT_EQ(again.page, first.page);
     EXPECT_EQ(tree.pageCount(), 1u);
-    EXPECT_EQ(tree.item(first.index).name, u"p.html");
+    EXPECT_EQ(tree.item(first.page).name, u"p.html");
 }
 
 TEST_F(AddressFiling, ServerNamedPagesAreReachedWithTheirParent) {
-    const Filed linked = File(tree, u"www.example.test/d/old.html");
-    const std::uint32_t dir = tree.item(linked.index).parent;
-    EXPECT_EQ(tree.item(linked.index).page.state(), PageState::UNREACHED);
-    EXPECT_EQ(tree.item(linked.index).image, ItemImage::IMAGE_PAGE_UNREACHED);
-    EXPECT_EQ(tree.item(linked.index).inMap, 0);
+    const FilingResult linked = File(tree, u"www.example.test/d/old.html");
+    const std::uint32_t dir = tree.item(linked.page).parent;
+    EXPECT_EQ(tree.item(linked.page).page.state(), PageState::UNREACHED);
+    EXPECT_EQ(tree.item(linked.page).image, ItemImage::IMAGE_PAGE_UNREACHED);
+    EXPECT_EQ(tree.item(linked.page).inMap, 0);
     EXPECT_EQ(tree.item(dir).inMap, 0);
 
-    const Filed known = File(tree, u"www.example.test/d/old.html", AddressOrigin::FROM_SERVER);
-    EXPECT_EQ(known.result, AddressResult::KNOWN_PAGE);
-    EXPECT_EQ(tree.item(known.index).page.state(), PageState::REACHED);
-    EXPECT_EQ(tree.item(known.index).image, ItemImage::IMAGE_PAGE_REACHED);
-    EXPECT_EQ(tree.item(known.index).inMap, 1);
+    const FilingResult known =
+        File(tree, u"www.example.test/d/old.html", AddressOrigin::FROM_SERVER);
+    EXPECT_EQ(known.kind, AddressResult::KNOWN_PAGE);
+    EXPECT_EQ(tree.item(known.page).page.state(), PageState::REACHED);
+    EXPECT_EQ(tree.item(known.page).image, ItemImage::IMAGE_PAGE_REACHED);
+    EXPECT_EQ(tree.item(known.page).inMap, 1);
     EXPECT_EQ(tree.item(dir).page.state(), PageState::REACHED);
     EXPECT_EQ(tree.item(dir).inMap, 1);
 
-    const Filed fresh = File(tree, u"www.example.test/e/new.html", AddressOrigin::FROM_SERVER);
-    const std::uint32_t e = tree.item(fresh.index).parent;
-    EXPECT_EQ(fresh.result, AddressResult::NEW_PAGE);
-    EXPECT_EQ(tree.item(fresh.index).page.state(), PageState::REACHED);
-    EXPECT_EQ(tree.item(fresh.index).inMap, 1);
+    const FilingResult fresh =
+        File(tree, u"www.example.test/e/new.html", AddressOrigin::FROM_SERVER);
+    const std::uint32_t e = tree.item(fresh.page).parent;
+    EXPECT_EQ(fresh.kind, AddressResult::NEW_PAGE);
+    EXPECT_EQ(tree.item(fresh.page).page.state(), PageState::REACHED);
+    EXPECT_EQ(tree.item(fresh.page).inMap, 1);
     EXPECT_EQ(tree.item(e).page.state(), PageState::REACHED);
     EXPECT_EQ(tree.item(e).inMap, 1);
 }
@@ -167,12 +160,12 @@ TEST_F(AddressFiling, RefusedAddressesFileNothingButServerFilesKeepTheirDirector
             std::u16string(400, u'r') + u"/s.html",  // segments in limit, a path beyond
     };
     for (const std::u16string& address : refused) {
-        EXPECT_FALSE(File(tree, address).answer);
+        EXPECT_FALSE(File(tree, address).filed());
         EXPECT_EQ(tree.count(), 1u);
     }
-    EXPECT_TRUE(File(tree, host + u"/" + std::u16string(511, u's') + u"/c.html").answer);
+    EXPECT_TRUE(File(tree, host + u"/" + std::u16string(511, u's') + u"/c.html").filed());
 
-    EXPECT_FALSE(File(tree, host + u"/img/logo.png", AddressOrigin::FROM_SERVER).answer);
+    EXPECT_FALSE(File(tree, host + u"/img/logo.png", AddressOrigin::FROM_SERVER).filed());
     EXPECT_NE(Child(tree, tree.root(), u"img"), 0u);
 }
 
@@ -207,18 +200,16 @@ TEST(AddressFilingPlans, PlannedBatchFilesAsEachAddressInTurn) {
     for (SiteTree* tree : {&inTurn, &planned})
         (void)File(*tree, u"http://www.example.test/a/b/c/old.html");
 
-    std::vector<FilingPlan> plans(batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) planned.PlanFiling(batch[i], plans[i]);
+    std::vector<FilingPlan> plans;
+    for (const std::u16string& address : batch) plans.push_back(planned.PlanFiling(address));
     planned.PrefetchFilings(plans);
     for (std::size_t i = 0; i < batch.size(); ++i) {
         SCOPED_TRACE(std::string(batch[i].begin(), batch[i].end()));
-        const Filed expected = File(inTurn, batch[i]);
-        Filed got{};
-        got.answer =
-            planned.AddPlanned(plans[i], AddressOrigin::FROM_LINK, got.result, got.index, got.text);
-        EXPECT_EQ(got.answer, expected.answer);
-        EXPECT_EQ(got.result, expected.result);
-        EXPECT_EQ(got.index, expected.index);
+        const FilingResult expected = File(inTurn, batch[i]);
+        const FilingResult got = planned.AddPlanned(plans[i], AddressOrigin::FROM_LINK);
+        EXPECT_EQ(got.filed(), expected.filed());
+        EXPECT_EQ(got.kind, expected.kind);
+        EXPECT_EQ(got.page, expected.page);
         EXPECT_EQ(got.text, expected.text);
     }
     ASSERT_EQ(planned.count(), inTurn.count());
@@ -236,13 +227,11 @@ TEST(AddressFilingMirror, EveryNewItemIsShownAtOnceInItsPlace) {
     RecordingMirror mirror;
     tree.SetMirror(&mirror);
     ASSERT_TRUE(tree.CreateSite(HOST, true));
-    AddressResult result{};
-    std::uint32_t index = 0;
-    std::u16string text;
-    ASSERT_TRUE(tree.AddAddress(u"www.example.test/z/b.html", AddressOrigin::FROM_LINK, result,
-                                index, text));
-    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a/a.html", AddressOrigin::FROM_SERVER, result,
-                                index, text));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/z/b.html", AddressOrigin::FROM_LINK).filed());
+    const FilingResult filing =
+        tree.AddAddress(u"www.example.test/a/a.html", AddressOrigin::FROM_SERVER);
+    ASSERT_TRUE(filing.filed());
+    const std::uint32_t index = filing.page;
     EXPECT_FALSE(mirror.misplaced);
     EXPECT_EQ(mirror.nodes, tree.count());
     const std::uint32_t a = tree.item(index).parent;
@@ -254,8 +243,7 @@ TEST(AddressFilingMirror, EveryNewItemIsShownAtOnceInItsPlace) {
     EXPECT_EQ(tail, expected);
 
     mirror.extraNodes = 1;  // the view now holds a node the model does not know
-    EXPECT_FALSE(tree.AddAddress(u"www.example.test/a/c.html", AddressOrigin::FROM_LINK, result,
-                                 index, text));
+    EXPECT_FALSE(tree.AddAddress(u"www.example.test/a/c.html", AddressOrigin::FROM_LINK).filed());
 }
 
 }  // namespace
@@ -269,16 +257,13 @@ TEST(AddressFilingListing, EqualNamesFileUnderTheFirstInSiblingOrder) {
     // first in the list, as a walk of the list finds it.
     SiteTree tree;
     ASSERT_TRUE(tree.CreateSite(HOST, false));
-    const auto img = ItemImage::IMAGE_BRANCH;
     std::uint32_t later = 0, earlier = 0;
-    ASSERT_TRUE(tree.AddItem(u"docs", tree.root(), 0, img, img, 0, false, ItemKind::BRANCH,
-                             PageState::NONE, later));
-    ASSERT_TRUE(tree.AddItem(u"Docs", tree.root(), 0, img, img, 0, false, ItemKind::BRANCH,
-                             PageState::NONE, earlier));
+    ASSERT_TRUE(tree.AddItem({.name = u"docs", .parent = tree.root()}, later));
+    ASSERT_TRUE(tree.AddItem({.name = u"Docs", .parent = tree.root()}, earlier));
     ASSERT_EQ(tree.item(tree.root()).firstChild, earlier);
-    const Filed f = File(tree, u"www.example.test/DOCS/x.html");
-    ASSERT_TRUE(f.answer);
-    EXPECT_EQ(tree.item(f.index).parent, earlier);
+    const FilingResult f = File(tree, u"www.example.test/DOCS/x.html");
+    ASSERT_TRUE(f.filed());
+    EXPECT_EQ(tree.item(f.page).parent, earlier);
 }
 
 }  // namespace

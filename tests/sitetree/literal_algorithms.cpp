@@ -259,12 +259,9 @@ void FileDirectory(PlainTree& t, const std::u16string& segment, std::uint32_t& c
 
 }  // namespace
 
-bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin origin,
-                       AddressResult& result, std::uint32_t& index, std::u16string& text) {
-    result = AddressResult::NONE;
-    index = 0;
-    text.clear();
-    if (address.size() < 5) return false;
+FilingResult LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin origin) {
+    FilingResult filing;
+    if (address.size() < 5) return filing;
     // First pass: the limits and the host, so that a refused address files nothing.
     {
         enum { HOST, SEGMENT, EXTENSION } state = HOST;
@@ -279,7 +276,7 @@ bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin 
             }
             if (c == u'/') {
                 if (state == HOST) {
-                    if (!SameIgnoringCase(segment, t.siteName)) return false;
+                    if (!SameIgnoringCase(segment, t.siteName)) return filing;
                 } else if (segment.empty()) {
                     continue;
                 }
@@ -296,7 +293,7 @@ bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin 
                 path += c;
                 segment += c;
             }
-            if (path.size() > 1049 || segment.size() > 511 || extension.size() > 149) return false;
+            if (path.size() > 1049 || segment.size() > 511 || extension.size() > 149) return filing;
         }
     }
     enum { HOST, SEGMENT, EXTENSION } state = HOST;
@@ -333,32 +330,32 @@ bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin 
         }
     }
     if (state == HOST) {
-        result = AddressResult::NOTHING_TO_ADD;
-        return true;
+        filing.kind = AddressResult::NOTHING_TO_ADD;
+        return filing;
     }
     if (state == SEGMENT) {
         if (!segment.empty()) {
-            text = path;
-            result = AddressResult::NO_EXTENSION;
+            filing.text = path;
+            filing.kind = AddressResult::NO_EXTENSION;
         } else if (current == t.root) {
-            result = AddressResult::NOTHING_TO_ADD;
+            filing.kind = AddressResult::NOTHING_TO_ADD;
         } else {
-            text = path;
-            result = AddressResult::DIRECTORY;
+            filing.text = path;
+            filing.kind = AddressResult::DIRECTORY;
         }
-        return true;
+        return filing;
     }
     std::u16string lower;
     for (const char16_t c : extension) lower += Lower(c);
     if (lower != u"html" && lower != u"htm" && lower != u"php") {
-        if (origin == AddressOrigin::FROM_SERVER) return false;
+        if (origin == AddressOrigin::FROM_SERVER) return filing;
         if (current == t.root) {
-            result = AddressResult::NOTHING_TO_ADD;
+            filing.kind = AddressResult::NOTHING_TO_ADD;
         } else {
-            text = path.substr(0, path.rfind(u'/') + 1);
-            result = AddressResult::DIRECTORY;
+            filing.text = path.substr(0, path.rfind(u'/') + 1);
+            filing.kind = AddressResult::DIRECTORY;
         }
-        return true;
+        return filing;
     }
     std::uint32_t after = 0;
     if (t[current].hasChildren) {
@@ -366,10 +363,8 @@ bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin 
             if (t[k].kind == ItemKind::PAGE) {
                 const int r = CompareNames(segment, t[k].name);
                 if (r == 0) {
-                    result = AddressResult::KNOWN_PAGE;
-                    index = k;
                     if (origin == AddressOrigin::FROM_SERVER) LiteralConfirm(t, k);
-                    return true;
+                    return {AddressResult::KNOWN_PAGE, k, {}};
                 }
                 if (r < 0) {
                     after = t[k].prevSibling;
@@ -383,7 +378,7 @@ bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin 
         }
     }
     const bool fromServer = origin == AddressOrigin::FROM_SERVER;
-    index = LiteralAddItem(
+    const std::uint32_t index = LiteralAddItem(
         t, segment, current, after,
         fromServer ? ItemImage::IMAGE_PAGE_REACHED : ItemImage::IMAGE_PAGE_UNREACHED,
         fromServer ? 1 : 0, ItemKind::PAGE, fromServer ? PageState::REACHED : PageState::UNREACHED);
@@ -392,8 +387,7 @@ bool LiteralAddAddress(PlainTree& t, std::u16string_view address, AddressOrigin 
         t[current].inMap = 1;
     }
     ++t.pageCount;
-    result = AddressResult::NEW_PAGE;
-    return true;
+    return {AddressResult::NEW_PAGE, index, {}};
 }
 
 }  // namespace bw::test

@@ -17,8 +17,7 @@ bool LiteralNextUnvisitedPage(const PlainTree& tree, std::uint32_t& page);
 bool LiteralNextMapPage(PlainTree& tree, std::uint32_t& page);
 // Placing a name after its equal, with a stack that grows as deep as the tree.
 void LiteralSort(PlainTree& tree);
-// Filing into the plain tree; empty segments are skipped, over-long parts answer false.
-bool LiteralAddAddress(PlainTree& tree, std::u16string_view address, AddressOrigin origin,
-                       AddressResult& result, std::uint32_t& index, std::u16string& text);
+// Filing into the plain tree; empty segments are skipped, over-long parts are refused.
+FilingResult LiteralAddAddress(PlainTree& tree, std::u16string_view address, AddressOrigin origin);
 
 }  // namespace bw::test

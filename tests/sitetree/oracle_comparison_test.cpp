@@ -44,16 +44,11 @@ AddressOrigin RandomOrigin(std::mt19937& rng) {
 void FileBoth(std::mt19937& rng, const RandomShape& shape, SiteTree& tree, PlainTree& plain) {
     const std::u16string address = test::RandomAddress(rng, shape);
     const AddressOrigin origin = RandomOrigin(rng);
-    AddressResult result{}, expectedResult{};
-    std::uint32_t index = 0, expectedIndex = 0;
-    std::u16string text, expectedText;
-    const bool answer = tree.AddAddress(address, origin, result, index, text);
-    const bool expected =
-        LiteralAddAddress(plain, address, origin, expectedResult, expectedIndex, expectedText);
-    ASSERT_EQ(answer, expected) << std::string(address.begin(), address.end());
-    ASSERT_EQ(result, expectedResult);
-    ASSERT_EQ(index, expectedIndex);
-    ASSERT_EQ(text, expectedText);
+    const FilingResult got = tree.AddAddress(address, origin);
+    const FilingResult expected = LiteralAddAddress(plain, address, origin);
+    ASSERT_EQ(got.kind, expected.kind) << std::string(address.begin(), address.end());
+    ASSERT_EQ(got.page, expected.page);
+    ASSERT_EQ(got.text, expected.text);
 }
 
 // Under every parent: branches before pages, each group in ascending name order, and
@@ -86,7 +81,7 @@ void BuildRandom(std::mt19937& rng, const Scenario& s, Build build, SiteTree& tr
     }
     test::FillRandomListing(rng, tree, s.size, s.shape);
     if (build == Build::SORTED_LISTING) {
-        ASSERT_TRUE(tree.Sort());
+        tree.Sort();
     }
 }
 
@@ -158,7 +153,7 @@ TEST(OracleComparison, FilingIntoAListingMatchesTheLiteralWalk) {
             ASSERT_TRUE(tree.CreateSite(test::RANDOM_HOST, false));
             test::FillRandomListing(rng, tree, 150, {2, 6});
             if (sorted) {
-                ASSERT_TRUE(tree.Sort());
+                tree.Sort();
             }
             PlainTree plain = Snapshot(tree);
             for (int i = 0; i < 150; ++i)
@@ -203,19 +198,20 @@ TEST(OracleComparison, AddressVariantsFindWhatTheLiteralWalkFinds) {
             std::uint32_t docs = 0, other = 0, guide = 0, page = 0;
             const auto branch = [&](std::u16string_view name, std::uint32_t parent,
                                     std::uint32_t& index) {
-                return tree.AddItem(name, parent, 0, ItemImage::IMAGE_BRANCH,
-                                    ItemImage::IMAGE_BRANCH, 0, false, ItemKind::BRANCH,
-                                    PageState::NONE, index);
+                return tree.AddItem({.name = name, .parent = parent}, index);
             };
             ASSERT_TRUE(branch(u"docs", tree.root(), docs));
             ASSERT_TRUE(branch(u"DOCS", tree.root(), other));
             ASSERT_TRUE(branch(u"guide", docs, guide));
             ASSERT_TRUE(branch(u"Guide", other, guide));
-            ASSERT_TRUE(tree.AddItem(u"Intro.html", guide, 0, ItemImage::IMAGE_PAGE_LISTED,
-                                     ItemImage::IMAGE_PAGE_LISTED, 0, false, ItemKind::PAGE,
-                                     PageState::LISTED, page));
+            ASSERT_TRUE(tree.AddItem({.name = u"Intro.html",
+                                      .parent = guide,
+                                      .kind = ItemKind::PAGE,
+                                      .state = PageState::LISTED,
+                                      .image = ItemImage::IMAGE_PAGE_LISTED},
+                                     page));
             if (start == Start::SORTED_LISTING) {
-                ASSERT_TRUE(tree.Sort());
+                tree.Sort();
             }
         }
         PlainTree plain = Snapshot(tree);
@@ -224,15 +220,11 @@ TEST(OracleComparison, AddressVariantsFindWhatTheLiteralWalkFinds) {
                 SCOPED_TRACE(std::string(address.begin(), address.end()));
                 for (const AddressOrigin origin :
                      {AddressOrigin::FROM_LINK, AddressOrigin::FROM_SERVER}) {
-                    AddressResult result{}, expectedResult{};
-                    std::uint32_t index = 0, expectedIndex = 0;
-                    std::u16string text, expectedText;
-                    const bool expected = LiteralAddAddress(plain, address, origin, expectedResult,
-                                                            expectedIndex, expectedText);
-                    ASSERT_EQ(tree.AddAddress(address, origin, result, index, text), expected);
-                    ASSERT_EQ(result, expectedResult);
-                    ASSERT_EQ(index, expectedIndex);
-                    ASSERT_EQ(text, expectedText);
+                    const FilingResult expected = LiteralAddAddress(plain, address, origin);
+                    const FilingResult got = tree.AddAddress(address, origin);
+                    ASSERT_EQ(got.kind, expected.kind);
+                    ASSERT_EQ(got.page, expected.page);
+                    ASSERT_EQ(got.text, expected.text);
                 }
             }
         }
@@ -250,7 +242,7 @@ TEST(OracleComparison, SortMatchesTheLiteralPlacement) {
             test::FillRandomListing(rng, tree, s.size, s.shape);
             PlainTree expected = Snapshot(tree);
             LiteralSort(expected);
-            ASSERT_TRUE(tree.Sort());
+            tree.Sort();
             ASSERT_EQ(Snapshot(tree), expected);
         }
     }
@@ -276,11 +268,7 @@ TEST(OracleComparison, CrawlWalkMatchesWhileTheTreeGrows) {
                     const int links =
                         step < 2 * s.size ? std::uniform_int_distribution<int>(0, 2)(rng) : 0;
                     for (int l = 0; l < links; ++l) {
-                        AddressResult result{};
-                        std::uint32_t index = 0;
-                        std::u16string text;
-                        (void)tree.AddAddress(test::RandomAddress(rng, s.shape), RandomOrigin(rng),
-                                              result, index, text);
+                        (void)tree.AddAddress(test::RandomAddress(rng, s.shape), RandomOrigin(rng));
                     }
                     ASSERT_TRUE(tree.SetVisited(page, true));
                 }

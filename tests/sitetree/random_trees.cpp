@@ -59,11 +59,14 @@ void FillRandomListing(std::mt19937& rng, SiteTree& tree, int entries, const Ran
         std::u16string name = PickName(rng, shape, 4);
         if (!branch) name += u".html";
         std::uint32_t added = 0;
-        ASSERT_TRUE(tree.AddItem(name, dir.index, dir.lastAdded,
-                                 branch ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED,
-                                 branch ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED, 0,
-                                 false, branch ? ItemKind::BRANCH : ItemKind::PAGE,
-                                 branch ? PageState::NONE : PageState::LISTED, added));
+        ASSERT_TRUE(
+            tree.AddItem({.name = name,
+                          .parent = dir.index,
+                          .after = dir.lastAdded,
+                          .kind = branch ? ItemKind::BRANCH : ItemKind::PAGE,
+                          .state = branch ? PageState::NONE : PageState::LISTED,
+                          .image = branch ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED},
+                         added));
         dir.lastAdded = added;
         const int depth = dir.depth;  // dir may move when the vector grows
         if (branch) directories.push_back({added, 0, depth + 1});

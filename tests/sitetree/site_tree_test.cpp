@@ -17,8 +17,13 @@ std::uint32_t Add(SiteTree& tree, std::u16string_view name, std::uint32_t parent
     const ItemImage image =
         kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
     std::uint32_t index = 0;
-    EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 0, false, kind,
-                             kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE, index));
+    EXPECT_TRUE(tree.AddItem({.name = name,
+                              .parent = parent,
+                              .after = after,
+                              .kind = kind,
+                              .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                              .image = image},
+                             index));
     return index;
 }
 
@@ -99,21 +104,19 @@ TEST(SiteTreeAddItem, LinksWhereToldAndRefusesWhatWouldBreakTheTree) {
     EXPECT_EQ(tree.item(b).hasNextSibling, 0);
     EXPECT_EQ(tree.item(c).page.state(), PageState::LISTED);
 
-    std::uint32_t index = 0;
-    const auto img = ItemImage::IMAGE_BRANCH;
+    const NewItem refused[] = {
+        {.name = u"", .parent = root},                           // no name
+        {.name = u"x", .parent = 99},                            // an unknown parent
+        {.name = u"x", .parent = c},                             // a page as parent
+        {.name = u"x", .parent = b, .after = a},                 // after another parent's child
+        {.name = u"x", .parent = 0, .kind = ItemKind::SITE},     // a second SITE item
+        {.name = u"x", .parent = root, .kind = ItemKind::SITE},  // a SITE item below the site
+    };
     const std::uint32_t before = tree.count();
-    EXPECT_FALSE(
-        tree.AddItem(u"", root, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", 99, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", c, 0, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", b, a, img, img, 0, false, ItemKind::BRANCH, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", 0, 0, img, img, 0, false, ItemKind::SITE, PageState::NONE, index));
-    EXPECT_FALSE(
-        tree.AddItem(u"x", root, 0, img, img, 0, false, ItemKind::SITE, PageState::NONE, index));
+    for (const NewItem& item : refused) {
+        std::uint32_t index = 0;
+        EXPECT_FALSE(tree.AddItem(item, index));
+    }
     EXPECT_EQ(tree.count(), before);
     EXPECT_EQ(tree.pageCount(), 1u);
 }
@@ -125,11 +128,20 @@ TEST(SiteTreeMirror, InsertionsAreReportedAndACountMismatchAnswersFalse) {
     ASSERT_TRUE(tree.CreateSite(HOST, true));
     std::uint32_t page = 0;
     const auto img = ItemImage::IMAGE_PAGE_LISTED;
-    ASSERT_TRUE(tree.AddItem(u"a.html", tree.root(), 0, img, img, 1, true, ItemKind::PAGE,
-                             PageState::LISTED, page));
+    const NewItem listed{.name = u"a.html",
+                         .parent = tree.root(),
+                         .kind = ItemKind::PAGE,
+                         .state = PageState::LISTED,
+                         .image = img};
+    NewItem shown = listed;
+    shown.inMap = 1;
+    shown.mirrored = true;
+    ASSERT_TRUE(tree.AddItem(shown, page));
     std::uint32_t hidden = 0;
-    ASSERT_TRUE(tree.AddItem(u"b.html", tree.root(), page, img, img, 0, false, ItemKind::PAGE,
-                             PageState::LISTED, hidden));
+    NewItem notShown = listed;
+    notShown.name = u"b.html";
+    notShown.after = page;
+    ASSERT_TRUE(tree.AddItem(notShown, hidden));
     EXPECT_EQ(tree.item(page).node, RecordingMirror::NODE_BASE + page);
     EXPECT_EQ(tree.item(hidden).node, 0u);
     ASSERT_EQ(mirror.events.size(), 2u);
@@ -138,8 +150,11 @@ TEST(SiteTreeMirror, InsertionsAreReportedAndACountMismatchAnswersFalse) {
     // Now the view is one node short of the model: every mirrored insertion fails, but the
     // item stays in the tree.
     std::uint32_t third = 0;
-    EXPECT_FALSE(tree.AddItem(u"c.html", tree.root(), hidden, img, img, 0, true, ItemKind::PAGE,
-                              PageState::LISTED, third));
+    NewItem mismatched = listed;
+    mismatched.name = u"c.html";
+    mismatched.after = hidden;
+    mismatched.mirrored = true;
+    EXPECT_FALSE(tree.AddItem(mismatched, third));
     EXPECT_EQ(third, 4u);
     EXPECT_EQ(tree.count(), 4u);
     EXPECT_EQ(tree.item(hidden).nextSibling, third);
@@ -167,11 +182,14 @@ TEST(SiteTreeConfirmPage, ReachesThePageAndItsParentOnce) {
         ASSERT_TRUE(tree.CreateSite(HOST, true));
         std::uint32_t dir = 0, page = 0;
         const auto img = ItemImage::IMAGE_PAGE_UNREACHED;
-        ASSERT_TRUE(tree.AddItem(u"d", tree.root(), 0, ItemImage::IMAGE_BRANCH,
-                                 ItemImage::IMAGE_BRANCH, 0, true, ItemKind::BRANCH,
-                                 PageState::NONE, dir));
-        ASSERT_TRUE(
-            tree.AddItem(u"p.html", dir, 0, img, img, 0, true, ItemKind::PAGE, c.start, page));
+        ASSERT_TRUE(tree.AddItem({.name = u"d", .parent = tree.root(), .mirrored = true}, dir));
+        ASSERT_TRUE(tree.AddItem({.name = u"p.html",
+                                  .parent = dir,
+                                  .kind = ItemKind::PAGE,
+                                  .state = c.start,
+                                  .image = img,
+                                  .mirrored = true},
+                                 page));
         mirror.events.clear();
 
         EXPECT_TRUE(tree.ConfirmPage(page));
@@ -226,9 +244,16 @@ struct ExampleTree {
         const ItemImage image =
             kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
         std::uint32_t index = 0;
-        EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 1, true, kind,
-                                 kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
-                                 index));
+        EXPECT_TRUE(
+            tree.AddItem({.name = name,
+                          .parent = parent,
+                          .after = after,
+                          .kind = kind,
+                          .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                          .image = image,
+                          .inMap = 1,
+                          .mirrored = true},
+                         index));
         return index;
     }
 };
@@ -319,8 +344,13 @@ TEST(SiteTreePaths, RefusesResultsBeyondTheirLimits) {
     EXPECT_FALSE(tree.BuildFtpPath(page, text));
     EXPECT_TRUE(tree.BuildFtpPath(tree.item(parent).parent, text));
     EXPECT_EQ(text.size(), 6u * 150u);
-    const std::uint32_t wide = Add(tree, std::u16string(150, u'w'), tree.root(), 0, ItemKind::PAGE);
+    const std::size_t longest = SiteTree::MAX_OWN_NAME_LENGTH;
+    const std::uint32_t wide =
+        Add(tree, std::u16string(longest + 1, u'w'), tree.root(), 0, ItemKind::PAGE);
     EXPECT_FALSE(tree.BuildLocalPath(wide, text, own));
+    const std::uint32_t widest =
+        Add(tree, std::u16string(longest, u'v'), tree.root(), 0, ItemKind::PAGE);
+    EXPECT_TRUE(tree.BuildLocalPath(widest, text, own));
 }
 
 }  // namespace

@@ -30,9 +30,14 @@ struct Listing {
         std::uint32_t index = 0;
         const ItemImage image =
             kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
-        EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, 0, false, kind,
-                                 kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
-                                 index));
+        EXPECT_TRUE(
+            tree.AddItem({.name = name,
+                          .parent = parent,
+                          .after = after,
+                          .kind = kind,
+                          .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                          .image = image},
+                         index));
         return index;
     }
     std::vector<std::u16string> Order() const {
@@ -70,7 +75,7 @@ TEST(Sort, PutsBranchesFirstThenPagesEachByName) {
     };
     for (const Case& c : cases) {
         Listing listing(c.listing);
-        ASSERT_TRUE(listing.tree.Sort());
+        listing.tree.Sort();
         EXPECT_EQ(listing.Order(), c.sorted);
         const TreeItem& dir = listing.tree.item(listing.dir);
         EXPECT_EQ(dir.hasChildren, c.listing.empty() ? 0 : 1);
@@ -89,7 +94,7 @@ TEST(Sort, OrdersTheWalkOfSubDirectoriesBeforeADirectorysOwnPages) {
     const std::uint32_t sub = listing.Append(listing.dir, page, u"sub", ItemKind::BRANCH);
     const std::uint32_t inner = listing.Append(sub, 0, u"in.html", ItemKind::PAGE);
     const std::uint32_t top = listing.Append(tree.root(), 0, u"top.html", ItemKind::PAGE);
-    ASSERT_TRUE(tree.Sort());
+    tree.Sort();
     std::vector<std::uint32_t> order;
     std::uint32_t next = 0;
     while (tree.NextUnvisitedPage(next)) {

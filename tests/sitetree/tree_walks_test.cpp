@@ -14,8 +14,14 @@ std::uint32_t Add(SiteTree& tree, std::u16string_view name, std::uint32_t parent
     const ItemImage image =
         kind == ItemKind::BRANCH ? ItemImage::IMAGE_BRANCH : ItemImage::IMAGE_PAGE_LISTED;
     std::uint32_t index = 0;
-    EXPECT_TRUE(tree.AddItem(name, parent, after, image, image, inMap, false, kind,
-                             kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE, index));
+    EXPECT_TRUE(tree.AddItem({.name = name,
+                              .parent = parent,
+                              .after = after,
+                              .kind = kind,
+                              .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                              .image = image,
+                              .inMap = inMap},
+                             index));
     return index;
 }
 

@@ -101,17 +101,26 @@ const ByteTable* TableOf(std::uint32_t codePage) {
 
 bool ConvertFromCodePage(std::uint32_t codePage, std::string_view bytes, std::u16string& text) {
     text.clear();
+    return AppendFromCodePage(codePage, bytes, text);
+}
+
+bool AppendFromCodePage(std::uint32_t codePage, std::string_view bytes, std::u16string& text) {
     if (codePage == CODE_PAGE_UTF8) {
         AppendUtf8AsUtf16(bytes, text);
         return true;
     }
     const ByteTable* table = TableOf(codePage);
     if (table == nullptr) return false;
-    text.resize(bytes.size());
+    const std::size_t start = text.size();
+    text.resize(start + bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text[i] = (*table)[static_cast<unsigned char>(bytes[i])];
+        text[start + i] = (*table)[static_cast<unsigned char>(bytes[i])];
     }
     return true;
+}
+
+bool CanConvertFromCodePage(std::uint32_t codePage) {
+    return codePage == CODE_PAGE_UTF8 || TableOf(codePage) != nullptr;
 }
 
 }  // namespace bw

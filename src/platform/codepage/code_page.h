@@ -26,5 +26,11 @@ inline constexpr std::uint32_t CODE_PAGE_UTF8 = 65001;
 // page (UTF-16 included) or when the system converter is not available.
 [[nodiscard]] bool ConvertFromCodePage(std::uint32_t codePage, std::string_view bytes,
                                        std::u16string& text);
+// The same, appending to text; text is unchanged on false. Bytes of UTF-8 that are one
+// slice of a longer text must end where Utf8SliceEnd says.
+[[nodiscard]] bool AppendFromCodePage(std::uint32_t codePage, std::string_view bytes,
+                                      std::u16string& text);
+// Whether ConvertFromCodePage converts from codePage here.
+[[nodiscard]] bool CanConvertFromCodePage(std::uint32_t codePage);
 
 }  // namespace bw

@@ -131,6 +131,16 @@ void AppendUtf8AsUtf16(std::string_view bytes, std::u16string& text) {
     text.resize(length);
 }
 
+void AppendCodePointAsUtf16(char32_t codePoint, std::u16string& text) {
+    if (codePoint < 0x10000) {
+        text += static_cast<char16_t>(codePoint);
+        return;
+    }
+    codePoint -= 0x10000;
+    text += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    text += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
 void AppendUtf16AsUtf8(std::u16string_view text, std::string& bytes) {
     bytes.reserve(bytes.size() + text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -173,6 +183,26 @@ bool IsValidUtf8(std::string_view bytes) {
         if (codePoint == ILL_FORMED) return false;
     }
     return true;
+}
+
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeOne(bytes, at, codePoint);
+    return codePoint == ILL_FORMED ? 0 : length;
+}
+
+std::size_t Utf8SliceEnd(std::string_view bytes, std::size_t wanted) {
+    constexpr std::size_t MAX_CONTINUATION_BYTES = 3;
+    const auto isContinuation = [&bytes](std::size_t at) {
+        return (static_cast<std::uint8_t>(bytes[at]) & 0xC0) == 0x80;
+    };
+    if (wanted >= bytes.size() || !isContinuation(wanted)) return wanted;
+    // A cut before a byte that cannot continue a sequence ends every sequence before it.
+    std::size_t cut = wanted;
+    while (cut > 0 && wanted - cut < MAX_CONTINUATION_BYTES && isContinuation(cut)) --cut;
+    // After more continuation bytes than a sequence holds, the one at `wanted` belongs to
+    // no sequence: a cut there splits none either.
+    return isContinuation(cut) ? wanted : cut;
 }
 
 }  // namespace bw

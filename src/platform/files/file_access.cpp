@@ -1,27 +1,25 @@
 #include "platform/files/file_access.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/codepage/utf8.h"
 
 namespace bw {
 
-bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fileName,
-                           EmptyDirectory emptyDirectory) {
+void FileAccess::ResetForOpen() {
     Close();
     position = 0;
     size = 0;
     lastWriteCount = 0;
     errorCode = 0;
     openedFacts = {};
-    // Built in place, so the buffer of the last path is reused. A NUL unit is the one that
-    // becomes a NUL byte, and the length limit counts the bytes beside the separator.
     fullPath.clear();
-    AppendUtf16AsUtf8(directory, fullPath);
-    const bool separated = !directory.empty() || emptyDirectory == EmptyDirectory::SEPARATED;
-    // The separator goes in even when the directory already ends with one.
-    if (separated) fullPath += '/';
-    AppendUtf16AsUtf8(fileName, fullPath);
+}
+
+bool FileAccess::CheckFullPath(bool separated) {
+    // A NUL unit is the one that becomes a NUL byte, and the length limit counts the bytes
+    // beside the separator.
     if (fullPath.find('\0') != std::string::npos) {
         errorCode = EINVAL;
     } else if (fullPath.size() - (separated ? 1 : 0) > MAX_DIRECTORY_AND_NAME_BYTES) {
@@ -32,6 +30,16 @@ bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fi
         return false;
     }
     return true;
+}
+
+bool FileAccess::SetUpPath(std::u16string_view directory, std::u16string_view fileName) {
+    ResetForOpen();
+    // Built in place, so the buffer of the last path is reused. The separator goes in even
+    // when the directory already ends with one.
+    AppendUtf16AsUtf8(directory, fullPath);
+    fullPath += '/';
+    AppendUtf16AsUtf8(fileName, fullPath);
+    return CheckFullPath(true);
 }
 
 bool FileAccess::OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
@@ -65,33 +73,35 @@ bool FileAccess::OpenMapped(std::u16string_view directory, std::u16string_view f
     return MapOpened(opened, openedFacts.size);
 }
 
-bool FileAccess::OpenMappedBeneath(int folderFd, std::u16string_view folder,
-                                   std::u16string_view fileName) {
-    if (!SetUpPath(folder, fileName, EmptyDirectory::LEFT_OUT)) {
+bool FileAccess::OpenMappedBeneath(int folderFd, std::string_view relativePath,
+                                   std::uint64_t byteLimit) {
+    ResetForOpen();
+    fullPath.assign(relativePath);
+    if (!CheckFullPath(false)) {
         return false;
     }
     const bool opened = OpenSharedForReadBeneath(folderFd, fullPath, file, openedFacts);
-    return MapOpened(opened, openedFacts.size);
+    return MapOpened(opened, std::min(openedFacts.size, byteLimit));
 }
 
-bool FileAccess::MapOpened(bool opened, std::uint64_t fileSize) {
+bool FileAccess::MapOpened(bool opened, std::uint64_t length) {
     if (!opened) {
         errorCode = errno;
         return false;
     }
-    const bool read = fileSize <= READ_WHOLE_LIMIT;
+    const bool read = length <= READ_WHOLE_LIMIT;
     // A file that shrinks while it is read gives what it still holds.
-    if (read && fileSize > 0 && !ReadWhole(fileSize)) {
+    if (read && length > 0 && !ReadWhole(length)) {
         errorCode = errno;
         file.Reset();
         return false;
     }
-    if (fileSize == 0 || (!read && !mapping.Map(file.Get(), static_cast<std::size_t>(fileSize)))) {
-        errorCode = fileSize == 0 ? 0 : errno;
+    if (length == 0 || (!read && !mapping.Map(file.Get(), static_cast<std::size_t>(length)))) {
+        errorCode = length == 0 ? 0 : errno;
         file.Reset();
         return false;
     }
-    size = fileSize;
+    size = length;
     content = read ? readBuffer.get() : mapping.Data();
     readCursor = content;
     openMode = FILE_MAPPED;
@@ -142,21 +152,21 @@ bool FileAccess::Sync() {
     return true;
 }
 
-bool FileAccess::Close() {
+void FileAccess::Close() {
     if (!file.IsOpen()) {
-        return true;
+        return;
     }
     if (openMode == FILE_MAPPED) {
         mapping.Reset();
         content = nullptr;
         readCursor = nullptr;
     } else if (openMode == FILE_OPEN) {
-        // Cuts off whatever lies past the largest end written.
+        // Cuts off whatever lies past the largest end written (part of a failed write, or
+        // what something else added); when that fails the bytes stay, and closing goes on.
         (void)TruncateAt(file.Get(), size);
     }
     file.Reset();
     openMode = FILE_CLOSED;
-    return true;
 }
 
 bool FileAccess::AdvanceCursor(std::uint64_t count) {
@@ -166,6 +176,12 @@ bool FileAccess::AdvanceCursor(std::uint64_t count) {
     }
     readCursor += count;
     return true;
+}
+
+void FileAccess::ReleaseViewBefore(std::uint64_t count) {
+    if (openMode == FILE_MAPPED && content == mapping.Data()) {
+        mapping.Release(static_cast<std::size_t>(std::min(count, size)));
+    }
 }
 
 }  // namespace bw

@@ -47,17 +47,13 @@ class FileAccess {
     // empty, a link, held exclusively): false, FILE_CLOSED.
     [[nodiscard]] bool OpenMapped(std::u16string_view directory, std::u16string_view fileName);
 
-    // As OpenMapped, for the file at relativePath ('/'-separated) beneath the open folder
-    // folderFd, following symbolic links only while they stay beneath it; FullPath() is
-    // relativePath. Failure also when the path leads out of the folder (ErrorCode() EXDEV).
-    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::u16string_view relativePath) {
-        return OpenMappedBeneath(folderFd, {}, relativePath);
-    }
-    // The same for fileName in folder (relative, '/'-separated; empty: folderFd itself), so
-    // a caller that holds the two parts builds no joined copy; FullPath() is folder + "/" +
-    // fileName, or fileName alone when folder is empty.
-    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::u16string_view folder,
-                                         std::u16string_view fileName);
+    // As OpenMapped, for the file at relativePath (bytes, '/'-separated) beneath the open
+    // folder folderFd, following symbolic links only while they stay beneath it, and for at
+    // most byteLimit bytes of it: a longer file gives its first byteLimit bytes (Size()) and
+    // tells its length in WholeSize(). FullPath() is relativePath. Failure also when the
+    // path leads out of the folder (ErrorCode() EXDEV).
+    [[nodiscard]] bool OpenMappedBeneath(int folderFd, std::string_view relativePath,
+                                         std::uint64_t byteLimit);
 
     // Writes count bytes at offset, which may be at most Size() so the file never gets a
     // gap. Success: Position() is offset + count, Size() grows to it if it ends past.
@@ -67,13 +63,16 @@ class FileAccess {
     // Waits until what was written is on the medium. Failure or not writing: false.
     [[nodiscard]] bool Sync();
 
-    // Releases the mapping, cuts a written file at Size() and closes. Always true; harmless
-    // when nothing is open.
-    bool Close();
+    // Releases the mapping, cuts a written file at Size() and closes; harmless when nothing
+    // is open.
+    void Close();
 
     OpenMode Mode() const { return openMode; }
     std::uint64_t Position() const { return position; }
     std::uint64_t Size() const { return size; }
+    // The length of the mapped file as it was opened; above Size() when it was cut at a
+    // limit. 0 unless FILE_MAPPED.
+    std::uint64_t WholeSize() const { return openMode == FILE_MAPPED ? openedFacts.size : 0; }
     std::uint32_t LastWriteCount() const { return lastWriteCount; }
     // The last write time of the mapped file as it was opened (a file time, FileTimeOf);
     // 0 unless FILE_MAPPED.
@@ -90,17 +89,23 @@ class FileAccess {
     const std::uint8_t* ReadCursor() const { return readCursor; }
     // Moves the cursor count bytes on. Failure (past the end, not mapped): false, unmoved.
     [[nodiscard]] bool AdvanceCursor(std::uint64_t count);
+    // Says that the first `count` bytes of View() will not be read again, so the memory they
+    // hold may go: a mapped file's pages are dropped (were they read after all, they would
+    // come from the file again); a file read into memory keeps its buffer.
+    void ReleaseViewBefore(std::uint64_t count);
 
   private:
-    // Whether the separator between directory and file name goes in when the directory is
-    // empty: a path of the file system always has it, a path beneath a folder never does.
-    enum class EmptyDirectory : std::uint8_t { SEPARATED, LEFT_OUT };
     // Resets the state and builds fullPath in place. Failure (a NUL, too long): false,
     // fullPath empty, errorCode set.
-    [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName,
-                                 EmptyDirectory emptyDirectory = EmptyDirectory::SEPARATED);
-    // Maps or reads the file that the open just tried (opened: its answer) and fills the state.
-    [[nodiscard]] bool MapOpened(bool opened, std::uint64_t fileSize);
+    [[nodiscard]] bool SetUpPath(std::u16string_view directory, std::u16string_view fileName);
+    // Resets the state for an open of fullPath, which the caller then builds.
+    void ResetForOpen();
+    // Checks the fullPath just built; separated: it holds a separator besides the
+    // directory and the name. Failure (a NUL, too long): false, fullPath empty, errorCode set.
+    [[nodiscard]] bool CheckFullPath(bool separated);
+    // Maps or reads the first `length` bytes of the file that the open just tried (opened:
+    // its answer) and fills the state.
+    [[nodiscard]] bool MapOpened(bool opened, std::uint64_t length);
     // Reads the open file of fileSize bytes into readBuffer; fileSize becomes the count
     // read (less if the file shrank). Failure: false, errno set.
     [[nodiscard]] bool ReadWhole(std::uint64_t& fileSize);

@@ -176,6 +176,12 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+bool RemoveUnheldFile(const std::string& path) {
+    UniqueFd fd(OpenRetrying(path, O_RDONLY | O_NOCTTY));
+    OpenedFileFacts facts;
+    return Prepare(fd, LOCK_EX, false, facts) && RemoveFile(path);
+}
+
 std::string SystemErrorText(int code) {
     char buffer[256] = {};
     // The GNU strerror_r answers a pointer that may or may not be the buffer.

@@ -64,6 +64,11 @@ struct OpenedFileFacts {
 // Removes the directory entry `path` (never what a link points to). Failure: false.
 [[nodiscard]] bool RemoveFile(const std::string& path);
 
+// Removes the regular file `path` only when no opener holds it: its exclusive lock is
+// taken at once and kept until the entry is gone, so a file that a live writer holds
+// stays. Never follows a link. False when it is held, not a regular file, or not removed.
+[[nodiscard]] bool RemoveUnheldFile(const std::string& path);
+
 // The system's message for an error code (errno), in UTF-8, e.g. "No space left on device".
 std::string SystemErrorText(int code);
 

@@ -18,6 +18,9 @@ class ReadOnlyMapping {
     // Failure: false, nothing mapped. The descriptor may be closed once this answers.
     [[nodiscard]] bool Map(int fd, std::size_t size);
     void Reset();
+    // Drops from memory the whole pages within the first `count` bytes; they stay mapped
+    // and are read from the file again if touched.
+    void Release(std::size_t count);
 
     const std::uint8_t* Data() const { return start; }
     std::size_t Size() const { return length; }

@@ -20,6 +20,35 @@ struct UrlDeleter {
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
+// The easy handle in a multi handle for one transfer, taken out again when this goes.
+class MultiTransfer {
+  public:
+    MultiTransfer(CURLM* multi, CURL* easy) : multi(multi), easy(easy) {
+        added = curl_multi_add_handle(multi, easy) == CURLM_OK;
+    }
+    ~MultiTransfer() {
+        if (added) curl_multi_remove_handle(multi, easy);
+    }
+    MultiTransfer(const MultiTransfer&) = delete;
+    MultiTransfer& operator=(const MultiTransfer&) = delete;
+
+    [[nodiscard]] bool Added() const { return added; }
+
+  private:
+    CURLM* multi;
+    CURL* easy;
+    bool added = false;
+};
+
+// The result of the finished transfer in multi.
+CURLcode ResultOf(CURLM* multi) {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) return message->data.result;
+    }
+    return CURLE_FAILED_INIT;
+}
+
 struct CurlTextDeleter {
     void operator()(char* text) const { curl_free(text); }
 };
@@ -103,29 +132,21 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
     return true;
 }
 
-CURLcode CurlTransfer::Perform() {
-    if (curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
-    int running = 1;
-    CURLMcode status = curl_multi_perform(multi, &running);
-    // After anything happened libcurl is asked again at once, since it may have a step to
-    // take that nothing would wake it for; while nothing happens the waits grow to
-    // MAX_WAIT_MS.
+CURLcode CurlTransfer::Perform(const std::function<bool()>& keepGoing) {
+    const MultiTransfer transfer(multi, handle);
+    if (!transfer.Added()) return CURLE_OUT_OF_MEMORY;
     int wait = 0;
-    while (status == CURLM_OK && running > 0) {
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+        if (running == 0) return ResultOf(multi);
+        if (keepGoing && !keepGoing()) return CURLE_ABORTED_BY_CALLBACK;
         int events = 0;
-        status = curl_multi_poll(multi, nullptr, 0, wait, &events);
-        wait = events > 0 ? 0 : std::min(std::max(1, wait * 2), MAX_WAIT_MS);
-        if (status == CURLM_OK) status = curl_multi_perform(multi, &running);
-    }
-    CURLcode result = status == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
-    int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == handle) {
-            result = message->data.result;
+        if (curl_multi_poll(multi, nullptr, 0, wait, &events) != CURLM_OK) {
+            return CURLE_OUT_OF_MEMORY;
         }
+        wait = events > 0 ? 0 : std::min(std::max(1, wait * 2), WAIT_SLICE_MS);
     }
-    curl_multi_remove_handle(multi, handle);
-    return result;
 }
 
 InternetError InternetErrorOfCurl(CURLcode code) {
@@ -147,6 +168,8 @@ InternetError InternetErrorOfCurl(CURLcode code) {
             return InternetError::TIMEOUT;
         case CURLE_TOO_MANY_REDIRECTS:
             return InternetError::TOO_MANY_REDIRECTS;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return InternetError::STOPPED;
         default:
             return InternetError::CONNECTION_FAILED;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,15 +36,17 @@ class CurlTransfer {
                                const InternetLimits& limits, long timeoutMilliseconds,
                                InternetError& error);
 
-    // Runs the transfer, waking at least every MAX_WAIT_MS. CURLE_OK or libcurl's failure
-    // code.
-    CURLcode Perform();
-
+    // Runs the transfer. CURLE_OK or libcurl's failure code. The transfer waits in slices of
+    // at most WAIT_SLICE_MS and, with keepGoing, asks it after each; false aborts the transfer
+    // with CURLE_ABORTED_BY_CALLBACK.
+    //
     // libcurl can be left with a step to take and neither a socket nor a timer to wake it
-    // (libcurl 7.88 after an FTP server's passive reply that came at once); curl_easy_perform
-    // then waits a whole second. Perform asks libcurl again at once after every event, and
-    // waits at most this many milliseconds otherwise.
-    static constexpr int MAX_WAIT_MS = 10;
+    // (libcurl 7.88 after an FTP server's passive reply that came at once), where
+    // curl_easy_perform waits a whole second: Perform asks libcurl again at once after
+    // anything happened, and waits longer, up to a slice, only while nothing does.
+    CURLcode Perform(const std::function<bool()>& keepGoing = {});
+
+    static constexpr int WAIT_SLICE_MS = 25;
 
     // libcurl's description of the last failure, or empty.
     std::string_view ErrorDetail() const { return errorBuffer; }

@@ -202,7 +202,7 @@ bool FtpSession::Run(const std::string& url, const Request& request, DataSink* s
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &replies);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, sink != nullptr ? DataSink::Collect : DropData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink);
-    code = transfer->Perform();
+    code = transfer->Perform(keepGoing);
     // The sink goes when this returns; anything the connection still delivers is dropped.
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, DropData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);

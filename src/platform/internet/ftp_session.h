@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/internet/curl_transfer.h"
 #include "platform/internet/ftp_outcome.h"
@@ -83,6 +85,10 @@ class FtpSession {
     // Ends the connection (QUIT); the next LogIn connects anew. The login stays set.
     void Close();
 
+    // Asked at least every CurlTransfer::WAIT_SLICE_MS while an operation waits; false ends
+    // the operation (STOPPED, InternetError::STOPPED). Empty: operations wait without asking.
+    void SetKeepGoing(std::function<bool()> hook) { keepGoing = std::move(hook); }
+
     [[nodiscard]] FtpListingCommand ListingCommand() const { return listingCommand; }
 
     [[nodiscard]] InternetError LastError() const { return lastOutcome.error; }
@@ -123,6 +129,7 @@ class FtpSession {
     bool Succeed();
 
     InternetLimits limits;
+    std::function<bool()> keepGoing;
     std::string serverUrl;  // "ftp://host[:port]"; empty until SetLogin succeeds
     std::string user;
     std::string password;  // wiped when replaced and when the session goes

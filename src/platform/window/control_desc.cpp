@@ -42,20 +42,11 @@ bool ControlDesc::Destroy() {
     return true;
 }
 
-bool ControlDesc::Enable() {
-    EnableWindow(window, true);
-    return true;
-}
+void ControlDesc::Enable() { EnableWindow(window, true); }
 
-bool ControlDesc::Disable() {
-    EnableWindow(window, false);
-    return true;
-}
+void ControlDesc::Disable() { EnableWindow(window, false); }
 
-bool ControlDesc::ClearText() {
-    SetWindowText(window, u"");
-    return true;
-}
+void ControlDesc::ClearText() { SetWindowText(window, u""); }
 
 void ControlDesc::Clear() {
     if (window != 0) DestroyWindow(window);

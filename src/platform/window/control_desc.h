@@ -37,10 +37,10 @@ struct ControlDesc {
     // Destroys the window and clears window and parent. False, changing nothing, when
     // there is no window or it cannot be destroyed.
     bool Destroy();
-    bool Enable();
-    bool Disable();
+    void Enable();
+    void Disable();
     // Sets the window's text to "" (an edit reports the change).
-    bool ClearText();
+    void ClearText();
     // Destroys the window if there is one, then sets every field to zero or none.
     void Clear();
     // The window went with its parent's: clears window and parent, destroying nothing.

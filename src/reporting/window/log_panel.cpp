@@ -30,6 +30,7 @@ LogPanel::~LogPanel() {
 }
 
 void LogPanel::Layout(InstanceHandle instance, FontHandle font) {
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     (void)panelWindow.Fill(10, 490, 740, 120, CLASS_NAME, 0, CHILD, font, u"", instance);
     (void)titleLabel.Fill(0, 0, 740, 20, u"Static", 0, CHILD, font, TITLE, instance);
     (void)logView.Fill(0, 20, 740, 100, u"RichEdit20W", WS_EX_STATICEDGE, VIEW_STYLE, font, u"",
@@ -94,11 +95,6 @@ void LogPanel::SetText(std::u16string_view text) {
     SendMessage(logView.window, WM_SETTEXT, 0, TerminatedCopy(tail));
     shownLength = IsWindow(logView.window) ? ViewLength(tail) : 0;
     handedLength = shownLength;
-}
-
-void LogPanel::ScrollToTop() {
-    SendMessage(logView.window, EM_SCROLL, SB_TOP, 0);
-    repaint.PaintNow(logView.window);
 }
 
 void LogPanel::ScrollToBottom() {

@@ -20,24 +20,25 @@ bool IsPerLinkCell(ProgressCell cell) {
 
 }  // namespace
 
-ExSiteMapProgrsrDlg::ExSiteMapProgrsrDlg() {
+ProgressDialog::ProgressDialog() {
     figures.AttachView(this);
     figures.SetCrawlFinishedHandler([this] { SendMessage(owner, WM_EX_CRAWL_FINISHED, 0, 0); });
 }
 
-ExSiteMapProgrsrDlg::~ExSiteMapProgrsrDlg() {
+ProgressDialog::~ProgressDialog() {
     figures.AttachView(nullptr);
     DestroyDialog();
 }
 
-void ExSiteMapProgrsrDlg::Layout(InstanceHandle instance, FontHandle font) {
+void ProgressDialog::Layout(InstanceHandle instance, FontHandle font) {
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     (void)PROGRESS_DIALOG.FillInto(dialog, instance, font);
     for (std::size_t index = 0; index < PROGRESS_CONTROL_COUNT; ++index) {
         (void)PROGRESS_CONTROLS[index].FillInto(controls[index], instance, font);
     }
 }
 
-bool ExSiteMapProgrsrDlg::CreateDialog() {
+bool ProgressDialog::CreateDialog() {
     DestroyDialog();
     WindowClass dialogClass;
     dialogClass.name = PROGRESS_DIALOG.className;
@@ -56,6 +57,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
             return false;
         }
     }
+    // Every window was just made, so none of these can miss.
     const auto handOver = [this] { HandOver(); };
     (void)SetWindowRefresher(dialog.window, handOver);
     for (std::size_t cell = 0; cell < PROGRESS_CELL_COUNT; ++cell) {
@@ -68,7 +70,7 @@ bool ExSiteMapProgrsrDlg::CreateDialog() {
     return true;
 }
 
-void ExSiteMapProgrsrDlg::DestroyDialog() {
+void ProgressDialog::DestroyDialog() {
     if (dialog.window == 0) {
         return;
     }
@@ -79,7 +81,7 @@ void ExSiteMapProgrsrDlg::DestroyDialog() {
 }
 
 template <typename Keep>
-bool ExSiteMapProgrsrDlg::Kept(std::size_t index, Keep keep) {
+bool ProgressDialog::Kept(std::size_t index, Keep keep) {
     const bool wasWaiting = pending.IsWaiting(index);
     const bool isNew = keep();
     if (isNew && !wasWaiting) {
@@ -88,7 +90,7 @@ bool ExSiteMapProgrsrDlg::Kept(std::size_t index, Keep keep) {
     return isNew;
 }
 
-void ExSiteMapProgrsrDlg::Throttle(bool anyNew, bool perLink) {
+void ProgressDialog::Throttle(bool anyNew, bool perLink) {
     if (anyNew) {
         repaint.Changed(dialog.window, perLink);
     } else {
@@ -96,7 +98,7 @@ void ExSiteMapProgrsrDlg::Throttle(bool anyNew, bool perLink) {
     }
 }
 
-void ExSiteMapProgrsrDlg::KeepHeldPageStep() {
+void ProgressDialog::KeepHeldPageStep() {
     if (!pageStep.held) return;
     pageStep.held = false;
     (void)pending.SetPosition(PAGE_BAR_INDEX, pageStep.position);
@@ -106,49 +108,49 @@ void ExSiteMapProgrsrDlg::KeepHeldPageStep() {
     }
 }
 
-void ExSiteMapProgrsrDlg::KeepHeldPageStepBefore(std::size_t index) {
+void ProgressDialog::KeepHeldPageStepBefore(std::size_t index) {
     if (index == PAGE_BAR_INDEX || index == PAGE_PERCENT_INDEX) KeepHeldPageStep();
 }
 
-void ExSiteMapProgrsrDlg::HandOver() {
+void ProgressDialog::HandOver() {
     KeepHeldPageStep();
     pending.HandOver(controls);
     pageStep.marked = false;
 }
 
-void ExSiteMapProgrsrDlg::SetCellText(ProgressCell cell, std::u16string_view text) {
+void ProgressDialog::SetCellText(ProgressCell cell, std::u16string_view text) {
     const std::size_t index = ControlIndexOf(cell);
     KeepHeldPageStepBefore(index);
     Throttle(Kept(index, [&] { return pending.SetText(index, text); }), IsPerLinkCell(cell));
 }
 
-void ExSiteMapProgrsrDlg::SetCellNumber(ProgressCell cell, std::uint32_t value) {
+void ProgressDialog::SetCellNumber(ProgressCell cell, std::uint32_t value) {
     const std::size_t index = ControlIndexOf(cell);
     KeepHeldPageStepBefore(index);
     Throttle(Kept(index, [&] { return pending.SetNumber(index, value); }), IsPerLinkCell(cell));
 }
 
-void ExSiteMapProgrsrDlg::SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
+void ProgressDialog::SetCellDuration(ProgressCell cell, std::uint64_t milliseconds) {
     const std::size_t index = ControlIndexOf(cell);
     KeepHeldPageStepBefore(index);
     Throttle(Kept(index, [&] { return pending.SetDuration(index, milliseconds); }),
              IsPerLinkCell(cell));
 }
 
-void ExSiteMapProgrsrDlg::SetBarRange(ProgressBar bar, std::uint32_t total) {
+void ProgressDialog::SetBarRange(ProgressBar bar, std::uint32_t total) {
     const std::size_t index = ControlIndexOf(bar);
     KeepHeldPageStepBefore(index);
     Throttle(Kept(index, [&] { return pending.SetRange(index, total); }), false);
 }
 
-void ExSiteMapProgrsrDlg::SetBarPosition(ProgressBar bar, std::uint32_t position) {
+void ProgressDialog::SetBarPosition(ProgressBar bar, std::uint32_t position) {
     const std::size_t index = ControlIndexOf(bar);
     KeepHeldPageStepBefore(index);
     Throttle(Kept(index, [&] { return pending.SetPosition(index, position); }),
              bar == ProgressBar::PAGE);
 }
 
-void ExSiteMapProgrsrDlg::SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) {
+void ProgressDialog::SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) {
     if (!pageStep.marked) {
         // Whether the held values differ from the shown ones is known only when they are
         // kept: the first step since the hand-over marks both controls, as a new value would.
@@ -163,29 +165,42 @@ void ExSiteMapProgrsrDlg::SetPageStep(std::uint32_t position, std::optional<std:
     Throttle(true, true);
 }
 
-void ExSiteMapProgrsrDlg::SetOkEnabled(bool enabled) {
+void ProgressDialog::SetOkEnabled(bool enabled) {
     EnableWindow(OkButton(), enabled);
+    EnableWindow(StopButton(), !enabled);
+    (void)SetFocus(enabled ? OkButton() : StopButton());
     repaint.PaintNow(dialog.window);
 }
 
-LResult ExSiteMapProgrsrDlg::ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
-                                             LParam lParam) {
-    ExSiteMapProgrsrDlg* progressDialog = WindowObject<ExSiteMapProgrsrDlg>(window);
+LResult ProgressDialog::ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
+                                        LParam lParam) {
+    ProgressDialog* progressDialog = WindowObject<ProgressDialog>(window);
     if (progressDialog != nullptr && progressDialog->Handle(message, wParam, lParam)) return 0;
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-bool ExSiteMapProgrsrDlg::Handle(MessageId message, WParam wParam, LParam lParam) {
-    if (message == WM_COMMAND && HighWord(wParam) == BN_CLICKED &&
-        LParamToHandle(lParam) == OkButton()) {
-        figures.Close();
+void ProgressDialog::Stop() {
+    // Pressed once is enough: the crawl ends at its next step.
+    EnableWindow(StopButton(), false);
+    if (stopHandler) stopHandler();
+}
+
+bool ProgressDialog::Handle(MessageId message, WParam wParam, LParam lParam) {
+    if (message == WM_COMMAND && HighWord(wParam) == BN_CLICKED) {
+        const WindowHandle sender = LParamToHandle(lParam);
+        if (sender == OkButton()) {
+            figures.Close();
+        } else if (sender == StopButton()) {
+            Stop();
+        }
         return false;
     }
     if (message == WM_CLOSE) {
-        // Without a close box the user ends a crawl only through OK; a window manager's
-        // close request gets the same treatment, and none before the crawl is over.
+        // Escape and a window manager's close request: Stop while the crawl runs, OK after.
         if (IsWindowEnabled(OkButton())) {
             figures.Close();
+        } else {
+            Stop();
         }
         return true;
     }

@@ -52,6 +52,7 @@ void SiteMapPanel::DestroyWindows() {
 }
 
 bool SiteMapPanel::Layout(InstanceHandle instance, FontHandle font, const char16_t* title) {
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     (void)PANEL_WINDOW.FillInto(panel_, instance, 0);
     for (std::size_t i = 0; i < CONTROL_COUNT; ++i) {
         ControlLayout row = PANEL_CONTROLS.at(i);
@@ -93,12 +94,12 @@ void SiteMapPanel::FillFrequencies() {
 
 void SiteMapPanel::ResetDisplay() {
     for (Control editing : EDITING_CONTROLS) {
-        (void)controls_[editing].Disable();
+        controls_[editing].Disable();
     }
     for (Control field :
          {ADDRESS_FIELD, TYPE_FIELD, STATE_FIELD, INNER_LINKS_FIELD, INNER_NOFOLLOW_FIELD,
           OUTER_LINKS_FIELD, OUTER_NOFOLLOW_FIELD, DATE_FIELD, PRIORITY_FIELD}) {
-        (void)controls_[field].ClearText();
+        controls_[field].ClearText();
     }
 }
 
@@ -106,7 +107,7 @@ void SiteMapPanel::RepaintTree() { UpdateWindow(controls_[TREE].window); }
 
 void SiteMapPanel::EnableEditing() {
     for (Control editing : EDITING_CONTROLS) {
-        (void)controls_[editing].Enable();
+        controls_[editing].Enable();
     }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/codepage/utf8.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace bw {
@@ -56,6 +59,36 @@ TEST(Utf8Test, CasesAmidAsciiRunsOfEveryLength) {
                 EXPECT_EQ(IsValidUtf8(bytes), c.valid) << c.label << " after " << before;
             }
         }
+    }
+}
+
+// A text decoded in two slices, cut where Utf8SliceEnd says near any place, decodes as it
+// does whole: every case of the table, and a run of more continuation bytes than a sequence
+// holds.
+TEST(Utf8Test, SlicesEndWhereNoSequenceIsCut) {
+    std::vector<std::string> texts;
+    for (const Utf8Case& c : UTF8_CASES) texts.push_back("ab" + std::string(c.bytes) + "yz");
+    texts.push_back("a\xE2\x82\x80\x80\x80\x80\x80z");
+    for (const std::string& bytes : texts) {
+        std::u16string whole;
+        AppendUtf8AsUtf16(bytes, whole);
+        for (std::size_t wanted = 0; wanted <= bytes.size(); ++wanted) {
+            const std::size_t end = Utf8SliceEnd(bytes, wanted);
+            ASSERT_LE(end, wanted);
+            ASSERT_LE(wanted - end, 3u);
+            std::u16string sliced;
+            AppendUtf8AsUtf16(std::string_view(bytes).substr(0, end), sliced);
+            AppendUtf8AsUtf16(std::string_view(bytes).substr(end), sliced);
+            EXPECT_EQ(sliced, whole) << "cut near " << wanted << " of " << bytes.size();
+        }
+    }
+}
+
+TEST(Utf8Test, SequenceLengthOfWellFormedSequencesOnly) {
+    const std::string bytes = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xC3(\x80\xED\xA0\x80";
+    const std::vector<std::size_t> lengths = {1, 2, 0, 3, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        EXPECT_EQ(Utf8SequenceLength(bytes, at), lengths[at]) << at;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +58,7 @@ TEST(FileAccessWriteTest, CreatingEmptiesAnExistingFile) {
     FileAccess file;
     ASSERT_TRUE(file.CreateForWrite(Wide(scratch.Path()), u"a.txt"));
     EXPECT_EQ(file.Size(), 0u);
-    EXPECT_TRUE(file.Close());
+    file.Close();
     EXPECT_EQ(ReadFileBytes(scratch.File("a.txt")), "");
 }
 
@@ -98,9 +99,9 @@ TEST(FileAccessWriteTest, CloseCutsAtTheLargestEndWritten) {
     ASSERT_TRUE(Write(file, "abcd", 2));
     // Something else grows the file behind the object's back; Close cuts it back.
     ASSERT_EQ(::truncate(scratch.File("w.bin").c_str(), 50), 0);
-    EXPECT_TRUE(file.Close());
+    file.Close();
     EXPECT_EQ(ReadFileBytes(scratch.File("w.bin")), "01abcd6789");
-    EXPECT_TRUE(file.Close());
+    file.Close();
 }
 
 TEST(FileAccessWriteTest, FailedWriteLeavesTheRecordedSize) {
@@ -177,7 +178,7 @@ TEST(FileAccessMappedTest, MapsTheWholeFile) {
     EXPECT_FALSE(file.AdvanceCursor(1));
     EXPECT_EQ(file.ReadCursor(), file.View() + 5);
 
-    EXPECT_TRUE(file.Close());
+    file.Close();
     EXPECT_EQ(file.View(), nullptr);
     EXPECT_EQ(ReadFileBytes(scratch.File("page.html")), "hello");
 }
@@ -200,9 +201,43 @@ TEST(FileAccessMappedTest, EverySizeGivesTheWholeContent) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), bytes.size()), bytes);
         EXPECT_TRUE(file.AdvanceCursor(size));
         EXPECT_FALSE(file.AdvanceCursor(1));
-        EXPECT_TRUE(file.Close());
+        file.Close();
         EXPECT_EQ(file.View(), nullptr);
     }
+}
+
+// Beneath a folder a file is opened for at most the bytes asked: a longer one gives its first
+// bytes and its length, however large it is, and a released part still reads the same.
+TEST(FileAccessMappedTest, BeneathAFolderAtMostTheLimitIsMapped) {
+    ScratchFolder scratch;
+    constexpr std::uint64_t LIMIT = 4 * FileAccess::READ_WHOLE_LIMIT;
+    constexpr std::uint64_t SPARSE = 5ull << 30;  // past 32 bits, holding no data
+    const std::string head = "<html>the head</html>";
+    WriteFileBytes(scratch.File("huge.html"), head);
+    ASSERT_EQ(::truncate(scratch.File("huge.html").c_str(), static_cast<off_t>(SPARSE)), 0);
+    WriteFileBytes(scratch.File("small.html"), head);
+    UniqueFd folder(::open(scratch.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.IsOpen());
+    FileAccess file;
+
+    ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "huge.html", LIMIT));
+    EXPECT_EQ(file.FullPath(), "huge.html");
+    EXPECT_EQ(file.Size(), LIMIT);
+    EXPECT_EQ(file.WholeSize(), SPARSE);
+    file.ReleaseViewBefore(LIMIT);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), head.size()), head);
+    EXPECT_EQ(file.View()[LIMIT - 1], 0);
+
+    ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "small.html", LIMIT));
+    EXPECT_EQ(file.Size(), head.size());
+    EXPECT_EQ(file.WholeSize(), head.size());
+    ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "small.html", 6));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), file.Size()), "<html>");
+
+    EXPECT_FALSE(file.OpenMappedBeneath(folder.Get(), "../outside.html", LIMIT));
+    EXPECT_EQ(file.ErrorCode(), EXDEV);
+    EXPECT_FALSE(file.OpenMappedBeneath(folder.Get(), std::string_view("a\0b", 3), LIMIT));
+    EXPECT_EQ(file.ErrorCode(), EINVAL);
 }
 
 TEST(FileAccessMappedTest, MissingAndEmptyFilesAreNotMapped) {
@@ -229,8 +264,8 @@ TEST(FileAccessMappedTest, ReadOnlyFileIsMapped) {
 
 TEST(FileAccessTest, CloseWithoutOpenIsHarmless) {
     FileAccess file;
-    EXPECT_TRUE(file.Close());
-    EXPECT_TRUE(file.Close());
+    file.Close();
+    file.Close();
     EXPECT_EQ(file.Mode(), FileAccess::FILE_CLOSED);
 }
 

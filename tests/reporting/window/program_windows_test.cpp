@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
 #include "shell/program_texts.h"
+#include "sitetree/site_tree.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -51,11 +52,11 @@ TEST_F(ProgramWindowsTest, TheLogShowsInItsPanelBelowTheTreeAndInLogTxt) {
 
     ProcessingLog& log = application->processingLog;
     log.ClearLog();
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_SESSION));
+    log.SelectStage(STAGE_HTTP_SESSION);
     log.LogStage(LOG_OK);
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_CONNECT));
+    log.SelectStage(STAGE_HTTP_CONNECT);
     log.LogStage(LOG_OK, u"www.example.test");
-    ASSERT_TRUE(log.SelectStage(STAGE_HTTP_GET));
+    log.SelectStage(STAGE_HTTP_GET);
     for (const char16_t* page :
          {u"index.html", u"about.html", u"docs/guide.html", u"docs/faq.html", u"contact.html"}) {
         log.LogStage(LOG_OK, u"www.example.test/" + std::u16string(page));
@@ -86,6 +87,10 @@ TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
         << "the main window stays usable";
     EXPECT_FALSE(IsWindowEnabled(application->sourcePanel.generateButton.window));
 
+    // The crawl found a page, so its end offers the map.
+    SiteTree& tree = application->siteMapPanel.tree();
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
     progress.SetSiteTotal(1);
     progress.SetSitePosition(1);
     progress.EnableOk();

@@ -36,12 +36,10 @@ void PanelFixture::TearDown() {
 }
 
 std::uint32_t PanelFixture::File(std::u16string_view path, AddressOrigin origin) {
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
-    std::u16string address = u"http://www.example.test" + std::u16string(path);
-    EXPECT_TRUE(tree().AddAddress(address, origin, result, index, text));
-    return index;
+    const std::u16string address = u"http://www.example.test" + std::u16string(path);
+    const FilingResult filing = tree().AddAddress(address, origin);
+    EXPECT_TRUE(filing.filed());
+    return filing.page;
 }
 
 std::uint32_t PanelFixture::Find(std::u16string_view path) const {

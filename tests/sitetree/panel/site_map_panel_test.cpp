@@ -128,9 +128,14 @@ TEST_F(SiteMapPanelTest, ShowsTheDetailsOfTheSiteABranchAndAPage) {
 TEST_F(SiteMapPanelTest, StateTextFollowsTheSourceSelectedNowAndNeverThePreviousItem) {
     // home is REACHED, guide UNREACHED; a listed page as a listing crawl adds it.
     std::uint32_t listed = 0;
-    ASSERT_TRUE(tree().AddItem(u"zlisted.html", site, tree().item(about).index,
-                               ItemImage::IMAGE_PAGE_LISTED, ItemImage::IMAGE_PAGE_LISTED, 0, true,
-                               ItemKind::PAGE, PageState::LISTED, listed));
+    ASSERT_TRUE(tree().AddItem({.name = u"zlisted.html",
+                                .parent = site,
+                                .after = tree().item(about).index,
+                                .kind = ItemKind::PAGE,
+                                .state = PageState::LISTED,
+                                .image = ItemImage::IMAGE_PAGE_LISTED,
+                                .mirrored = true},
+                               listed));
     struct Step {
         SourceKind source;
         std::uint32_t item;

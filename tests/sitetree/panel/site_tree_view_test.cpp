@@ -58,9 +58,14 @@ class SiteTreeViewTest : public PanelFixture {
              std::uint32_t& index) {
         ItemImage image =
             kind == ItemKind::PAGE ? ItemImage::IMAGE_PAGE_LISTED : ItemImage::IMAGE_BRANCH;
-        ASSERT_TRUE(tree().AddItem(name, parent, after, image, image, 0, false, kind,
-                                   kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
-                                   index));
+        ASSERT_TRUE(
+            tree().AddItem({.name = name,
+                            .parent = parent,
+                            .after = after,
+                            .kind = kind,
+                            .state = kind == ItemKind::PAGE ? PageState::LISTED : PageState::NONE,
+                            .image = image},
+                           index));
     }
 };
 
@@ -122,7 +127,7 @@ TEST_F(SiteTreeViewTest, RebuildShowsASortedListingInModelOrderWithEveryParentEx
             lastChild.push_back(0);
         }
     }
-    ASSERT_TRUE(tree().Sort());
+    tree().Sort();
     ASSERT_TRUE(panel->Rebuild());
     EXPECT_TRUE(messageBoxes->boxes().empty());
     ExpectWholeTreeShown();
@@ -162,12 +167,9 @@ TEST_F(SiteTreeViewTest, ANodeTheModelDoesNotKnowFailsTheNextInsertionWithAMessa
     stray.item.text = u"stray";
     SendMessage(Control(), TVM_INSERTITEMW, 0, reinterpret_cast<LParam>(&stray));
 
-    AddressResult result = AddressResult::NONE;
-    std::uint32_t index = 0;
-    std::u16string text;
     std::uint32_t before = tree().count();
-    EXPECT_FALSE(tree().AddAddress(u"http://www.example.test/new.html", AddressOrigin::FROM_LINK,
-                                   result, index, text));
+    EXPECT_FALSE(
+        tree().AddAddress(u"http://www.example.test/new.html", AddressOrigin::FROM_LINK).filed());
     EXPECT_EQ(tree().count(), before + 1) << "the model keeps its item";
     ASSERT_EQ(messageBoxes->boxes().size(), 1u);
     const RecordedMessageBoxes::Box& box = messageBoxes->boxes().front();

@@ -1,6 +1,6 @@
 // The FTP credentials dialog on real widgets, owned by a recording window.
 
-#include "ftpcrawl/window/ex_ftp_modal_dlg_wnd.h"
+#include "ftpcrawl/window/ftp_credentials_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ class FtpDialogTest : public ::testing::Test {
 
     WindowHandle top = 0;
     WindowHandle owner = 0;
-    ExFTPModalDlgWnd dialog;
+    FtpCredentialsDialog dialog;
 };
 
 TEST_F(FtpDialogTest, OpensBesideItsOwnerWithEmptyFieldsAndTheOwnerDisabled) {

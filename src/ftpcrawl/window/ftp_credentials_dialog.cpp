@@ -1,4 +1,4 @@
-#include "ftpcrawl/window/ex_ftp_modal_dlg_wnd.h"
+#include "ftpcrawl/window/ftp_credentials_dialog.h"
 
 #include <algorithm>
 
@@ -18,15 +18,16 @@ constexpr std::uint32_t PASSWORD_MASKED = PASSWORD_SHOWN | ES_PASSWORD;
 
 }  // namespace
 
-ExFTPModalDlgWnd::~ExFTPModalDlgWnd() {
+FtpCredentialsDialog::~FtpCredentialsDialog() {
     WipePassword();
     (void)SetWindowObject(dialogWindow.window, nullptr);
 }
 
-void ExFTPModalDlgWnd::WipePassword() { WipeText(ftpPassword); }
+void FtpCredentialsDialog::WipePassword() { WipeText(ftpPassword); }
 
-void ExFTPModalDlgWnd::Layout(InstanceHandle newInstance, FontHandle font) {
+void FtpCredentialsDialog::Layout(InstanceHandle newInstance, FontHandle font) {
     instance = newInstance;
+    // Fixed rows, each with a height and a class name: every fill succeeds.
     auto fill = [&](ControlDesc& desc, std::uint16_t x, std::uint16_t y, std::uint16_t width,
                     std::uint16_t height, const char16_t* className, std::uint32_t exStyle,
                     std::uint32_t style, const char16_t* text) {
@@ -43,9 +44,9 @@ void ExFTPModalDlgWnd::Layout(InstanceHandle newInstance, FontHandle font) {
     fill(cancelButton, 210, 105, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, u"Cancel");
 }
 
-bool ExFTPModalDlgWnd::Open(WindowHandle newOwner) {
+bool FtpCredentialsDialog::Open(WindowHandle newOwner) {
     owner = newOwner;
-    (void)RegisterWindowClass({CLASS_NAME, FtpDlgProc, 0, 0, 0, 0});
+    (void)RegisterWindowClass({CLASS_NAME, FtpDlgProc, 0, 0, 0, 0});  // kept from an earlier dialog
     dialogWindow.PlaceBesideOwner(owner);
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;
@@ -62,7 +63,7 @@ bool ExFTPModalDlgWnd::Open(WindowHandle newOwner) {
     return true;
 }
 
-bool ExFTPModalDlgWnd::CreateControls() {
+bool FtpCredentialsDialog::CreateControls() {
     WindowHandle dialog = dialogWindow.window;
     if (!userLabel.Create(dialog) || !userEdit.Create(dialog)) return false;
     userEdit.ClearText();
@@ -78,7 +79,7 @@ bool ExFTPModalDlgWnd::CreateControls() {
     return cancelButton.Create(dialog);
 }
 
-void ExFTPModalDlgWnd::Close(bool confirmed) {
+void FtpCredentialsDialog::Close(bool confirmed) {
     (void)SetWindowObject(dialogWindow.window, nullptr);
     (void)dialogWindow.Destroy();
     for (ControlDesc* control : {&userLabel, &userEdit, &passwordLabel, &passwordEdit,
@@ -96,7 +97,7 @@ void ExFTPModalDlgWnd::Close(bool confirmed) {
     }
 }
 
-void ExFTPModalDlgWnd::TogglePasswordMask() {
+void FtpCredentialsDialog::TogglePasswordMask() {
     (void)passwordEdit.Destroy();
     bool masked = !hidePassword;
     SendMessage(hidePasswordBox.window, BM_SETCHECK, masked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -105,8 +106,8 @@ void ExFTPModalDlgWnd::TogglePasswordMask() {
     if (passwordEdit.Create(dialogWindow.window)) SetWindowText(passwordEdit.window, ftpPassword);
 }
 
-void ExFTPModalDlgWnd::FieldUpdated(ControlDesc& field, std::size_t limit, std::u16string& accepted,
-                                    bool& given) {
+void FtpCredentialsDialog::FieldUpdated(ControlDesc& field, std::size_t limit,
+                                        std::u16string& accepted, bool& given) {
     given = false;
     auto length = static_cast<std::size_t>(std::max(GetWindowTextLength(field.window), 0));
     if (length > limit) {
@@ -126,9 +127,9 @@ void ExFTPModalDlgWnd::FieldUpdated(ControlDesc& field, std::size_t limit, std::
     }
 }
 
-LResult ExFTPModalDlgWnd::FtpDlgProc(WindowHandle window, MessageId message, WParam wParam,
-                                     LParam lParam) {
-    if (ExFTPModalDlgWnd* dialog = WindowObject<ExFTPModalDlgWnd>(window)) {
+LResult FtpCredentialsDialog::FtpDlgProc(WindowHandle window, MessageId message, WParam wParam,
+                                         LParam lParam) {
+    if (FtpCredentialsDialog* dialog = WindowObject<FtpCredentialsDialog>(window)) {
         WindowHandle sender = LParamToHandle(lParam);
         std::uint16_t code = HighWord(wParam);
         if (message == WM_CLOSE) {

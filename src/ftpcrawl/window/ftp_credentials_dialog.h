@@ -19,13 +19,13 @@ namespace bw {
 inline constexpr std::size_t FTP_USER_NAME_LIMIT = 50;
 inline constexpr std::size_t FTP_PASSWORD_LIMIT = 30;
 
-class ExFTPModalDlgWnd {
+class FtpCredentialsDialog {
   public:
-    ExFTPModalDlgWnd() = default;
+    FtpCredentialsDialog() = default;
     // Overwrites the password before its memory is released.
-    ~ExFTPModalDlgWnd();
-    ExFTPModalDlgWnd(const ExFTPModalDlgWnd&) = delete;
-    ExFTPModalDlgWnd& operator=(const ExFTPModalDlgWnd&) = delete;
+    ~FtpCredentialsDialog();
+    FtpCredentialsDialog(const FtpCredentialsDialog&) = delete;
+    FtpCredentialsDialog& operator=(const FtpCredentialsDialog&) = delete;
 
     // Fills the descriptors (the dialog at 50, 50, the password field masked).
     void Layout(InstanceHandle instance, FontHandle font);
