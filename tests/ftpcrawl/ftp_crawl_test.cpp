@@ -130,6 +130,28 @@ TEST_F(FtpCrawlOrderTest, WithoutMlsdTheUnixAndDosFormsOfListAreRead) {
     EXPECT_EQ(CountCommands("CWD /linked docs"), 0u);
 }
 
+TEST_F(FtpCrawlOrderTest, NamesAreTheirAddressSegmentsAndReadBackToTheServersBytes) {
+    site.Write("index.html",
+               "<a href=\"100%25.html\">percent</a> <a href=\"caf%C3%A9.html\">e</a>");
+    site.Write("100%.html", PAGE);
+    site.Write("caf\xC3\xA9.html", PAGE);
+    Start(Script());
+
+    ASSERT_TRUE(Crawl());
+
+    // The links reach the listed pages: none is filed a second time.
+    EXPECT_THAT(harness.Children(harness.tree.root()),
+                ElementsAre(u"100%25.html", u"caf\u00e9.html", u"index.html"));
+    EXPECT_EQ(harness.tree.page(harness.Find("index.html")).innerLinks, 0);
+    std::u16string url;
+    ASSERT_TRUE(harness.tree.BuildUrl(harness.Find("100%25.html"), url));
+    EXPECT_EQ(url, u"http://www.example.test/100%25.html");
+    EXPECT_EQ(CountCommands("RETR 100%.html"), 1u);
+    EXPECT_EQ(CountCommands("RETR caf\xC3\xA9.html"), 1u);
+    EXPECT_EQ(harness.tree.processedCount(), 3u);
+    EXPECT_EQ(harness.tree.page(harness.Find("100%25.html")).state(), PageState::REACHED);
+}
+
 TEST_F(FtpCrawlOrderTest, DatesComeFromTheListingElseFromTheServerElseNowhere) {
     site.Write("index.html", "<a href=\"hidden.html\">h</a> <a href=\"missing.html\">m</a>");
     site.Write("dated.html", PAGE);
