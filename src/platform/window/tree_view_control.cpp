@@ -177,12 +177,10 @@ class TreeViewControl final : public TextlessControl, public QObject {
                          [this] { tree->MarkWidthStale(); });
         QObject::connect(&model, &QAbstractItemModel::modelReset, tree,
                          [this] { tree->MarkWidthStale(); });
+        // A node's change that can change the width was marked when it was set (Set).
         QObject::connect(&model, &QAbstractItemModel::dataChanged, tree,
                          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                             if (roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
-                                 roles.contains(Qt::DecorationRole)) {
-                                 tree->MarkWidthStale();
-                             }
+                             if (roles.isEmpty()) tree->MarkWidthStale();
                          });
         QObject::connect(tree, &QTreeView::expanded, tree, [this] { tree->MarkWidthStale(); });
         QObject::connect(tree, &QTreeView::collapsed, tree, [this] { tree->MarkWidthStale(); });
