@@ -15,8 +15,9 @@ CrawlEntryPoints ProgramCrawlEntryPoints() {
     };
     // A local crawl logs an entry per page, pages coming faster than the file takes single
     // writes; LOG.txt gets them in blocks, and all of them by the time the crawl hands
-    // control back to the user. An HTTP crawl writes each entry at once: it may wait long
-    // for a page, and the entries before must not wait in memory meanwhile.
+    // control back to the user. An HTTP or FTP crawl writes each entry at once: it may wait
+    // long for a page (an FTP step for its retries), and the entries before must not wait in
+    // memory meanwhile.
     entries.crawlLocal = [](const LocalCrawlRequest& request, const CrawlEnvironment& environment) {
         HeldLogFileWrites held(environment.log);
         (void)CrawlLocalSite(request, environment);
