@@ -3,6 +3,7 @@
 #include "content/link_extraction.h"
 #include "content/link_scan.h"
 #include "content/page_decoding.h"
+#include "content/page_rules.h"
 #include "reporting/cell_text.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
@@ -28,9 +29,10 @@ void ShowListedPages(LinkTargets links) {
     links.progress.SetSiteTotal(pageCount);
 }
 
-std::uint32_t AnalysePageFile(LinkTargets links, std::uint32_t page, std::u16string_view address,
-                              std::string_view bytes, std::u16string& text,
-                              const std::function<void(std::size_t done)>& release) {
+PageFileReading AnalysePageFile(LinkTargets links, std::uint32_t page, std::u16string_view address,
+                                std::string_view bytes, std::u16string& text,
+                                const std::function<void(std::size_t done)>& release) {
+    PageFileReading reading;
     const std::uint32_t refusedBefore = links.scan.refusedInnerLinks;
     const auto keepAll = [](std::size_t) {};
     if (DecodePageTextInSlices(bytes, {}, PAGE_SLICE_BYTES, text, release ? release : keepAll)) {
@@ -39,9 +41,12 @@ std::uint32_t AnalysePageFile(LinkTargets links, std::uint32_t page, std::u16str
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = DEFAULT_PRIORITY;
         (void)links.tree.ConfirmPage(page);
+        ApplyPageDirectives(links.tree, page, address, links.scan.directives);
+        reading.confirmed = true;
     }
     if (text.capacity() > KEPT_TEXT_UNITS) std::u16string().swap(text);
-    return links.scan.refusedInnerLinks - refusedBefore;
+    reading.linksLeftOut = links.scan.refusedInnerLinks - refusedBefore;
+    return reading;
 }
 
 std::u16string LinksLeftOutNote(std::uint32_t count) {

@@ -20,15 +20,22 @@ namespace bw {
 // (links must carry one).
 void ShowListedPages(LinkTargets links);
 
+// What AnalysePageFile made of a page file.
+struct PageFileReading {
+    bool confirmed = false;          // the page was read and confirmed
+    std::uint32_t linksLeftOut = 0;  // of its links, those the tree refused as too long
+};
+
 // Reads the bytes of a page file (address: the page's BuildUrl): decodes them slice by slice
 // (the character set the page declares, else UTF-8 or windows-1252; release(done), unless
-// empty, after each slice, as DecodePageTextInSlices calls it), extracts their links (COUNT_LINKS)
-// into links and confirms the page, weekly at priority 0.5. An empty file leaves the page as it
-// was. text is scratch; a text of more than a mebi-unit gives its room back. Answers how many of
-// the page's links the tree refused as too long.
-std::uint32_t AnalysePageFile(LinkTargets links, std::uint32_t page, std::u16string_view address,
-                              std::string_view bytes, std::u16string& text,
-                              const std::function<void(std::size_t done)>& release);
+// empty, after each slice, as DecodePageTextInSlices calls it), extracts their links
+// (COUNT_LINKS) into links, confirms the page, weekly at priority 0.5, and applies what the
+// page asks of crawlers (ApplyPageDirectives). An empty file leaves the page as it was. text
+// is scratch; a text of more than a mebi-unit gives its room back.
+[[nodiscard]] PageFileReading AnalysePageFile(LinkTargets links, std::uint32_t page,
+                                              std::u16string_view address, std::string_view bytes,
+                                              std::u16string& text,
+                                              const std::function<void(std::size_t done)>& release);
 
 // The note of a page's log entry for links the tree refused ("3 links left out as too long");
 // empty for none.

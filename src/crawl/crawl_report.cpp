@@ -29,12 +29,16 @@ CrawlCounts CountCrawledPages(const SiteTree& tree) {
         const TreeItem& item = tree.item(index);
         if (item.page.kind() != ItemKind::PAGE) continue;
         ++counts.found;
-        if (item.page.state() == PageState::REACHED) {
+        const PageState state = item.page.state();
+        if (state == PageState::REACHED) {
             ++counts.reached;
+            // The map writer writes only pages that were read.
+            if (item.inMap != 0) ++counts.inMap;
+        } else if (state == PageState::BLOCKED) {
+            ++counts.blocked;
         } else if (item.page.visited() != 0) {
             ++counts.failed;
         }
-        if (item.inMap != 0) ++counts.inMap;
     }
     return counts;
 }
@@ -55,6 +59,7 @@ void LogCrawlEnd(ProcessingLog& log, const SiteTree& tree, bool stopped,
     AppendCount(summary, counts.found, counts.found == 1 ? u"page found, " : u"pages found, ");
     AppendCount(summary, counts.reached, u"reached, ");
     AppendCount(summary, counts.failed, u"failed, ");
+    if (counts.blocked != 0) AppendCount(summary, counts.blocked, u"blocked, ");
     AppendCount(summary, counts.inMap, u"in the map; ");
     summary += FormatDuration(elapsedMilliseconds);
     (void)log.AppendLine(summary);

@@ -78,9 +78,9 @@ FtpStepEnd ReadFtpPage(const CrawlEnvironment& env, LinkTargets links, FtpConnec
     if (end == FtpStepEnd::STOPPED || end == FtpStepEnd::CONNECTION_LOST) return end;
     if (end == FtpStepEnd::DONE) {
         StoreDate(connection.Session(), buffers.names, env.tree.page(page));
-        const std::uint32_t linksLeftOut =
+        const PageFileReading reading =
             AnalysePageFile(links, page, buffers.address, buffers.content, buffers.text, {});
-        env.log.LogStage(LOG_OK, buffers.ftpPath, LinksLeftOutNote(linksLeftOut));
+        env.log.LogStage(LOG_OK, buffers.ftpPath, LinksLeftOutNote(reading.linksLeftOut));
     }
     FinishListedPage(links, page);
     return end;

@@ -5,9 +5,11 @@
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
 #include "content/listed_page.h"
+#include "content/robots_rules.h"
 #include "crawl/crawl_report.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
+#include "localcrawl/local_robots.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
 #include "platform/services/clock.h"
@@ -38,7 +40,7 @@ class LocalCrawl {
         // The display opens before the listing, which takes long for a large site image.
         if (!env.progress.Show()) return EndEarly();
 
-        ListSiteFolder();
+        const bool listed = ListSiteFolder();
         if (!env.siteMap.Rebuild()) return EndEarly();
         ShowListedPageCounts();
 
@@ -48,10 +50,16 @@ class LocalCrawl {
         if (!env.siteMap.Rebuild()) return EndEarly();
         env.sourcePanel.Repaint();
 
-        std::uint32_t page = 0;
         PageReadingBuffers buffers;
+        env.log.SelectStage(STAGE_FILE_PARSE);
+        if (listed && request.obeyRobotsTxt) {
+            ReadSiteRobots(site, env.log, buffers.file, systemErrorText, robots);
+        }
+        std::uint32_t page = 0;
+        const LinkTargets links = Links();
+        const LocalPageRules rules{robots, request.indexFileAsDirectory};
         while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
-            ReadLocalPage(env, Links(), site, page, buffers, systemErrorText);
+            ReadLocalPage(env, links, rules, site, page, buffers, systemErrorText);
             env.control.Breathe();
         }
 
@@ -83,17 +91,18 @@ class LocalCrawl {
     }
 
     // Lists the site folder into the tree and logs the outcome under "Local Site Image
-    // Crawling".
-    void ListSiteFolder() {
+    // Crawling". False when the folder could not be listed (the crawl goes on, with no page).
+    bool ListSiteFolder() {
         env.log.SelectStage(STAGE_LOCAL_CRAWL);
         int errorCode = 0;
         if (ResolveSiteFolder(request.folder, site, errorCode) &&
             ListLocalFolder(site, env.tree, env.log, env.control, errorCode)) {
             env.log.LogStage(LOG_OK, request.folder);
-            return;
+            return true;
         }
         FormatSystemError(errorCode, systemErrorText);
         env.log.LogFailure(request.folder, systemErrorText);
+        return false;
     }
 
     // Shows the listed pages in the progress display and the page counter.
@@ -108,6 +117,7 @@ class LocalCrawl {
     const CrawlEnvironment& env;
     LocalSiteFolder site;
     LinkScan scan;
+    RobotsRules robots;
     std::uint32_t listedLinkAllowance = 0;
     std::u16string systemErrorText;
     bool siteCreated = false;

@@ -47,7 +47,7 @@ void ProcessingLog::AttachView(LogView* newView) {
     }
 }
 
-bool ProcessingLog::OpenLogFile(std::u16string_view directory) {
+bool ProcessingLog::OpenLogFile(std::u16string_view directory, std::u16string_view fileName) {
     if (directory.empty()) {
         return false;
     }
@@ -59,9 +59,12 @@ bool ProcessingLog::OpenLogFile(std::u16string_view directory) {
     if (logFileOpen) {
         (void)WriteFileBlock();  // the entries that belong to the file open so far
     }
-    if (logFile.CreateForWrite(directory, LOG_FILE_NAME)) {
+    logFileError = 0;
+    if (logFile.CreateForWrite(directory, fileName)) {
         logFileOffset = 0;
         logFileOpen = true;
+    } else {
+        logFileError = logFile.ErrorCode();
     }
     return true;
 }
@@ -70,14 +73,16 @@ bool ProcessingLog::AppendLine(std::u16string_view line) {
     if (line.empty()) {
         return false;
     }
-    const std::size_t start = logText.size();
-    if (start > 0) {
-        logText += PANEL_LINE_BREAK;
-    }
-    logText += line;
-    if (view != nullptr) {
-        view->AppendText(std::u16string_view(logText).substr(start));
-        view->ScrollToBottom();
+    if (keepPanelText) {
+        const std::size_t start = logText.size();
+        if (start > 0) {
+            logText += PANEL_LINE_BREAK;
+        }
+        logText += line;
+        if (view != nullptr) {
+            view->AppendText(std::u16string_view(logText).substr(start));
+            view->ScrollToBottom();
+        }
     }
     if (logFileOpen) {
         (void)WriteLogFile(line);

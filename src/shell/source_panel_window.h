@@ -51,7 +51,8 @@ class SourcePanelWindow final : public SourcePanel {
     [[nodiscard]] bool CreateFrame(WindowHandle parent);
     // Creates the controls above the site map in HTTP mode, Parse disabled.
     [[nodiscard]] bool CreateSourceControls();
-    // Creates "Generate Site Map" (disabled) and the page counter.
+    // Creates "Compress (gzip)" (unchecked), "Generate Site Map" (disabled) and the page
+    // counter with its title.
     [[nodiscard]] bool CreateFooter();
     // Destroys the panel and its children.
     void Destroy();
@@ -66,6 +67,8 @@ class SourcePanelWindow final : public SourcePanel {
     [[nodiscard]] SourceKind kind() const { return sourceKind; }
     // The inputs as they stand.
     [[nodiscard]] SourceInputs Inputs() const;
+    // Whether "Compress (gzip)" is checked: the map is written as sitemap.xml.gz.
+    [[nodiscard]] bool CompressMap() const;
 
     // Shows "processed / total"; a processed beyond total changes nothing.
     void ShowPageCounter(std::uint32_t processed, std::uint32_t total) override;
@@ -88,7 +91,9 @@ class SourcePanelWindow final : public SourcePanel {
     ControlDesc localPathEdit;
     ControlDesc browseButton;
     ControlDesc parseButton;
+    ControlDesc compressBox;
     ControlDesc generateButton;
+    ControlDesc pageCounterTitle;
     ControlDesc pageCounterLabel;
     bool addressValid = false;
     bool domainValid = false;
@@ -98,9 +103,14 @@ class SourcePanelWindow final : public SourcePanel {
     void OnCommand(std::uint16_t code, WindowHandle sender);
     void CheckAddress();
     void CheckDomain();
+    // The local path counts once it names an existing folder, typed or chosen.
+    void CheckLocalPath();
     void ChooseLocalFolder();
     void DeriveParseState();
     void EnableParseWhen(bool enable);
+    // Gives the inputs of the current mode the names of their labels, for assistive
+    // technology.
+    void NameInputs();
     void Parse();
     // A crawl starts: every input that would change the tree or start another crawl is
     // disabled until EndCrawl.

@@ -37,8 +37,13 @@ bool IsTemporaryName(std::string_view name) {
 
 }  // namespace
 
-bool StagedFile::Create(std::u16string_view folder) {
+bool StagedFile::Create(std::u16string_view folder, bool compress) {
     Discard();
+    compressing = compress;
+    if (compressing && !deflater.Start()) {
+        errorCode = ENOMEM;
+        return false;
+    }
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
         if (file.CreateNewForWrite(folder, RandomTemporaryName())) {
             temporaryPath = file.FullPath();
@@ -59,7 +64,12 @@ bool StagedFile::Create(std::u16string_view folder) {
 }
 
 bool StagedFile::Append(std::string_view bytes) {
-    buffer += bytes;
+    if (!compressing) {
+        buffer += bytes;
+    } else if (!deflater.Add(bytes, buffer)) {
+        errorCode = ENOMEM;
+        return false;
+    }
     return buffer.size() < WRITE_BLOCK || Flush();
 }
 
@@ -77,6 +87,10 @@ bool StagedFile::Flush() {
 }
 
 bool StagedFile::Finish() {
+    if (compressing && !deflater.Finish(buffer)) {
+        errorCode = ENOMEM;
+        return false;
+    }
     if (!Flush()) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files/file_access.h"
+#include "sitemap/gzip_deflater.h"
 
 namespace bw {
 
@@ -12,8 +13,8 @@ namespace bw {
 // exclusively, never through a link) and renamed to its real name only by Commit, so a
 // failed or abandoned write never touches the file of that name. The temporary file is held
 // (locked) while it is written, so that a later writer can tell a file being written from
-// one a killed write left behind. Writes are buffered. A temporary file not committed is
-// removed when the object goes.
+// one a killed write left behind. Writes are buffered, and gzip-compressed when asked. A
+// temporary file not committed is removed when the object goes.
 class StagedFile {
   public:
     // Temporary names are this prefix and TEMPORARY_SUFFIX_LENGTH letters and digits:
@@ -29,9 +30,10 @@ class StagedFile {
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Creates the temporary file in folder. Failure: false, ErrorCode() says why.
-    [[nodiscard]] bool Create(std::u16string_view folder);
-    // Adds bytes at the end. Failure: false.
+    // Creates the temporary file in folder; with compress, the bytes appended go into it
+    // gzip-compressed. Failure: false, ErrorCode() says why.
+    [[nodiscard]] bool Create(std::u16string_view folder, bool compress = false);
+    // Adds bytes at the end (of the uncompressed stream). Failure: false.
     [[nodiscard]] bool Append(std::string_view bytes);
     // Writes what is buffered, waits for the medium and closes. Failure: false.
     [[nodiscard]] bool Finish();
@@ -51,7 +53,9 @@ class StagedFile {
     FileAccess file;
     std::string folderBytes;
     std::string temporaryPath;
-    std::string buffer;
+    std::string buffer;  // bytes for the file, compressed when compressing
+    GzipDeflater deflater;
+    bool compressing = false;
     std::uint64_t written = 0;
     int errorCode = 0;
     bool pending = false;  // a temporary file exists that is not committed

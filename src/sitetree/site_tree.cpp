@@ -23,6 +23,7 @@ bool SiteTree::Reset() {
     index_.Clear();
     lookup_.Clear();
     names_.Clear();
+    notes_.Clear();
     siteName_ = std::u16string();
     count_ = 0;
     root_ = 0;
@@ -36,6 +37,7 @@ bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
     if (name.size() < MIN_SITE_NAME_LENGTH) return false;
     (void)Reset();
     siteName_ = std::u16string(name);
+    siteChangeFrequency_ = ChangeFrequency::WEEKLY;
     std::uint32_t site = 0;
     return AddItem({.name = siteName_,
                     .kind = ItemKind::SITE,
@@ -63,21 +65,29 @@ bool SiteTree::AddItem(const NewItem& added, std::uint32_t& index) {
     return AddChild(added, hash, false, index);
 }
 
+bool SiteTree::IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                            std::u16string_view name) const {
+    return index_.parent(x) == parent && IsPage(x) == isPage &&
+           CompareNames(index_.name(x), name) == 0;
+}
+
+std::uint32_t SiteTree::LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                    std::uint32_t hash) const {
+    return lookup_.Find(hash,
+                        [&](std::uint32_t x) { return IsChildNamed(x, parent, isPage, name); });
+}
+
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) {
-    const auto matches = [&](std::uint32_t x) {
-        return index_.parent(x) == parent && IsPage(x) == isPage &&
-               CompareNames(index_.name(x), name) == 0;
-    };
-    if (isPage) return lookup_.Find(hash, matches);
+    if (isPage) return LookUpChild(parent, true, name, hash);
     // The branch met last under this parent, when its hash is this one, is checked before
     // the table, whose line is fetched meanwhile in case it is another branch.
     const std::uint32_t last = index_.lastBranch(parent);
     if (last != 0 && index_.lastBranchHash(parent) == hash) {
         lookup_.Prefetch(hash);
-        if (matches(last)) return last;
+        if (IsChildNamed(last, parent, false, name)) return last;
     }
-    const std::uint32_t found = lookup_.Find(hash, matches);
+    const std::uint32_t found = LookUpChild(parent, false, name, hash);
     if (found != 0) index_.SetLastBranch(parent, found, hash);
     return found;
 }
@@ -242,6 +252,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
 bool SiteTree::ConfirmPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
+    if (page.page.state() == PageState::BLOCKED) return false;
     if (page.page.state() == PageState::REACHED) return true;
     page.image = ItemImage::IMAGE_PAGE_REACHED;
     page.selectedImage = ItemImage::IMAGE_PAGE_REACHED;
@@ -254,33 +265,88 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     return true;
 }
 
-bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {
-    if (count_ == 0 || !Contains(start)) return false;
-    const float priority = static_cast<float>(value) / 100.0f;
+bool SiteTree::BlockPage(std::uint32_t index) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    if (page.page.state() == PageState::REACHED) return false;
+    page.image = ItemImage::IMAGE_PAGE_UNREACHED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_UNREACHED;
+    NotifyImages(index);
+    page.inMap = 0;
+    page.page.state_ = PageState::BLOCKED;
+    page.page.visited_ = 1;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    page.page.exclusion = reason;
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+template <typename Visit>
+void SiteTree::WalkBelow(std::uint32_t start, Visit visit) const {
     // Depth first from start, in sibling order, never leaving start's subtree.
     std::uint32_t x = start;
     while (true) {
-        TreeItem& target = Item(x);
-        const ItemKind itemKind = target.page.kind();
-        if (itemKind != ItemKind::SITE) {
-            if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
-                target.inMap = value == 1 ? 1 : 0;
-                Refresh(x);
-                NotifyCheck(x);
-            } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
-                target.page.changeFrequency = static_cast<ChangeFrequency>(value);
-            } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
-                target.page.priority = priority;
-            }
-        }
-        if (target.hasChildren) {
-            x = target.firstChild;
+        visit(x);
+        if (item(x).hasChildren) {
+            x = item(x).firstChild;
             continue;
         }
         while (x != start && !item(x).hasNextSibling) x = item(x).parent;
-        if (x == start) return true;
+        if (x == start) return;
         x = item(x).nextSibling;
     }
+}
+
+bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {
+    if (count_ == 0 || !Contains(start)) return false;
+    const float priority = static_cast<float>(value) / 100.0f;
+    WalkBelow(start, [&](std::uint32_t x) {
+        TreeItem& target = Item(x);
+        const ItemKind itemKind = target.page.kind();
+        if (itemKind == ItemKind::SITE) return;
+        if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
+            target.inMap = value == 1 ? 1 : 0;
+            Refresh(x);
+            NotifyCheck(x);
+        } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
+            target.page.changeFrequency = static_cast<ChangeFrequency>(value);
+        } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
+            target.page.priority = priority;
+        }
+    });
+    return true;
+}
+
+SharedMapSettings SiteTree::SharedSettingsBelow(std::uint32_t start) const {
+    SharedMapSettings shared;
+    if (!Contains(start)) return shared;
+    bool first = true;
+    bool frequencyShared = true;
+    bool priorityShared = true;
+    WalkBelow(start, [&](std::uint32_t x) {
+        const PageInfo& info = item(x).page;
+        if (info.kind() != ItemKind::PAGE) return;
+        if (first) {
+            first = false;
+            shared.changeFrequency = info.changeFrequency;
+            shared.priority = info.priority;
+            return;
+        }
+        frequencyShared = frequencyShared && *shared.changeFrequency == info.changeFrequency;
+        priorityShared = priorityShared && *shared.priority == info.priority;
+    });
+    if (!frequencyShared) shared.changeFrequency.reset();
+    if (!priorityShared) shared.priority.reset();
+    return shared;
 }
 
 }  // namespace bw

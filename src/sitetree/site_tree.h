@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,11 +11,19 @@
 #include "sitetree/filing_plan.h"
 #include "sitetree/name_lookup.h"
 #include "sitetree/name_pool.h"
+#include "sitetree/page_notes.h"
 #include "sitetree/sibling_index.h"
 #include "sitetree/tree_mirror.h"
 #include "sitetree/tree_types.h"
 
 namespace bw {
+
+// What the pages below an item have in common, as SiteTree::SharedSettingsBelow finds it.
+struct SharedMapSettings {
+    // Each empty when the pages differ in it or there is no page below.
+    std::optional<ChangeFrequency> changeFrequency;
+    std::optional<float> priority;
+};
 
 // Where an address handed to AddAddress comes from.
 enum class AddressOrigin : std::uint8_t {
@@ -98,6 +108,8 @@ class SiteTree {
     std::uint32_t pageCount() const { return pageCount_; }  // PAGE items created
     std::uint32_t processedCount() const { return processedCount_; }
     TreeMirror* mirror() const { return mirror_; }
+    // The blocking rules and canonical addresses of the pages that have one.
+    const PageNotes& notes() const { return notes_; }
 
     // True when index names an item (1..count).
     bool Contains(std::uint32_t index) const { return index != 0 && index <= count_; }
@@ -111,19 +123,24 @@ class SiteTree {
     // --- Plain settings -----------------------------------------------------------------
     // Attaches the view (not owned; must outlive the tree or be detached with nullptr).
     void SetMirror(TreeMirror* mirror) { mirror_ = mirror; }
-    // The change frequency written for the site's own address; starts WEEKLY and survives
-    // Reset and CreateSite.
+    // The change frequency written for the site's own address; WEEKLY for every new site
+    // (CreateSite), kept by Reset.
     void SetSiteChangeFrequency(ChangeFrequency frequency) { siteChangeFrequency_ = frequency; }
+    // Stores a page's long text (see PageNotes); kept until Reset.
+    void SetNote(std::uint32_t index, PageNotes::Kind kind, std::u16string_view text) {
+        notes_.Set(index, kind, text);
+    }
     // processedCount += 1; answers the new count.
     std::uint32_t CountProcessedPage() { return ++processedCount_; }
 
     // --- Life cycle -----------------------------------------------------------------------
-    // Removes every item and siteName, zeroes count, capacity, root, pageCount and
+    // Removes every item, note and siteName, zeroes count, capacity, root, pageCount and
     // processedCount, and sends Cleared. Answers false (and does nothing) on an empty tree.
     bool Reset();
-    // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE), and
-    // siteName := name. False for a name shorter than MIN_SITE_NAME_LENGTH (the old tree
-    // stays) and when the mirror's count check fails (the SITE item stays).
+    // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE),
+    // siteName := name and the site's change frequency WEEKLY. False for a name shorter than
+    // MIN_SITE_NAME_LENGTH (the old tree stays) and when the mirror's count check fails (the
+    // SITE item stays).
     [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
     // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
     // makes the SITE item of an empty tree (kind must then be SITE, and only then). The
@@ -150,6 +167,9 @@ class SiteTree {
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
+    // The page a plan names when it is in the tree, found without filing anything; 0 when the
+    // plan names no page or a page the tree does not hold.
+    [[nodiscard]] std::uint32_t FindPlanned(const FilingPlan& plan) const;
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice
     // per address. Changes nothing.
@@ -184,10 +204,20 @@ class SiteTree {
     // changeFrequency to value; PRIORITY sets a page's priority to value / 100. False on an
     // empty tree or an unknown start.
     [[nodiscard]] bool ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value);
+    // The map settings that every page below `start` (itself included) carries: what an edit
+    // of the branch would show. One pass over the items below; nothing for an unknown start.
+    [[nodiscard]] SharedMapSettings SharedSettingsBelow(std::uint32_t start) const;
     // Marks a page as read: unless it is already REACHED it becomes REACHED with
     // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes
-    // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE.
+    // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE or is BLOCKED.
     [[nodiscard]] bool ConfirmPage(std::uint32_t index);
+    // Marks a page that robots.txt keeps the crawl from: it becomes BLOCKED with
+    // IMAGE_PAGE_UNREACHED (ImagesChanged), inMap 0 (CheckChanged) and visited 1, so no walk
+    // hands it out to be read. False when index is not a PAGE or has been REACHED.
+    [[nodiscard]] bool BlockPage(std::uint32_t index);
+    // Leaves a page out of the map for the reason given: exclusion := reason, inMap 0
+    // (CheckChanged). False when index is not a PAGE.
+    [[nodiscard]] bool LeaveOutOfMap(std::uint32_t index, MapExclusion reason);
     // Puts every sibling list into order: branches first, then pages, each ascending by
     // CompareNames; equal names keep their index order. Sets mark on every item it placed
     // (all but the SITE item, whose mark is cleared). Changes nothing else; the view is
@@ -208,6 +238,9 @@ class SiteTree {
 
   private:
     TreeItem& Item(std::uint32_t index) { return items_[index - 1]; }
+    // Calls visit with start and then every item below it, depth first in sibling order.
+    template <typename Visit>
+    void WalkBelow(std::uint32_t start, Visit visit) const;
     // The kind as the index keeps it, read without touching the item.
     bool IsPage(std::uint32_t index) const { return index_.own(index) & index_flag::IS_PAGE; }
     // Recomputes the index flags of `index` and carries the change up to the root.
@@ -245,6 +278,16 @@ class SiteTree {
     // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                             std::uint32_t hash);
+    // Item x is the child of `parent` of that kind whose name equals `name`.
+    bool IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                      std::u16string_view name) const;
+    // FindChild without remembering what it found.
+    std::uint32_t LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                              std::uint32_t hash) const;
+    // The hashes of every level of a read plan: its own, or made into `room` for a deeper one.
+    const std::uint32_t* PlanHashes(const FilingPlan& plan,
+                                    std::array<std::uint32_t, MAX_FOLDERS + 1>& room,
+                                    std::uint32_t& folders) const;
     // In the sorted children of `parent`, the child a new one of that kind and name follows
     // (0 = first).
     std::uint32_t PlaceNewChild(std::uint32_t parent, bool isPage, std::u16string_view name) const;
@@ -257,6 +300,7 @@ class SiteTree {
     SiblingIndex index_;
     NameLookup lookup_;
     NamePool names_;
+    PageNotes notes_;
     std::u16string siteName_;
     std::uint32_t count_ = 0;
     std::uint32_t root_ = 0;

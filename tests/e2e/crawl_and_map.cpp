@@ -34,17 +34,14 @@ void ConfirmCrawlAndWriteMap(Application& application, const std::string& mapFol
     outcome.mapOffered = IsWindowEnabled(application.sourcePanel.generateButton.window);
     if (!outcome.mapOffered) return;
 
-    Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
-    const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
-    const SaveFileService previous =
-        ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
+    const FolderService previous =
+        ReplaceFolderDialog([&](const FolderRequest&, std::u16string& folder) {
             outcome.mapRequested = true;
-            answer.path = mapPath;
-            answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
+            folder = Utf8ToWide(mapFolder);
             return true;
         });
     Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 

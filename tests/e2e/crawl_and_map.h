@@ -20,8 +20,8 @@ struct CrawlOutcome {
 // What follows the crawl a scenario has just started: when the crawl ended normally, waits for
 // the progress dialog's OK and presses it; once the end has been handled (the inputs are
 // back), takes a picture of the main window (screenshotName), the tree view and the log
-// panel; then, when the crawl found pages, ticks the map's modification dates and presses
-// "Generate Site Map" with the folder choice answered by mapFolder, and takes the log panel
+// panel; then, when the crawl found pages, presses "Generate Site Map" (the map's modification
+// dates as at first) with the folder choice answered by mapFolder, and takes the log panel
 // again.
 void ConfirmCrawlAndWriteMap(Application& application, const std::string& mapFolder,
                              const std::string& screenshotName, CrawlOutcome& outcome);

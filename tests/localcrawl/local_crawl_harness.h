@@ -18,6 +18,7 @@ struct LocalCrawlHarness : CrawlHarness {
     bool Crawl(std::u16string domain, std::u16string folder) {
         return CrawlLocalSite({std::move(folder), std::move(domain)}, Environment());
     }
+    bool Crawl(const LocalCrawlRequest& request) { return CrawlLocalSite(request, Environment()); }
 };
 
 }  // namespace bw::test

@@ -38,6 +38,17 @@ TEST(FileExtensionTest, ExtensionIsTheTextAfterTheLastDot) {
     }
 }
 
+TEST(FileExtensionTest, IndexFilesAreIndexDotAPageExtension) {
+    const std::pair<std::u16string_view, bool> cases[] = {
+        {u"index.html", true},   {u"INDEX.HTM", true},     {u"Index.php", true},
+        {u"index.shtml", false}, {u"index.x.html", false}, {u"myindex.html", false},
+        {u"index", false},       {u"index.", false},       {u"index.html.bak", false},
+    };
+    for (const auto& [name, isIndex] : cases) {
+        EXPECT_EQ(IsIndexFileName(name), isIndex) << std::string(name.begin(), name.end());
+    }
+}
+
 TEST(FormatSystemErrorTest, TheSystemsMessageReplacesTheText) {
     const std::vector<std::pair<int, std::u16string>> cases = {
         {ENOENT, u"No such file or directory"},

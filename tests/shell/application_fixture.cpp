@@ -3,8 +3,10 @@
 #include <QTimer>
 
 #include "platform/window/message_loop.h"
+#include "platform/window/window_services.h"
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
+#include "shell/choose_folder.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
 #include "ui_support/ui_actions.h"
@@ -18,6 +20,10 @@ void ApplicationTest::SetUpTestSuite() {
 }
 
 void ApplicationTest::SetUp() {
+    // Every test starts as a first run: no folder chosen before.
+    for (std::u16string_view key : {SITE_IMAGE_FOLDER_SETTING, MAP_FOLDER_SETTING}) {
+        WriteSetting(key, {});
+    }
     application = std::make_unique<Application>(0);
     ASSERT_TRUE(application->initialised);
     ASSERT_TRUE(application->CreateWindows());

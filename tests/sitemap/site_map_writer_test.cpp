@@ -162,6 +162,36 @@ TEST_F(SiteMapWriterTest, NoPageInTheMapGivesTheSiteEntryAlone) {
     EXPECT_TRUE(counter.empty());
 }
 
+TEST_F(SiteMapWriterTest, OnlyReadPagesAreWrittenAndIndexFilesMayStandForTheirDirectory) {
+    test::TreeBuilder build(tree);
+    const std::uint32_t docs = build.Branch(build.Site(), u"docs");
+    const std::uint32_t docsIndex = build.Page(docs, u"index.html");
+    tree.page(docsIndex).flags = page_flag::DIRECTORY_ADDRESS;
+    build.Page(docs, u"guide.html");
+    const std::uint32_t siteIndex = build.Page(build.Site(), u"index.html");
+    tree.page(siteIndex).flags = page_flag::DIRECTORY_ADDRESS;
+    // Pages a crawl never read, could not read or was kept from, under a checked directory.
+    for (const std::u16string_view address :
+         {u"http://www.example.test/docs/missing.html", u"http://www.example.test/docs/x.html"}) {
+        const FilingResult filing = tree.AddAddress(address, AddressOrigin::FROM_LINK);
+        ASSERT_EQ(filing.kind, AddressResult::NEW_PAGE);
+        if (address.ends_with(u"x.html")) {
+            ASSERT_TRUE(tree.BlockPage(filing.page));
+        }
+    }
+    ASSERT_TRUE(tree.ApplyToBranch(docs, EditKind::CHECK, 1));
+
+    ASSERT_TRUE(GenerateSiteMap(context));
+
+    const std::string map = MapBytes();
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>"), 3u) << map;
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/</loc>"), 1u);
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/docs/</loc>"), 1u);
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/docs/guide.html</loc>"),
+              1u);
+    EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
+}
+
 TEST_F(SiteMapWriterTest, NothingHappensWithoutPagesOrWhenCancelled) {
     test::TreeBuilder build(tree);
     EXPECT_FALSE(GenerateSiteMap(context));  // pageCount 0: no folder is asked for

@@ -177,10 +177,12 @@ class TreeViewControl final : public TextlessControl, public QObject {
                          [this] { tree->MarkWidthStale(); });
         QObject::connect(&model, &QAbstractItemModel::modelReset, tree,
                          [this] { tree->MarkWidthStale(); });
-        // A node's change that can change the width was marked when it was set (Set).
+        // Changes through SetItem mark the width themselves, as far as it may change.
         QObject::connect(&model, &QAbstractItemModel::dataChanged, tree,
                          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                             if (roles.isEmpty()) tree->MarkWidthStale();
+                             if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
+                                 tree->MarkWidthStale();
+                             }
                          });
         QObject::connect(tree, &QTreeView::expanded, tree, [this] { tree->MarkWidthStale(); });
         QObject::connect(tree, &QTreeView::collapsed, tree, [this] { tree->MarkWidthStale(); });

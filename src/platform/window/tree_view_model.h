@@ -41,7 +41,7 @@ class TreeViewModel final : public QAbstractItemModel {
     bool Delete(TreeNodeHandle node);
     // Stores the fields item.mask names; false when there is no such node. A change of a
     // shown node is held for ReportHeldChanges; widthMayChange tells whether its text changed
-    // or its picture appeared or went (unshown nodes are read when they are published).
+    // or it got or lost a picture (unshown nodes are read when they are published).
     bool Set(const TreeViewItem& item, bool& widthMayChange);
     bool Get(TreeViewItem& item) const;
     // State image bits of the node (0 when there is no such node).

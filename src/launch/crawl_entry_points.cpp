@@ -1,4 +1,4 @@
-#include "shell/crawl_entry_points.h"
+#include "launch/crawl_entry_points.h"
 
 #include "ftpcrawl/ftp_crawl.h"
 #include "httpcrawl/http_crawl.h"
