@@ -152,6 +152,20 @@ TEST_F(FtpCrawlOrderTest, NamesAreTheirAddressSegmentsAndReadBackToTheServersByt
     EXPECT_EQ(harness.tree.page(harness.Find("100%25.html")).state(), PageState::REACHED);
 }
 
+TEST_F(FtpCrawlOrderTest, APageThatAsksNotToBeIndexedIsReadButLeftOutOfTheMap) {
+    site.Write("index.html", PAGE);
+    site.Write("private.html", "<meta name=\"robots\" content=\"noindex\"><p>private</p>");
+    Start(Script());
+
+    ASSERT_TRUE(Crawl());
+
+    const std::uint32_t page = harness.Find("private.html");
+    EXPECT_EQ(harness.tree.page(page).state(), PageState::REACHED);
+    EXPECT_EQ(harness.tree.page(page).exclusion, MapExclusion::NOINDEX);
+    EXPECT_EQ(harness.tree.item(page).inMap, 0);
+    EXPECT_EQ(harness.tree.item(harness.Find("index.html")).inMap, 1);
+}
+
 TEST_F(FtpCrawlOrderTest, DatesComeFromTheListingElseFromTheServerElseNowhere) {
     site.Write("index.html", "<a href=\"hidden.html\">h</a> <a href=\"missing.html\">m</a>");
     site.Write("dated.html", PAGE);
