@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "content/file_names.h"
 #include "fuzz_support.h"
-#include "localcrawl/local_names.h"
 #include "platform/internet/canonical_url.h"
 #include "sitemap/map_xml.h"
 #include "sitemap/site_map_writer.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <string_view>
 
 namespace bw {
@@ -23,6 +24,12 @@ struct FtpDateTime {
 // True when the date exists in the years 1..9999 and the time of day is 00:00:00..23:59:59
 // (listings never give a leap second).
 [[nodiscard]] bool IsValidFtpDateTime(const FtpDateTime& value);
+
+// Seconds since 1970-01-01 of a valid value read as UTC (negative before 1970).
+[[nodiscard]] std::int64_t SecondsSince1970(const FtpDateTime& value);
+
+// The UTC date and time of seconds since 1970-01-01.
+[[nodiscard]] FtpDateTime FtpDateTimeOfSeconds(std::int64_t seconds);
 
 // The month (1..12) of an English three-letter month name ("Jan", any letter case); 0 for none.
 [[nodiscard]] int MonthOfName(std::string_view name);

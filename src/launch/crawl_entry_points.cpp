@@ -1,5 +1,6 @@
 #include "launch/crawl_entry_points.h"
 
+#include "ftpcrawl/ftp_crawl.h"
 #include "httpcrawl/http_crawl.h"
 #include "localcrawl/local_crawl.h"
 #include "reporting/crawl_progress.h"
@@ -14,15 +15,15 @@ CrawlEntryPoints ProgramCrawlEntryPoints() {
     };
     // A local crawl logs an entry per page, pages coming faster than the file takes single
     // writes; LOG.txt gets them in blocks, and all of them by the time the crawl hands
-    // control back to the user. An HTTP crawl writes each entry at once: it may wait long
-    // for a page, and the entries before must not wait in memory meanwhile.
+    // control back to the user. An HTTP or FTP crawl writes each entry at once: it may wait
+    // long for a page (an FTP step for its retries), and the entries before must not wait in
+    // memory meanwhile.
     entries.crawlLocal = [](const LocalCrawlRequest& request, const CrawlEnvironment& environment) {
         HeldLogFileWrites held(environment.log);
         (void)CrawlLocalSite(request, environment);
     };
-    // No FTP driver yet: such a crawl ends at once.
-    entries.crawlFtp = [](const FtpCrawlRequest&, const CrawlEnvironment& environment) {
-        environment.progress.Close();
+    entries.crawlFtp = [](const FtpCrawlRequest& request, const CrawlEnvironment& environment) {
+        (void)CrawlFtpSite(request, environment);
     };
     return entries;
 }

@@ -20,7 +20,7 @@ struct CrawlEntryPoints {
     std::function<void(const FtpCrawlRequest&, const CrawlEnvironment&)> crawlFtp;
 };
 
-// The program's entries: the drivers that exist, and an early end for those still missing.
+// The program's entries: the drivers of the three sources.
 CrawlEntryPoints ProgramCrawlEntryPoints();
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
+#include "content/listed_page.h"
 #include "content/robots_rules.h"
 #include "crawl/crawl_report.h"
 #include "localcrawl/local_folder_walk.h"
@@ -41,7 +42,7 @@ class LocalCrawl {
 
         const bool listed = ListSiteFolder();
         if (!env.siteMap.Rebuild()) return EndEarly();
-        ShowListedPages();
+        ShowListedPageCounts();
 
         env.log.SelectStage(STAGE_SORT);
         env.tree.Sort();
@@ -55,7 +56,7 @@ class LocalCrawl {
             ReadSiteRobots(site, env.log, buffers.file, systemErrorText, robots);
         }
         std::uint32_t page = 0;
-        const LinkTargets links{env.tree, env.progress, scan, nullptr, &listedLinkAllowance};
+        const LinkTargets links = Links();
         const LocalPageRules rules{robots, request.indexFileAsDirectory};
         while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
             ReadLocalPage(env, links, rules, site, page, buffers, systemErrorText);
@@ -104,16 +105,13 @@ class LocalCrawl {
         return false;
     }
 
-    // Shows the listed pages in the progress display.
-    void ShowListedPages() {
-        const std::uint32_t pageCount = env.tree.pageCount();
-        // The inner links row starts at 1 on the page and pageCount for the site.
-        env.progress.SetInnerSiteCount(pageCount - 1);
-        env.progress.CountInnerLink(1);
-        listedLinkAllowance = pageCount;
-        env.progress.SetSiteTotal(pageCount);
-        env.sourcePanel.ShowPageCounter(0, pageCount);
+    // Shows the listed pages in the progress display and the page counter.
+    void ShowListedPageCounts() {
+        ShowListedPages(Links());
+        env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
     }
+
+    LinkTargets Links() { return {env.tree, env.progress, scan, nullptr, &listedLinkAllowance}; }
 
     const LocalCrawlRequest& request;
     const CrawlEnvironment& env;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/file_extension.h"
+#include "content/file_names.h"
 #include "crawl/crawl_control.h"
-#include "localcrawl/local_names.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
 #include "platform/files/real_path.h"

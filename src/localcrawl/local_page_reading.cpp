@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "content/file_extension.h"
-#include "content/link_extraction.h"
-#include "content/link_scan.h"
-#include "content/page_decoding.h"
+#include "content/listed_page.h"
 #include "content/page_rules.h"
 #include "crawl/crawl_environment.h"
 #include "localcrawl/local_site_folder.h"
@@ -22,20 +20,13 @@
 namespace bw {
 namespace {
 
-constexpr float DEFAULT_PRIORITY = 0.5f;
 // A folder's index files, the one that stands for the folder first.
 constexpr std::array<std::u16string_view, 3> INDEX_FILE_NAMES = {u"index.html", u"index.htm",
                                                                  u"index.php"};
-// A page is decoded in slices of this size, each let go once decoded.
-constexpr std::size_t PAGE_SLICE_BYTES = 1 << 20;
-// The decoded text of a larger page gives its room back once the page is read.
-constexpr std::size_t KEPT_TEXT_UNITS = 1 << 20;
-
-// The parts of an entry of a page that was read in part or whose links were left out.
+// The parts of an entry of a page that was read in part.
 constexpr std::u16string_view FIRST_BYTES_TEXT = u"only its first ";
 constexpr std::u16string_view OF_TEXT = u" of ";
 constexpr std::u16string_view BYTES_READ_TEXT = u" bytes read";
-constexpr std::u16string_view LINKS_LEFT_OUT_TEXT = u" links left out as too long";
 
 void StoreDate(PageInfo& info, std::uint64_t fileTime) {
     const UtcDate date = UtcDateOfFileTime(fileTime);
@@ -79,12 +70,7 @@ void LogRead(const CrawlEnvironment& env, const PageReadingBuffers& buffers,
         cut += CellText().Number(file.Size()).Literal(OF_TEXT).Number(file.WholeSize()).View();
         cut += BYTES_READ_TEXT;
     }
-    std::u16string leftOut;
-    if (linksLeftOut > 0) {
-        leftOut = CellText().Number(linksLeftOut).View();
-        leftOut += LINKS_LEFT_OUT_TEXT;
-    }
-    env.log.LogStage(LOG_OK, buffers.fullPath, cut, leftOut);
+    env.log.LogStage(LOG_OK, buffers.fullPath, cut, LinksLeftOutNote(linksLeftOut));
 }
 
 // The page is the index file that stands for its folder: the first of INDEX_FILE_NAMES that the
@@ -122,24 +108,17 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
         StoreDate(info, info.fileTime);
         const std::string_view bytes(reinterpret_cast<const char*>(file.View()),
                                      static_cast<std::size_t>(file.Size()));
-        std::u16string& text = buffers.text;
-        const std::uint32_t refusedBefore = links.scan.refusedInnerLinks;
-        if (DecodePageTextInSlices(bytes, {}, PAGE_SLICE_BYTES, text,
-                                   [&file](std::size_t done) { file.ReleaseViewBefore(done); })) {
-            ExtractLinks(links, page, address, text, LinkMode::COUNT_LINKS);
-            info.changeFrequency = ChangeFrequency::WEEKLY;
-            info.priority = DEFAULT_PRIORITY;
-            (void)env.tree.ConfirmPage(page);
-            ApplyPageDirectives(env.tree, page, address, links.scan.directives);
-            if (rules.indexFileAsDirectory && IsFoldersOwnPage(env.tree, page, buffers.folderPart))
-                info.flags |= page_flag::DIRECTORY_ADDRESS;
+        const PageFileReading reading =
+            AnalysePageFile(links, page, address, bytes, buffers.text,
+                            [&file](std::size_t done) { file.ReleaseViewBefore(done); });
+        if (reading.confirmed && rules.indexFileAsDirectory &&
+            IsFoldersOwnPage(env.tree, page, buffers.folderPart)) {
+            info.flags |= page_flag::DIRECTORY_ADDRESS;
         }
-        LogRead(env, buffers, links.scan.refusedInnerLinks - refusedBefore);
+        LogRead(env, buffers, reading.linksLeftOut);
         file.Close();
-        if (text.capacity() > KEPT_TEXT_UNITS) std::u16string().swap(text);
     }
-    env.progress.SetSitePosition(env.tree.CountProcessedPage());
-    (void)env.tree.SetVisited(page, true);
+    FinishListedPage(links, page);
 }
 
 }  // namespace bw

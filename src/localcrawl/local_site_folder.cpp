@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 
+#include "content/file_names.h"
 #include "content/page_decoding.h"
-#include "localcrawl/local_names.h"
 #include "platform/codepage/utf8.h"
 #include "platform/files/file_access.h"
 #include "platform/files/format_system_error.h"

@@ -151,6 +151,7 @@ SourcePanelActions Application::PanelActions() {
             crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
                              Environment());
         });
+        ftpDialog.WipePassword();
     };
     actions.crawlFinished = [this] {
         siteMapPanel.EnableEditing();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/codepage/wipe_text.h"
+
 namespace bw {
 
 void CrawlLauncher::Launch(const SourceInputs& inputs, const CrawlEnvironment& environment) const {
@@ -20,9 +22,10 @@ void CrawlLauncher::Launch(const SourceInputs& inputs, const CrawlEnvironment& e
 void CrawlLauncher::LaunchFtp(const SourceInputs& inputs, std::u16string_view userName,
                               std::u16string_view password,
                               const CrawlEnvironment& environment) const {
-    const FtpCrawlRequest request{inputs.address, inputs.domain, std::u16string(userName),
-                                  std::u16string(password)};
+    FtpCrawlRequest request{inputs.address, inputs.domain, std::u16string(userName),
+                            std::u16string(password)};
     entries.crawlFtp(request, environment);
+    WipeText(request.password);
 }
 
 }  // namespace bw

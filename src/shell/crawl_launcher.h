@@ -13,7 +13,8 @@ class CrawlLauncher {
   public:
     // Runs the HTTP or the local crawl of inputs (an FTP source runs nothing here).
     void Launch(const SourceInputs& inputs, const CrawlEnvironment& environment) const;
-    // Runs the FTP crawl of inputs with the login the user confirmed.
+    // Runs the FTP crawl of inputs with the login the user confirmed; the request's copy of
+    // the password is wiped when the crawl returns.
     void LaunchFtp(const SourceInputs& inputs, std::u16string_view userName,
                    std::u16string_view password, const CrawlEnvironment& environment) const;
 

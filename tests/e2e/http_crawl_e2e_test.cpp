@@ -10,11 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "content/utf8_text.h"
+#include "crawl_and_map.h"
 #include "expected_files.h"
 #include "platform/net/host_override.h"
 #include "platform/window/window_api.h"
-#include "platform/window/window_services.h"
 #include "program_run.h"
 #include "servers/refusing_port.h"
 #include "servers/scoped_environment.h"
@@ -23,7 +22,6 @@
 #include "shell/application.h"
 #include "shell/program_resources.h"
 #include "sitemap/xml_validation.h"
-#include "tree_view_dump.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -32,57 +30,17 @@ namespace {
 using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
-constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
-
-// What a user sees of a finished crawl and what it wrote.
-struct Outcome {
-    std::string tree;
-    std::string logPanel;
-    bool crawlConfirmed = false;
-    bool mapOffered = false;
-    bool mapRequested = false;
-};
-
-// Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then, when the crawl found pages, asks for the map (with its modification
-// dates, as at first) in mapFolder.
+// Types address and starts the crawl; then confirms it and writes the map
+// (ConfirmCrawlAndWriteMap).
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
-                      Outcome& outcome) {
+                      test::CrawlOutcome& outcome) {
     (void)SetWindowText(application.sourcePanel.addressEdit.window, u"");
     test::TypeText(application.sourcePanel.addressEdit.window, address);
     ASSERT_TRUE(IsWindowEnabled(application.sourcePanel.parseButton.window))
         << "the address was refused";
     test::Click(application.sourcePanel.parseButton.window);
-
-    // The crawl ran inside the click; it ends at once or when the user confirms it.
-    const WindowHandle okButton = application.progressDialog.OkButton();
-    if (IsWindow(okButton)) {
-        ASSERT_TRUE(
-            test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
-        test::Click(okButton);
-        outcome.crawlConfirmed = true;
-    }
-    // The end has been handled once the inputs are back.
-    ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.addressEdit.window); }));
-    test::ProcessEvents();
-    (void)test::SaveScreenshot(application.mainWindow.frame.window, screenshotName);
-    outcome.tree =
-        WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
-    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
-    outcome.mapOffered = IsWindowEnabled(application.sourcePanel.generateButton.window);
-    if (!outcome.mapOffered) return;
-
-    const FolderService previous =
-        ReplaceFolderDialog([&](const FolderRequest&, std::u16string& folder) {
-            outcome.mapRequested = true;
-            folder = Utf8ToWide(mapFolder);
-            return true;
-        });
-    test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceFolderDialog(previous);
-    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
+    test::ConfirmCrawlAndWriteMap(application, mapFolder, screenshotName, outcome);
 }
 
 class HttpCrawlEndToEnd : public ::testing::Test {
@@ -114,7 +72,7 @@ class HttpCrawlEndToEnd : public ::testing::Test {
 
     test::TempDir startFolder;
     test::TempDir mapFolder;
-    Outcome outcome;
+    test::CrawlOutcome outcome;
 };
 
 TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {
@@ -164,7 +122,7 @@ TEST_F(HttpCrawlEndToEnd, TheOutcomeIsTheSameWithOneAndWithEightConnections) {
                            {{"about.html", test::UtcTime(2023, 12, 24, 23, 59, 59)}}, error))
         << error;
     const test::TempDir eightFolder;
-    Outcome eight;
+    test::CrawlOutcome eight;
     int messageBoxes = 0;
     ASSERT_TRUE(test::RunProgram(
         startFolder.Path(),

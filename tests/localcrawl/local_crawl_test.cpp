@@ -61,17 +61,17 @@ TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
     // A normal end leaves the dialog open with OK enabled; the end is reported by OK alone.
     EXPECT_TRUE(crawl.progressView.exists);
     EXPECT_TRUE(crawl.progress.IsOkEnabled());
-    EXPECT_EQ(crawl.finishedReports, 0);
+    EXPECT_EQ(crawl.finishedCount, 0);
     EXPECT_EQ(crawl.progress.SiteTotal(), 1u);
     EXPECT_EQ(crawl.progress.SitePosition(), 1u);
     EXPECT_EQ(crawl.progressView.Cell(ProgressCell::ADDRESS),
               u"http://www.example.test/index.html");
     EXPECT_EQ(crawl.progressView.Cell(ProgressCell::INNER_SITE), u"1");
-    EXPECT_THAT(crawl.panel.pageCounter, ElementsAre(Pair(0u, 0u), Pair(0u, 1u)));
+    EXPECT_THAT(crawl.sourcePanel.pageCounter, ElementsAre(Pair(0u, 0u), Pair(0u, 1u)));
     EXPECT_EQ(crawl.siteMap.resetCount, 1);
     EXPECT_EQ(crawl.siteMap.rebuildCount, 2);
     EXPECT_EQ(crawl.siteMap.repaintCount, 1);
-    EXPECT_EQ(crawl.panel.repaintCount, 1);
+    EXPECT_EQ(crawl.sourcePanel.repaintCount, 1);
 }
 
 TEST(LocalCrawlTest, PagesAreRecognisedByExtensionAndAddressedByTheirFolders) {
@@ -233,7 +233,7 @@ TEST(LocalCrawlTest, SiteFolderThatCannotBeListedIsReportedAndTheCrawlEndsNormal
                         u"OK Site Tree Sorting", NOTHING_FOUND, Summary(0, 0, 0, 0)));
         EXPECT_EQ(crawl.tree.count(), 1u);
         EXPECT_TRUE(crawl.progress.IsOkEnabled());
-        EXPECT_EQ(crawl.finishedReports, 0);
+        EXPECT_EQ(crawl.finishedCount, 0);
     }
 }
 
@@ -262,7 +262,7 @@ TEST(LocalCrawlTest, EarlyEndReportsTheEndAtOnce) {
 
         EXPECT_FALSE(crawl.Crawl(c.domain, site.RootText()));
 
-        EXPECT_EQ(crawl.finishedReports, 1);
+        EXPECT_EQ(crawl.finishedCount, 1);
         EXPECT_FALSE(crawl.progressView.exists);
         EXPECT_EQ(crawl.siteMap.resetCount, c.resets);
         EXPECT_EQ(crawl.tree.processedCount(), 0u);
@@ -301,7 +301,7 @@ TEST(LocalCrawlTest, StopEndsTheCrawlAfterTheStepInHandAndKeepsWhatWasFound) {
         EXPECT_EQ(entries.back(), Summary(crawl.tree.pageCount(), c.pagesRead, 0, c.pagesRead));
         EXPECT_TRUE(crawl.progress.IsOkEnabled());
         EXPECT_TRUE(crawl.progressView.exists);
-        EXPECT_EQ(crawl.finishedReports, 0);
+        EXPECT_EQ(crawl.finishedCount, 0);
     }
 }
 

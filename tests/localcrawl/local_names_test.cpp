@@ -1,5 +1,3 @@
-#include "localcrawl/local_names.h"
-
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -7,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/file_extension.h"
+#include "content/file_names.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
 

@@ -182,7 +182,7 @@ TEST(LocalCrawlDomainTest, ADomainThatNamesNoSiteIsLoggedWithTheReason) {
         EXPECT_FALSE(crawl.Crawl(c.domain, site.RootText()));
         ASSERT_FALSE(crawl.Entries().empty());
         EXPECT_EQ(crawl.Entries().front(), c.entry);
-        EXPECT_EQ(crawl.finishedReports, 1);
+        EXPECT_EQ(crawl.finishedCount, 1);
     }
 }
 

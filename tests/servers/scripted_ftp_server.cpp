@@ -58,4 +58,14 @@ std::vector<std::string> ScriptedFtpServer::Commands() const {
     return commands;
 }
 
+std::vector<std::string> ScriptedFtpServer::WorkCommands() const {
+    std::vector<std::string> work;
+    for (const std::string& command : Commands()) {
+        for (const char* kind : {"USER ", "PASS ", "CWD ", "MLSD", "LIST", "RETR ", "MDTM "}) {
+            if (command.starts_with(kind)) work.push_back(command);
+        }
+    }
+    return work;
+}
+
 }  // namespace bw::test

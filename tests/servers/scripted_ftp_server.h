@@ -35,6 +35,9 @@ class ScriptedFtpServer {
 
     // The commands received so far, in arrival order, one line each without its line end.
     [[nodiscard]] std::vector<std::string> Commands() const;
+    // Of those, the ones that name the work done (USER, PASS, CWD, MLSD, LIST, RETR, MDTM), in
+    // order; the rest (PWD, TYPE, EPSV...) depends on the client's way of doing it.
+    [[nodiscard]] std::vector<std::string> WorkCommands() const;
 
   private:
     TempDir folder;  // the script, the command log and the empty folder served by default

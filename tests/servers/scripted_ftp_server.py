@@ -24,7 +24,8 @@ string written as hexadecimal) says what it serves and which faults it plays:
                                                 K bytes and answers 426
 
 Paths are the server's own, from its root: "/" or "/docs" for a directory, "/docs/a.html" for
-a file. A wrong password gets 530 at once (no delay). Every command received is appended to
+a file. Listings of the folder name its entries in name order, the same on every file system
+(the file system's own order is not). A wrong password gets 530 at once (no delay). Every command received is appended to
 COMMAND_LOG as one line, before the server answers it, with the argument of PASS written as
 "****". The server ends on SIGTERM or when its standard input reaches its end.
 """
@@ -36,6 +37,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -120,9 +122,20 @@ class CuttingDTPHandler(DTPHandler):
             self.close()
 
 
+class SortedFS(AbstractedFS):
+    """The served folder, its listings in name order."""
+
+    def listdir(self, path):
+        return sorted(super().listdir(path))
+
+    def listdirinfo(self, path):
+        return sorted(super().listdirinfo(path))
+
+
 class ScriptedHandler(FTPHandler):
     script = None
     command_log = None
+    abstracted_fs = SortedFS
     dtp_handler = CuttingDTPHandler
     auth_failed_timeout = 0
     cut_after = None  # the byte limit of the next RETR's data

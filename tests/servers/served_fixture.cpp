@@ -18,21 +18,19 @@ std::time_t UtcTime(int year, int month, int day, int hour, int minute, int seco
     return timegm(&fields);
 }
 
-bool ServedFixture::Start(const std::string& fixture, const std::string& hostName,
-                          std::time_t defaultTime,
-                          const std::map<std::string, std::time_t>& fileTimes, std::string& error,
-                          NginxOptions options) {
+bool CopyFixture(const std::string& fixture, const std::string& folder, std::time_t defaultTime,
+                 const std::map<std::string, std::time_t>& fileTimes, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path source = fs::path(BW_TEST_SOURCE_DIR) / "fixtures" / fixture;
     std::error_code copyError;
-    fs::copy(source, root.Path(), fs::copy_options::recursive, copyError);
+    fs::copy(source, folder, fs::copy_options::recursive, copyError);
     if (copyError) {
         error = "cannot copy " + source.string() + ": " + copyError.message();
         return false;
     }
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root.Path())) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        const std::string relative = fs::relative(entry.path(), root.Path()).generic_string();
+        const std::string relative = fs::relative(entry.path(), folder).generic_string();
         const auto named = fileTimes.find(relative);
         const std::time_t time = named == fileTimes.end() ? defaultTime : named->second;
         const utimbuf times{time, time};
@@ -41,6 +39,14 @@ bool ServedFixture::Start(const std::string& fixture, const std::string& hostNam
             return false;
         }
     }
+    return true;
+}
+
+bool ServedFixture::Start(const std::string& fixture, const std::string& hostName,
+                          std::time_t defaultTime,
+                          const std::map<std::string, std::time_t>& fileTimes, std::string& error,
+                          NginxOptions options) {
+    if (!CopyFixture(fixture, root.Path(), defaultTime, fileTimes, error)) return false;
     // Reached under a name of the host seam, as if on its scheme's own port: the addresses
     // nginx writes into its redirects name no port.
     options.extraServerConfig += "\nserver_tokens off;\nport_in_redirect off;\n";

@@ -40,6 +40,14 @@ class ServedFixture {
     std::optional<ScopedHostOverride> host;
 };
 
+// Copies the fixture site tests/fixtures/<fixture> into folder, every file with the
+// modification time defaultTime or the one fileTimes names for its path from the site root.
+// False with a reason when the copy fails.
+[[nodiscard]] bool CopyFixture(const std::string& fixture, const std::string& folder,
+                               std::time_t defaultTime,
+                               const std::map<std::string, std::time_t>& fileTimes,
+                               std::string& error);
+
 // Seconds since the epoch of a UTC date and time.
 std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage/wipe_text.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_styles.h"
@@ -22,10 +23,7 @@ FtpCredentialsDialog::~FtpCredentialsDialog() {
     (void)SetWindowObject(dialogWindow.window, nullptr);
 }
 
-void FtpCredentialsDialog::WipePassword() {
-    std::fill(ftpPassword.begin(), ftpPassword.end(), u'\0');
-    ftpPassword.clear();
-}
+void FtpCredentialsDialog::WipePassword() { WipeText(ftpPassword); }
 
 void FtpCredentialsDialog::Layout(InstanceHandle newInstance, FontHandle font) {
     instance = newInstance;
@@ -121,9 +119,9 @@ void FtpCredentialsDialog::FieldUpdated(ControlDesc& field, std::size_t limit,
         return;
     }
     std::u16string text = GetWindowTextString(field.window);
-    std::fill(accepted.begin(), accepted.end(), u'\0');
+    WipeText(accepted);
     accepted = text;
-    std::fill(text.begin(), text.end(), u'\0');
+    WipeText(text);
     given = length > 0;
     if (userNameGiven && passwordGiven) {
         okButton.Enable();

@@ -4,7 +4,9 @@
 // its owner is disabled. OK closes it, re-enables the owner and sends the owner
 // WM_EX_DIALOG_CONFIRMED (1, dialogId); Cancel, or a close request from the window
 // manager, closes it and re-enables the owner, sending nothing. The accepted texts stay in
-// memory only, until the next opening empties them. User-interface thread only.
+// memory only, until the next opening empties them; the password is overwritten as soon as
+// WipePassword is called (once the crawl that used it has returned). User-interface thread
+// only.
 
 #include <string>
 #include <string_view>
@@ -36,6 +38,8 @@ class FtpCredentialsDialog {
 
     std::u16string_view UserName() const { return ftpUserName; }
     std::u16string_view Password() const { return ftpPassword; }
+    // Overwrites the accepted password and empties it.
+    void WipePassword();
 
     InstanceHandle instance = 0;
     ControlDesc userLabel;
@@ -58,7 +62,6 @@ class FtpCredentialsDialog {
     void Close(bool confirmed);
     void TogglePasswordMask();
     void FieldUpdated(ControlDesc& field, std::size_t limit, std::u16string& accepted, bool& given);
-    void WipePassword();
 
     std::u16string ftpUserName;
     std::u16string ftpPassword;

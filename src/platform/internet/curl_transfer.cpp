@@ -1,8 +1,41 @@
 #include "platform/internet/curl_transfer.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace bw {
+namespace {
+
+// The easy handle in a multi handle for one transfer, taken out again when this goes.
+class MultiTransfer {
+  public:
+    MultiTransfer(CURLM* multi, CURL* easy) : multi(multi), easy(easy) {
+        added = curl_multi_add_handle(multi, easy) == CURLM_OK;
+    }
+    ~MultiTransfer() {
+        if (added) curl_multi_remove_handle(multi, easy);
+    }
+    MultiTransfer(const MultiTransfer&) = delete;
+    MultiTransfer& operator=(const MultiTransfer&) = delete;
+
+    [[nodiscard]] bool Added() const { return added; }
+
+  private:
+    CURLM* multi;
+    CURL* easy;
+    bool added = false;
+};
+
+// The result of the finished transfer in multi.
+CURLcode ResultOf(CURLM* multi) {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) return message->data.result;
+    }
+    return CURLE_FAILED_INIT;
+}
+
+}  // namespace
 
 void InitialiseCurlOnce() {
     static std::once_flag once;
@@ -12,10 +45,13 @@ void InitialiseCurlOnce() {
 CurlTransfer::CurlTransfer() {
     InitialiseCurlOnce();
     handle = curl_easy_init();
+    multi = curl_multi_init();
 }
 
 CurlTransfer::~CurlTransfer() {
     if (handle != nullptr) curl_easy_cleanup(handle);
+    // Closes the connections kept open (an FTP connection says QUIT).
+    if (multi != nullptr) curl_multi_cleanup(multi);
 }
 
 bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
@@ -41,7 +77,22 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
     return true;
 }
 
-CURLcode CurlTransfer::Perform() { return curl_easy_perform(handle); }
+CURLcode CurlTransfer::Perform(const std::function<bool()>& keepGoing) {
+    const MultiTransfer transfer(multi, handle);
+    if (!transfer.Added()) return CURLE_OUT_OF_MEMORY;
+    int wait = 0;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+        if (running == 0) return ResultOf(multi);
+        if (keepGoing && !keepGoing()) return CURLE_ABORTED_BY_CALLBACK;
+        int events = 0;
+        if (curl_multi_poll(multi, nullptr, 0, wait, &events) != CURLM_OK) {
+            return CURLE_OUT_OF_MEMORY;
+        }
+        wait = events > 0 ? 0 : std::min(std::max(1, wait * 2), WAIT_SLICE_MS);
+    }
+}
 
 InternetError InternetErrorOfCurl(CURLcode code) {
     // Schemes are checked before any transfer starts, so CURLE_UNSUPPORTED_PROTOCOL
@@ -60,6 +111,8 @@ InternetError InternetErrorOfCurl(CURLcode code) {
             return InternetError::CANNOT_CONNECT;
         case CURLE_OPERATION_TIMEDOUT:
             return InternetError::TIMEOUT;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return InternetError::STOPPED;
         default:
             return InternetError::CONNECTION_FAILED;
     }

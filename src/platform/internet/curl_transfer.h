@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,9 @@ namespace bw {
 
 // One libcurl easy handle with the settings every request of the FTP session
 // shares: the time limits, the allowed protocols, the host seam and an error
-// text. The handle keeps its connections open between transfers, so a
-// later transfer to the same server reuses them. RAII; use from one thread at a
-// time.
+// text, and the multi handle that runs its transfers and keeps their
+// connections open between them, so a later transfer to the same server reuses
+// them. RAII; use from one thread at a time.
 class CurlTransfer {
   public:
     CurlTransfer();
@@ -24,7 +25,7 @@ class CurlTransfer {
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // False when libcurl could not make a handle.
-    [[nodiscard]] bool IsValid() const { return handle != nullptr; }
+    [[nodiscard]] bool IsValid() const { return handle != nullptr && multi != nullptr; }
     CURL* Handle() const { return handle; }
 
     // Points the transfer at url (UTF-8) for protocols (libcurl's list, "http"),
@@ -36,14 +37,24 @@ class CurlTransfer {
                                const InternetLimits& limits, long timeoutMilliseconds,
                                InternetError& error);
 
-    // Runs the transfer. CURLE_OK or libcurl's failure code.
-    CURLcode Perform();
+    // Runs the transfer. CURLE_OK or libcurl's failure code. The transfer waits in slices of
+    // at most WAIT_SLICE_MS and, with keepGoing, asks it after each; false aborts the transfer
+    // with CURLE_ABORTED_BY_CALLBACK.
+    //
+    // libcurl can be left with a step to take and neither a socket nor a timer to wake it
+    // (libcurl 7.88 after an FTP server's passive reply that came at once), where
+    // curl_easy_perform waits a whole second: Perform asks libcurl again at once after
+    // anything happened, and waits longer, up to a slice, only while nothing does.
+    CURLcode Perform(const std::function<bool()>& keepGoing = {});
+
+    static constexpr int WAIT_SLICE_MS = 25;
 
     // libcurl's description of the last failure, or empty.
     std::string_view ErrorDetail() const { return errorBuffer; }
 
   private:
     CURL* handle;
+    CURLM* multi;
     ConnectRoute route;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };

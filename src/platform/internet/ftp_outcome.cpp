@@ -63,6 +63,8 @@ FtpOutcome FtpOutcomeOf(CURLcode code, int lastReplyCode, int lastRefusalCode) {
             return {InternetError::TRANSFER_INCOMPLETE, FtpFailure::TRANSIENT};
         case CURLE_FTP_ACCEPT_TIMEOUT:
             return {InternetError::TIMEOUT, FtpFailure::TRANSIENT};
+        case CURLE_ABORTED_BY_CALLBACK:
+            return {InternetError::STOPPED, FtpFailure::STOPPED};
         default:
             return {InternetErrorOfCurl(code), FtpFailure::TRANSIENT};
     }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/codepage/utf8.h"
+#include "platform/codepage/wipe_text.h"
 #include "platform/internet/ftp_reply_line.h"
 #include "platform/internet/ftp_url.h"
 
@@ -36,13 +37,18 @@ std::size_t FtpSession::DataSink::Collect(char* data, std::size_t size, std::siz
     return received;
 }
 
+FtpSession::~FtpSession() {
+    transfer.reset();
+    WipeText(password);
+}
+
 bool FtpSession::SetLogin(std::u16string_view server, std::u16string_view userName,
                           std::u16string_view userPassword) {
     Close();
     replies.Clear();
     serverUrl.clear();
     user.clear();
-    password.clear();
+    WipeText(password);
     listingCommand = FtpListingCommand::MLSD;
     std::string url;
     if (!FtpServerUrl(server, url)) {
@@ -60,10 +66,16 @@ bool FtpSession::LogIn(FtpMode dataMode, std::size_t maxListingBytes,
     replies.Clear();
     loggedIn = false;
     if (serverUrl.empty()) return Fail({InternetError::INVALID_HANDLE, FtpFailure::PERMANENT}, {});
-    if (!transfer) transfer.emplace();
-    if (!transfer->IsValid()) {
-        transfer.reset();
-        return Fail({InternetError::OUT_OF_MEMORY, FtpFailure::TRANSIENT}, {});
+    if (!transfer) {
+        transfer.emplace();
+        if (!transfer->IsValid()) {
+            transfer.reset();
+            return Fail({InternetError::OUT_OF_MEMORY, FtpFailure::TRANSIENT}, {});
+        }
+        // Given once per handle, so libcurl holds one copy of the password, not one per
+        // transfer.
+        curl_easy_setopt(transfer->Handle(), CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(transfer->Handle(), CURLOPT_PASSWORD, password.c_str());
     }
     mode = dataMode;
     std::string url;
@@ -169,14 +181,16 @@ bool FtpSession::Run(const std::string& url, const Request& request, DataSink* s
         return Fail({error, FtpFailure::PERMANENT}, {});
     }
     CURL* handle = transfer->Handle();
-    curl_easy_setopt(handle, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(handle, CURLOPT_FTPPORT, mode == FtpMode::ACTIVE ? "-" : nullptr);
     curl_easy_setopt(handle, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(handle, CURLOPT_FTP_USE_EPRT, 1L);
     curl_easy_setopt(handle, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, 1L);
+    // libcurl files the address of every passive data connection, port and all, in its name
+    // cache, and sweeps the whole cache before each lookup: n downloads would cost n squared.
+    // Nothing is lost without it, as the control connection is kept.
+    curl_easy_setopt(handle, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, request.freshConnection ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(handle, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
@@ -188,7 +202,7 @@ bool FtpSession::Run(const std::string& url, const Request& request, DataSink* s
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &replies);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, sink != nullptr ? DataSink::Collect : DropData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, sink);
-    code = transfer->Perform();
+    code = transfer->Perform(keepGoing);
     // The sink goes when this returns; anything the connection still delivers is dropped.
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, DropData);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);

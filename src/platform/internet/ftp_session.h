@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/internet/curl_transfer.h"
 #include "platform/internet/ftp_outcome.h"
@@ -48,7 +50,8 @@ class FtpSession {
   public:
     FtpSession() = default;
     explicit FtpSession(const InternetLimits& limits) : limits(limits) {}
-    ~FtpSession() = default;
+    // Overwrites its copy of the password before the memory goes.
+    ~FtpSession();
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
@@ -81,6 +84,10 @@ class FtpSession {
 
     // Ends the connection (QUIT); the next LogIn connects anew. The login stays set.
     void Close();
+
+    // Asked at least every CurlTransfer::WAIT_SLICE_MS while an operation waits; false ends
+    // the operation (STOPPED, InternetError::STOPPED). Empty: operations wait without asking.
+    void SetKeepGoing(std::function<bool()> hook) { keepGoing = std::move(hook); }
 
     [[nodiscard]] FtpListingCommand ListingCommand() const { return listingCommand; }
 
@@ -122,9 +129,10 @@ class FtpSession {
     bool Succeed();
 
     InternetLimits limits;
+    std::function<bool()> keepGoing;
     std::string serverUrl;  // "ftp://host[:port]"; empty until SetLogin succeeds
     std::string user;
-    std::string password;
+    std::string password;  // wiped when replaced and when the session goes
     FtpMode mode = FtpMode::PASSIVE;
     bool loggedIn = false;
     FtpListingCommand listingCommand = FtpListingCommand::MLSD;

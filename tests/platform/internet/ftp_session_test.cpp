@@ -44,18 +44,6 @@ std::string Narrow(std::u16string_view text) {
     return ascii;
 }
 
-// The commands among all that name the work done, in order; the rest (PWD, TYPE, EPSV...)
-// depends on libcurl's way of doing it.
-std::vector<std::string> WorkCommands(const std::vector<std::string>& commands) {
-    std::vector<std::string> work;
-    for (const std::string& command : commands) {
-        for (const char* kind : {"USER ", "PASS ", "CWD ", "MLSD", "LIST", "RETR ", "MDTM "}) {
-            if (command.starts_with(kind)) work.push_back(command);
-        }
-    }
-    return work;
-}
-
 std::size_t CountStartingWith(const std::vector<std::string>& commands, std::string_view start) {
     return static_cast<std::size_t>(
         std::count_if(commands.begin(), commands.end(),
@@ -150,7 +138,7 @@ TEST_F(FtpSessionTest, OneLoginServesEveryListingAndDownload) {
                                                "RETR a b.html",  "RETR caf\xC3\xA9 100%.html",
                                                "CWD /",          "RETR index.html",
                                                "MDTM index.html"};
-    EXPECT_EQ(WorkCommands(server->Commands()), expected);
+    EXPECT_EQ(server->WorkCommands(), expected);
     EXPECT_EQ(CountStartingWith(server->Commands(), "EPRT"), 0u);
     EXPECT_EQ(CountStartingWith(server->Commands(), "PORT"), 0u);
 }

@@ -380,6 +380,38 @@ LResult PanelProc(WindowHandle w, MessageId m, WParam wp, LParam lp) {
 }
 }  // namespace clicks
 
+TEST_F(TreeViewTest, TheColumnFitsTheWidestTextAsTextsChange) {
+    TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 0, 0);
+    TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 1);
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, static_cast<LParam>(site));
+    test::ProcessEvents();
+    const int narrow = view->columnWidth(0);
+
+    TreeViewItem change;
+    change.mask = TVIF_TEXT;
+    change.node = page;
+    change.text = u"a page with a much longer name than the others";
+    SendMessage(tree, TVM_SETITEMW, 0, reinterpret_cast<LParam>(&change));
+    test::ProcessEvents();
+    const int wide = view->columnWidth(0);
+    EXPECT_GT(wide, narrow);
+
+    // Another picture and another check mark leave the width as it was.
+    change.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    change.image = change.selectedImage = 3;
+    change.state = IndexToStateImageMask(2);
+    change.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessage(tree, TVM_SETITEMW, 0, reinterpret_cast<LParam>(&change));
+    test::ProcessEvents();
+    EXPECT_EQ(view->columnWidth(0), wide);
+
+    change.mask = TVIF_TEXT;
+    change.text = u"short";
+    SendMessage(tree, TVM_SETITEMW, 0, reinterpret_cast<LParam>(&change));
+    test::ProcessEvents();
+    EXPECT_LT(view->columnWidth(0), wide);
+}
+
 TEST_F(TreeViewTest, ClickOnACheckBoxHitsTheStateIconBeforeTheBoxToggles) {
     TreeNodeHandle site = Insert(TVI_ROOT, TVI_FIRST, u"site", 1, 0);
     TreeNodeHandle page = Insert(site, TVI_FIRST, u"page", 2, 2);

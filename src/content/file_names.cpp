@@ -1,4 +1,4 @@
-#include "localcrawl/local_names.h"
+#include "content/file_names.h"
 
 #include <cstdint>
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-// The names of local files and folders, and the names the tree holds for them. A file name
-// is bytes; a name in the tree is an address segment, as a link to the file leaves it once
-// its escapes are decoded (AppendDecodedPath): what the bytes spell as UTF-8, except that
+// The names of files and folders (in a local folder, on an FTP server), and the names the
+// tree holds for them. A file name is bytes; a name in the tree is an address segment, as a link to
+// the file leaves it once its escapes are decoded (AppendDecodedPath): what the bytes spell as
+// UTF-8, except that
 // '%', the control characters U+0000-U+001F and U+007F, and every byte that is not part of
 // well-formed UTF-8 are written as %XX escapes of their bytes. So every file name has a tree
 // name of its own, shown and logged without a raw control character, and the map's address
