@@ -30,7 +30,7 @@ bool MapFileSet::Fail(const StagedFile& file) {
 
 bool MapFileSet::StartPart() {
     StagedFile& part = parts.emplace_back();
-    if (!part.Create(folder)) {
+    if (!part.Create(folder, TEMPORARY_PREFIX)) {
         return Fail(part);
     }
     std::string head;
@@ -63,7 +63,7 @@ bool MapFileSet::AddEntry(std::string_view entry) {
 }
 
 bool MapFileSet::WriteIndex(StagedFile& index) {
-    if (!index.Create(folder)) {
+    if (!index.Create(folder, TEMPORARY_PREFIX)) {
         return Fail(index);
     }
     std::string text;

@@ -100,7 +100,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
         return false;
     }
     const HeldFileSizeSignal fileSizeLimitFails;
-    RemoveAbandonedStagedFiles(folder);
+    RemoveAbandonedStagedFiles(folder, MapFileSet::TEMPORARY_PREFIX);
 
     std::u16string address = u"http://";
     address += tree.siteName();
