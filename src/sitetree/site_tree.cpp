@@ -265,12 +265,15 @@ bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t va
         if (itemKind != ItemKind::SITE) {
             if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
                 target.inMap = value == 1 ? 1 : 0;
+                target.page.userChoices |= CHOSE_IN_MAP;
                 Refresh(x);
                 NotifyCheck(x);
             } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
                 target.page.changeFrequency = static_cast<ChangeFrequency>(value);
+                target.page.userChoices |= CHOSE_CHANGE_FREQUENCY;
             } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
                 target.page.priority = priority;
+                target.page.userChoices |= CHOSE_PRIORITY;
             }
         }
         if (target.hasChildren) {

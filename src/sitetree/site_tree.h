@@ -178,11 +178,12 @@ class SiteTree {
     [[nodiscard]] bool SetNode(std::uint32_t index, MirrorNode node);
 
     // --- Edits ----------------------------------------------------------------------------
-    // Applies a panel edit to `start` and every item below it, and to no other item:
+    // Applies the user's edit to `start` and every item below it, and to no other item:
     // CHECK value 1 sets inMap, 2 clears it (other values change nothing), on branches and
     // pages, each reported with CheckChanged; CHANGE_FREQUENCY sets a page's
-    // changeFrequency to value; PRIORITY sets a page's priority to value / 100. False on an
-    // empty tree or an unknown start.
+    // changeFrequency to value; PRIORITY sets a page's priority to value / 100. Each item
+    // changed records the setting as the user's in its userChoices (CHOSE_IN_MAP,
+    // CHOSE_CHANGE_FREQUENCY, CHOSE_PRIORITY). False on an empty tree or an unknown start.
     [[nodiscard]] bool ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value);
     // Marks a page as read: unless it is already REACHED it becomes REACHED with
     // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes

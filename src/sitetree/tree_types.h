@@ -36,6 +36,14 @@ enum class ItemImage : std::uint16_t {
 // The panel edits that ApplyToBranch spreads over a branch.
 enum class EditKind : std::uint8_t { CHECK = 1, CHANGE_FREQUENCY = 2, PRIORITY = 3 };
 
+// The map settings of an item that the user chose (PageInfo::userChoices, as bits), as
+// opposed to those a crawl gave it: a crawl run again keeps these.
+enum UserChoice : std::uint8_t {
+    CHOSE_IN_MAP = 1,            // inMap
+    CHOSE_CHANGE_FREQUENCY = 2,  // changeFrequency
+    CHOSE_PRIORITY = 4,          // priority
+};
+
 // Opaque handle of an item's node in the attached mirror; 0 when not mirrored.
 using MirrorNode = std::uintptr_t;
 
@@ -58,9 +66,10 @@ class PageInfo {
     std::uint8_t month = 0;    // 1-12
     std::uint16_t year = 0;
     ChangeFrequency changeFrequency = ChangeFrequency::NOT_SET;
-    float priority = 0.0f;       // 0.00 to 1.00 in hundredths
-    std::uint64_t fileTime = 0;  // 100 ns units since 1601-01-01 UTC, from a listing
-    std::uint32_t fileSize = 0;  // bytes reported by an FTP listing (low 32 bits)
+    std::uint8_t userChoices = 0;  // UserChoice bits: the settings the user set (ApplyToBranch)
+    float priority = 0.0f;         // 0.00 to 1.00 in hundredths
+    std::uint64_t fileTime = 0;    // 100 ns units since 1601-01-01 UTC, from a listing
+    std::uint32_t fileSize = 0;    // bytes reported by an FTP listing (low 32 bits)
 
   private:
     friend class SiteTree;

@@ -183,16 +183,9 @@ void SiteMapPanel::OnCheckToggled(std::uintptr_t node) {
         SendMessage(controls_[TREE].window, TVM_GETITEMSTATE, node, TVIS_STATEIMAGEMASK));
     std::uint32_t image = StateImageIndex(state);
     if (image != 1 && image != 2) return;
-    bool checked = image == 2;
-    switch (tree_.page(index).kind()) {
-        case ItemKind::BRANCH:
-            (void)tree_.ApplyToBranch(index, EditKind::CHECK, checked ? 1 : 2);
-            break;
-        case ItemKind::PAGE:
-            (void)tree_.SetInMap(index, checked);
-            break;
-        case ItemKind::SITE:
-            break;
+    // The SITE item's box stores nothing; a branch's reaches every item below it.
+    if (tree_.page(index).kind() != ItemKind::SITE) {
+        (void)tree_.ApplyToBranch(index, EditKind::CHECK, image == 2 ? 1 : 2);
     }
 }
 
@@ -203,15 +196,8 @@ void SiteMapPanel::OnFrequencyChosen() {
         return;
     }
     auto value = static_cast<std::uint8_t>(position + 1);
-    switch (tree_.page(index).kind()) {
-        case ItemKind::BRANCH:
-            (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
-            break;
-        case ItemKind::PAGE:
-            tree_.page(index).changeFrequency = static_cast<ChangeFrequency>(value);
-            break;
-        case ItemKind::SITE:
-            break;
+    if (tree_.page(index).kind() != ItemKind::SITE) {
+        (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
     }
     // Only ever lowered, and never by "Always".
     if (position != 0 && value < static_cast<std::uint8_t>(tree_.siteChangeFrequency())) {
@@ -227,16 +213,8 @@ void SiteMapPanel::OnPriorityScroll(std::uint16_t code) {
     if (code == TB_THUMBTRACK) return;  // dragging shows; the release stores
     std::uint32_t index = SelectedItem();
     if (index == 0) return;
-    switch (tree_.page(index).kind()) {
-        case ItemKind::BRANCH:
-            (void)tree_.ApplyToBranch(index, EditKind::PRIORITY,
-                                      static_cast<std::uint8_t>(percent));
-            break;
-        case ItemKind::PAGE:
-            tree_.page(index).priority = static_cast<float>(percent) / 100.0f;
-            break;
-        case ItemKind::SITE:
-            break;
+    if (tree_.page(index).kind() != ItemKind::SITE) {
+        (void)tree_.ApplyToBranch(index, EditKind::PRIORITY, static_cast<std::uint8_t>(percent));
     }
 }
 

@@ -7,8 +7,8 @@
 //
 // Edits follow the user's input at once: a check box changed by mouse or keyboard, a change
 // frequency chosen, and every final track bar position (drag release, keys, page steps)
-// are stored in the tree; dragging only shows the position. With no node selected, nothing
-// is stored. User-interface thread only.
+// are stored in the tree as the user's choices (SiteTree::ApplyToBranch); dragging only shows
+// the position. With no node selected, nothing is stored. User-interface thread only.
 
 #include <array>
 #include <cstdint>
