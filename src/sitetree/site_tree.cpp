@@ -34,10 +34,11 @@ bool SiteTree::Reset() {
 
 bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
     if (name.size() < MIN_SITE_NAME_LENGTH) return false;
+    // The name may be the tree's own, which Reset lets go.
+    const std::u16string host(name);
     (void)Reset();
-    siteName_ = std::u16string(name);
     std::uint32_t site = 0;
-    return AddItem({.name = siteName_,
+    return AddItem({.name = host,
                     .kind = ItemKind::SITE,
                     .image = ItemImage::IMAGE_SITE,
                     .inMap = 1,
@@ -118,6 +119,7 @@ bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
     lookup_.Insert(hash, index);
     if (parent == 0) {
         root_ = index;
+        siteName_ = std::u16string(name);
     } else {
         LinkAfter(index, parent, after);
         if (!placed && !InSortedOrder(index)) index_.SetUnsorted(parent, true);
@@ -215,6 +217,19 @@ bool SiteTree::SetMark(std::uint32_t index, bool mark) {
 bool SiteTree::SetNode(std::uint32_t index, MirrorNode node) {
     if (!Contains(index)) return false;
     Item(index).node = node;
+    return true;
+}
+
+bool SiteTree::CopyPageFacts(std::uint32_t index, const PageInfo& from) {
+    if (!Contains(index)) return false;
+    PageInfo& to = Item(index).page;
+    const ItemKind kind = to.kind_;
+    const std::uint8_t visited = to.visited_;
+    const PageState state = to.state_;
+    to = from;
+    to.kind_ = kind;
+    to.visited_ = visited;
+    to.state_ = state;
     return true;
 }
 

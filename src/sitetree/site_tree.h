@@ -126,7 +126,8 @@ class SiteTree {
     // stays) and when the mirror's count check fails (the SITE item stays).
     [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
     // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
-    // makes the SITE item of an empty tree (kind must then be SITE, and only then). The
+    // makes the SITE item of an empty tree (kind must then be SITE, and only then), whose
+    // name becomes siteName. The
     // record starts all zero with the item's kind and state; a PAGE counts in pageCount.
     // False, with nothing added, for an empty name, an unknown or PAGE parent, an `after`
     // that is not a child of the parent, or a second SITE item. When mirrored and a mirror
@@ -176,6 +177,9 @@ class SiteTree {
     void ClearVisited();
     // Stores the mirror's node handle of an item (for TreeMirror implementations).
     [[nodiscard]] bool SetNode(std::uint32_t index, MirrorNode node);
+    // Copies every freely writable field of `from` into the item's record (see PageInfo);
+    // its kind, visited and state stay as they are.
+    [[nodiscard]] bool CopyPageFacts(std::uint32_t index, const PageInfo& from);
 
     // --- Edits ----------------------------------------------------------------------------
     // Applies the user's edit to `start` and every item below it, and to no other item:
