@@ -19,7 +19,7 @@ struct KeptItem {
     ItemKind kind;
     PageState state;
     ItemImage image;
-    std::uint8_t inMap, visited, userChoices, hasDate;
+    std::uint8_t inMap, visited, userChoices, hasDate, isNew;
     ChangeFrequency changeFrequency;
     float priority;
     std::uint64_t fileTime;
@@ -32,8 +32,8 @@ std::vector<KeptItem> KeptItems(const SiteTree& tree) {
     (void)VisitDepthFirst(tree, [&](std::uint32_t index, std::uint32_t depth) {
         const ItemRecord r = ReadItemRecord(tree, index);
         items.push_back({depth, std::u16string(r.name), r.kind, r.state, r.image, r.inMap,
-                         r.visited, r.facts.userChoices, r.facts.hasDate, r.facts.changeFrequency,
-                         r.facts.priority, r.facts.fileTime});
+                         r.visited, r.facts.userChoices, r.facts.hasDate, r.facts.isNew,
+                         r.facts.changeFrequency, r.facts.priority, r.facts.fileTime});
         return true;
     });
     return items;

@@ -36,11 +36,12 @@ constexpr std::string_view SELECT_ROWS =
     "SELECT depth, name, facts, map, date, inner_links, inner_nofollow_links, outer_links, "
     "outer_nofollow_links, file_time, file_size, id FROM item ORDER BY id";
 
-// facts: what the crawl found. Bits 0-1 kind, 2-4 state, 5-7 image, 8 visited.
+// facts: what the crawl found. Bits 0-1 kind, 2-4 state, 5-7 image, 8 visited, 9 new.
 constexpr int STATE_SHIFT = 2;
 constexpr int IMAGE_SHIFT = 5;
 constexpr int VISITED_SHIFT = 8;
-constexpr std::int64_t FACTS_LIMIT = std::int64_t{1} << 9;
+constexpr int NEW_SHIFT = 9;
+constexpr std::int64_t FACTS_LIMIT = std::int64_t{1} << 10;
 // map: the map settings. Bit 0 inMap, 1-3 change frequency, 4-10 priority in hundredths,
 // 11-13 the user's marks (UserChoice).
 constexpr int FREQUENCY_SHIFT = 1;
@@ -64,7 +65,8 @@ std::int64_t PackFacts(const ItemRecord& record) {
     return static_cast<std::int64_t>(record.kind) |
            static_cast<std::int64_t>(record.state) << STATE_SHIFT |
            static_cast<std::int64_t>(record.image) << IMAGE_SHIFT |
-           static_cast<std::int64_t>(record.visited != 0) << VISITED_SHIFT;
+           static_cast<std::int64_t>(record.visited != 0) << VISITED_SHIFT |
+           static_cast<std::int64_t>(record.facts.isNew != 0) << NEW_SHIFT;
 }
 
 std::int64_t PackMap(const ItemRecord& record) {
@@ -84,13 +86,14 @@ bool UnpackFacts(std::int64_t facts, ItemRecord& record) {
     const std::int64_t state = Bits(facts, STATE_SHIFT, IMAGE_SHIFT - STATE_SHIFT);
     const std::int64_t image = Bits(facts, IMAGE_SHIFT, VISITED_SHIFT - IMAGE_SHIFT);
     if (facts < 0 || facts >= FACTS_LIMIT || kind < static_cast<int>(ItemKind::SITE) ||
-        state > static_cast<int>(PageState::LISTED) ||
+        state > static_cast<int>(PageState::GONE) ||
         image > static_cast<int>(ItemImage::IMAGE_PAGE_LISTED))
         return false;
     record.kind = static_cast<ItemKind>(kind);
     record.state = static_cast<PageState>(state);
     record.image = static_cast<ItemImage>(image);
     record.visited = static_cast<std::uint8_t>(Bits(facts, VISITED_SHIFT, 1));
+    record.facts.isNew = static_cast<std::uint8_t>(Bits(facts, NEW_SHIFT, 1));
     return true;
 }
 

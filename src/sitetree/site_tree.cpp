@@ -83,6 +83,22 @@ std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16str
     return found;
 }
 
+std::uint32_t SiteTree::ChildNamed(std::uint32_t parent, ItemKind kind,
+                                   std::u16string_view name) const {
+    if (!Contains(parent)) return 0;
+    const bool isPage = kind == ItemKind::PAGE;
+    const std::uint32_t hash = NameLookup::Hash(lookup_.HashOf(parent), isPage, name);
+    const auto sibling = [&](std::uint32_t x) {
+        return index_.parent(x) == parent && IsPage(x) == isPage;
+    };
+    const std::uint32_t exact =
+        lookup_.Find(hash, [&](std::uint32_t x) { return sibling(x) && index_.name(x) == name; });
+    if (exact != 0) return exact;
+    return lookup_.Find(hash, [&](std::uint32_t x) {
+        return sibling(x) && CompareNames(index_.name(x), name) == 0;
+    });
+}
+
 bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
                         std::uint32_t& index) {
     const std::u16string_view name = child.name;

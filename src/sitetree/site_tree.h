@@ -99,6 +99,10 @@ class SiteTree {
     std::uint32_t processedCount() const { return processedCount_; }
     TreeMirror* mirror() const { return mirror_; }
 
+    // The child of `parent` of that kind whose name equals `name` under CompareNames, one
+    // with exactly that name first; 0 when there is none (or parent is unknown). Expected
+    // O(1).
+    std::uint32_t ChildNamed(std::uint32_t parent, ItemKind kind, std::u16string_view name) const;
     // True when index names an item (1..count).
     bool Contains(std::uint32_t index) const { return index != 0 && index <= count_; }
     // The item at index; index must satisfy Contains.

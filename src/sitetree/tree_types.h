@@ -10,8 +10,9 @@ class SiteTree;
 enum class ItemKind : std::uint8_t { SITE = 1, BRANCH = 2, PAGE = 3 };
 
 // How far a page has been reached; sites and branches start at NONE and become REACHED
-// when one of their child pages is confirmed.
-enum class PageState : std::uint8_t { NONE = 0, UNREACHED = 1, REACHED = 2, LISTED = 3 };
+// when one of their child pages is confirmed. GONE: a page of the project's earlier crawl
+// that the last crawl no longer found, kept in the tree (out of the map) to be seen.
+enum class PageState : std::uint8_t { NONE = 0, UNREACHED = 1, REACHED = 2, LISTED = 3, GONE = 4 };
 
 enum class ChangeFrequency : std::uint8_t {
     NOT_SET = 0,
@@ -64,6 +65,7 @@ class PageInfo {
     std::uint8_t hasDate = 0;  // 1 when day, month and year hold the last modification date
     std::uint8_t day = 0;      // 1-31
     std::uint8_t month = 0;    // 1-12
+    std::uint8_t isNew = 0;    // 1: the last crawl found the page, the project's earlier one not
     std::uint16_t year = 0;
     ChangeFrequency changeFrequency = ChangeFrequency::NOT_SET;
     std::uint8_t userChoices = 0;  // UserChoice bits: the settings the user set (ApplyToBranch)

@@ -39,6 +39,7 @@ TreeRecords RecordsOf(const SiteTree& tree) {
                                  page.day,
                                  page.month,
                                  page.year,
+                                 page.isNew,
                                  page.changeFrequency,
                                  page.userChoices,
                                  page.priority,
@@ -64,6 +65,15 @@ void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages) {
     // A listing appended below: unsorted lists and equal names.
     FillRandomListing(rng, tree, pages - pages / 2, shape);
     auto below = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int gone = 0; gone < 3; ++gone) {
+        std::uint32_t index = 0;
+        ASSERT_TRUE(tree.AddItem({.name = u"gone.html",
+                                  .parent = tree.root(),
+                                  .kind = ItemKind::PAGE,
+                                  .state = PageState::GONE,
+                                  .image = ItemImage::IMAGE_PAGE_UNREACHED},
+                                 index));
+    }
     for (std::uint32_t index = 1; index <= tree.count(); ++index) {
         PageInfo& page = tree.page(index);
         page.innerLinks = below(40);
@@ -79,6 +89,7 @@ void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages) {
         page.fileTime =
             below(2) == 0 ? 0 : 133'000'000'000'000'000ull + static_cast<unsigned>(below(1 << 30));
         page.fileSize = below(2) == 0 ? 0 : 4'000'000'000u - static_cast<unsigned>(below(1000));
+        page.isNew = page.kind() == ItemKind::PAGE && below(5) == 0 ? 1 : 0;
         // As a crawl leaves a page read: weekly, priority one half.
         if (page.kind() == ItemKind::PAGE && below(2) == 0) {
             page.changeFrequency = ChangeFrequency::WEEKLY;

@@ -29,6 +29,7 @@ struct RecordedItem {
     std::uint8_t day = 0;
     std::uint8_t month = 0;
     std::uint16_t year = 0;
+    std::uint8_t isNew = 0;
     ChangeFrequency changeFrequency = ChangeFrequency::NOT_SET;
     std::uint8_t userChoices = 0;
     float priority = 0.0f;
@@ -51,9 +52,10 @@ struct TreeRecords {
 TreeRecords RecordsOf(const SiteTree& tree);
 
 // Fills an empty tree with a site of `pages` random addresses and listing entries (equal
-// names, mixed case, unsorted lists among them), then gives its items varied records: states,
-// link counts, dates, file times and sizes, visited marks, and map settings, some set as the
-// user's edits (ApplyToBranch), some as a crawl sets them. The site change frequency varies too.
+// names, mixed case, unsorted lists among them, gone pages), then gives its items varied
+// records: states, link counts, dates, file times and sizes, visited and new marks, and map
+// settings, some set as the user's edits (ApplyToBranch), some as a crawl sets them. The
+// site change frequency varies too.
 void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages);
 
 }  // namespace bw::test

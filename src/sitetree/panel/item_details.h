@@ -14,8 +14,9 @@ namespace bw {
 std::u16string ItemTypeText(ItemKind kind);
 // A page's state as the selected source names it: HTTP shows UNREACHED as "INACCESSIBLE"
 // and REACHED as "ACCESSIBLE"; FTP and LOCAL show LISTED as "UNLINKED" and REACHED as
-// "LINKED". Empty for every other state and for SITE and BRANCH items.
-std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source);
+// "LINKED"; every source shows GONE as "GONE". A new page (isNew) adds " (NEW)", or is
+// "NEW" alone. Empty for every other state and for SITE and BRANCH items.
+std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceKind source);
 // A link count in decimal, with a minus sign when negative.
 std::u16string LinkCountText(std::int32_t count);
 // year-month-day with at least 4, 2 and 2 digits (1999-03-09, 0987-01-02); empty when the

@@ -232,7 +232,8 @@ void SiteMapPanel::ShowDetails(std::uint32_t index) {
     if (!tree_.BuildUrl(index, address)) address.clear();
     SetText(ADDRESS_FIELD, address);
     SetText(TYPE_FIELD, ItemTypeText(page.kind()));
-    SetText(STATE_FIELD, ItemStateText(page.kind(), page.state(), selectedSource_()));
+    SetText(STATE_FIELD,
+            ItemStateText(page.kind(), page.state(), page.isNew == 1, selectedSource_()));
     bool isPage = page.kind() == ItemKind::PAGE;
     SetText(INNER_LINKS_FIELD, isPage ? LinkCountText(page.innerLinks) : u"");
     SetText(INNER_NOFOLLOW_FIELD, isPage ? LinkCountText(page.innerNofollowLinks) : u"");
