@@ -93,6 +93,18 @@ void ScanAsOwnPage(std::u16string_view text) {
     // New pages are counted once each, and the page itself is not new.
     BW_FUZZ_CHECK(static_cast<std::uint32_t>(info.innerLinks + info.innerNofollowLinks) <
                   scanned.tree.pageCount());
+    // A canonical address is an absolute address of the web.
+    const std::u16string& canonical = scanned.scan.directives.canonical;
+    BW_FUZZ_CHECK(canonical.empty() || canonical.starts_with(u"http://") ||
+                  canonical.starts_with(u"https://"));
+}
+
+// Behind a robots nofollow the page's links are counted, and nothing is filed.
+void ScanUnfollowed(std::u16string_view text) {
+    const OwnPageScan scanned(u"<meta name=\"robots\" content=\"nofollow\">" +
+                              std::u16string(text));
+    BW_FUZZ_CHECK(scanned.scan.directives.nofollow);
+    BW_FUZZ_CHECK(scanned.tree.count() == scanned.itemsBefore);
 }
 
 void ScanForOtherSite(std::u16string_view text) {
@@ -127,5 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bw::ScanAsOwnPage(text);
     bw::ScanForOtherSite(text);
     bw::ScanBehindComment(text);
+    bw::ScanUnfollowed(text);
     return 0;
 }

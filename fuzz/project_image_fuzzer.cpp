@@ -19,10 +19,13 @@ struct KeptItem {
     ItemKind kind;
     PageState state;
     ItemImage image;
-    std::uint8_t inMap, visited, userChoices, hasDate, isNew;
+    std::uint8_t inMap, visited, userChoices, hasDate, isNew, flags;
     ChangeFrequency changeFrequency;
+    MapExclusion exclusion;
     float priority;
     std::uint64_t fileTime;
+    std::uint16_t statusCode;
+    std::u16string blockingRule, canonicalAddress;
 
     bool operator==(const KeptItem&) const = default;
 };
@@ -33,7 +36,9 @@ std::vector<KeptItem> KeptItems(const SiteTree& tree) {
         const ItemRecord r = ReadItemRecord(tree, index);
         items.push_back({depth, std::u16string(r.name), r.kind, r.state, r.image, r.inMap,
                          r.visited, r.facts.userChoices, r.facts.hasDate, r.facts.isNew,
-                         r.facts.changeFrequency, r.facts.priority, r.facts.fileTime});
+                         r.facts.flags, r.facts.changeFrequency, r.facts.exclusion,
+                         r.facts.priority, r.facts.fileTime, r.facts.statusCode,
+                         std::u16string(r.blockingRule), std::u16string(r.canonicalAddress)});
         return true;
     });
     return items;

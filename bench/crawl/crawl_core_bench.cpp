@@ -40,7 +40,8 @@ void BM_CrawlHttpSiteCore(benchmark::State& state) {
         ProgressFigures progress;
         QuietPanel panel;
         QuietSiteMap siteMap;
-        if (!CrawlHttpSite({u"www.bench.test"}, {tree, log, progress, panel, siteMap})) {
+        UninterruptedCrawl control;
+        if (!CrawlHttpSite({u"www.bench.test"}, {tree, log, progress, panel, siteMap, control})) {
             return state.SkipWithError("the crawl ended early");
         }
         if (tree.processedCount() != site.LinkedPageCount()) {

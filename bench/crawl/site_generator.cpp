@@ -73,10 +73,37 @@ std::string Href(const SiteShape& shape, std::uint32_t from, std::uint32_t to, s
     }
 }
 
+// Rules for this program and for everyone that match many paths in part and none whole.
+constexpr const char* ROBOTS_TXT =
+    "User-agent: *\n"
+    "Disallow: /\n"
+    "\n"
+    "User-agent: Brindlewick\n"
+    "Disallow: /admin/\n"
+    "Disallow: /*.pdf$\n"
+    "Disallow: /d*/s*/p*.html?print=*\n"
+    "Disallow: /*/private/\n"
+    "Disallow: /tmp\n"
+    "Allow: /d*/s*/p*.html$\n"
+    "Disallow: /d0*/s9/\n"
+    "Disallow: /search*\n"
+    "Sitemap: http://www.example.test/sitemap.xml\n";
+
+std::string CrawlerDirectives(const SiteShape& shape, std::uint32_t page) {
+    std::string head = "<meta name=\"robots\" content=\"";
+    head += page % 10 == 9 ? "noindex, follow" : "index, follow";
+    head += "\"><link rel=\"canonical\" href=\"";
+    head += PathOf(shape, page % 7 == 6 ? (page + 1) % shape.pageCount : page);
+    head += "\">";
+    return head;
+}
+
 std::string PageText(const SiteShape& shape, std::uint32_t page, Sequence& sequence) {
     std::string html;
     html.reserve(4096);
-    html += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Page ";
+    html += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">";
+    if (shape.crawlerDirectives) html += CrawlerDirectives(shape, page);
+    html += "<title>Page ";
     html += std::to_string(page);
     html += "</title></head>\n<body>\n<h1>Page " + std::to_string(page) + "</h1>\n";
     html +=
@@ -126,6 +153,7 @@ bool GenerateSite(const std::string& folder, const SiteShape& shape,
     }
     index += "</body></html>\n";
     if (!WriteFile(root / "index.html", index)) return false;
+    if (shape.crawlerDirectives && !WriteFile(root / "robots.txt", ROBOTS_TXT)) return false;
     pagePaths.push_back("/index.html");
 
     Sequence sequence(shape.seed);

@@ -14,6 +14,10 @@ struct SiteShape {
     std::uint32_t sectionCount = 20;
     std::uint32_t subsectionCount = 5;
     std::uint32_t seed = 1;
+    // Pages also carry what a site says to crawlers: a robots meta element (every tenth page
+    // noindex) and a canonical link (its own address; every seventh page its successor's),
+    // and the root a robots.txt of wildcard rules that keep the crawl from no page.
+    bool crawlerDirectives = false;
 };
 
 // Writes a site of HTML pages into folder (which must exist): every page links to the next

@@ -7,25 +7,27 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "site_generator.h"
 
 namespace bw::bench {
 
-const GeneratedImage& GeneratedImage::OfSize(std::uint32_t pageCount) {
-    static std::map<std::uint32_t, std::unique_ptr<GeneratedImage>> images;
-    std::unique_ptr<GeneratedImage>& image = images[pageCount];
-    if (!image) image.reset(new GeneratedImage(pageCount));
+const GeneratedImage& GeneratedImage::OfSize(std::uint32_t pageCount, bool crawlerDirectives) {
+    static std::map<std::pair<std::uint32_t, bool>, std::unique_ptr<GeneratedImage>> images;
+    std::unique_ptr<GeneratedImage>& image = images[{pageCount, crawlerDirectives}];
+    if (!image) image.reset(new GeneratedImage(pageCount, crawlerDirectives));
     return *image;
 }
 
-GeneratedImage::GeneratedImage(std::uint32_t pageCount)
+GeneratedImage::GeneratedImage(std::uint32_t pageCount, bool crawlerDirectives)
     : folder(temp.Path() + "/site"), pageList(temp.Path() + "/pages"), pageCount(pageCount) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     SiteShape shape;
     shape.pageCount = pageCount;
+    shape.crawlerDirectives = crawlerDirectives;
     std::vector<std::string> pagePaths;
     if (error || !GenerateSite(folder, shape, pagePaths)) return;
     std::ofstream list(pageList, std::ios::binary);

@@ -11,8 +11,9 @@ namespace bw::bench {
 // folder, with the list of its page files for cat.
 class GeneratedImage {
   public:
-    // The image of pageCount pages, generated on first use and kept for the whole run.
-    static const GeneratedImage& OfSize(std::uint32_t pageCount);
+    // The image of pageCount pages (with SiteShape::crawlerDirectives as given), generated on
+    // first use and kept for the whole run.
+    static const GeneratedImage& OfSize(std::uint32_t pageCount, bool crawlerDirectives = false);
 
     [[nodiscard]] bool Ready() const { return ready; }
     // The site folder.
@@ -24,7 +25,7 @@ class GeneratedImage {
     [[nodiscard]] bool CatAllPages(double& seconds) const;
 
   private:
-    explicit GeneratedImage(std::uint32_t pageCount);
+    GeneratedImage(std::uint32_t pageCount, bool crawlerDirectives);
 
     test::TempDir temp;
     std::string folder;

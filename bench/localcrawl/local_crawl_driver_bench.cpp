@@ -2,7 +2,9 @@
 // every page file once with cat in the same run: listing, sorting, reading and analysing
 // every page into the tree, with the processing log and the progress figures kept as the
 // program keeps them but shown nowhere. Counters: cat_s and crawl_s, their ratio, the tree's
-// own heap bytes per page and the process's peak resident memory.
+// own heap bytes per page and the process's peak resident memory. The second argument: the
+// pages carry robots meta elements and canonical links and the site a robots.txt
+// (SiteShape::crawlerDirectives), which the crawl obeys.
 
 #include <chrono>
 
@@ -39,8 +41,8 @@ double SecondsSince(Clock::time_point start) {
 }
 
 void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
-    const auto& image =
-        bw::bench::GeneratedImage::OfSize(static_cast<std::uint32_t>(state.range(0)));
+    const auto& image = bw::bench::GeneratedImage::OfSize(
+        static_cast<std::uint32_t>(state.range(0)), state.range(1) != 0);
     if (!image.Ready()) {
         state.SkipWithError("the site image could not be made");
         return;
@@ -60,7 +62,8 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         bw::ProgressFigures progress;
         QuietSourcePanel panel;
         QuietSiteMap siteMap;
-        bw::CrawlEnvironment env{tree, log, progress, panel, siteMap};
+        bw::UninterruptedCrawl control;
+        bw::CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
         const Clock::time_point crawlStart = Clock::now();
         const bool crawled = bw::CrawlLocalSite({folder, u"www.example.test"}, env);
         const double seconds = SecondsSince(crawlStart);
@@ -77,8 +80,10 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
     bw::bench::ReportCrawlBesideCat(state, catSeconds, crawlSeconds, treeBytes);
 }
 BENCHMARK(BM_LocalCrawlDriverBesideCat)
-    ->Arg(10'000)
-    ->Arg(100'000)
+    ->ArgNames({"pages", "directives"})
+    ->Args({10'000, 0})
+    ->Args({10'000, 1})
+    ->Args({100'000, 0})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

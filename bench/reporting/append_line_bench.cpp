@@ -20,7 +20,6 @@ class KeepingView : public LogView {
   public:
     void AppendText(std::u16string_view piece) override { text += piece; }
     void SetText(std::u16string_view whole) override { text.assign(whole); }
-    void ScrollToTop() override {}
     void ScrollToBottom() override {}
 
     std::u16string text;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "content/ascii_text.h"
+
 namespace bw {
 namespace {
 
@@ -30,6 +32,18 @@ bool IsPageFileName(std::u16string_view name) {
         if (extension == known) return true;
     }
     return false;
+}
+
+bool IsIndexFileName(std::u16string_view name) {
+    constexpr std::u16string_view STEM = u"index.";
+    if (name.size() <= STEM.size() || name.find(u'.', STEM.size()) != std::u16string_view::npos ||
+        !IsPageFileName(name)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < STEM.size(); ++i) {
+        if (LowerAscii(name[i]) != STEM[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace bw

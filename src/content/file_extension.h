@@ -12,4 +12,8 @@ namespace bw {
 // True for the names of page files: an extension of "html", "htm" or "php" in any letter case.
 [[nodiscard]] bool IsPageFileName(std::u16string_view name);
 
+// True for the names of a directory's index file: "index.html", "index.htm" or "index.php" in
+// any letter case.
+[[nodiscard]] bool IsIndexFileName(std::u16string_view name);
+
 }  // namespace bw

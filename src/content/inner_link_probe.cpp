@@ -81,6 +81,20 @@ bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t p
     return ResolveWithServer(targets, filing.text, page, nofollow);
 }
 
+void CountUnfollowedLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page) {
+    if (link.reading == FilingPlan::Reading::REFUSED) {
+        ++targets.scan.refusedInnerLinks;
+        return;
+    }
+    if (targets.tree.FindPlanned(link) != 0) {
+        CountRepeatedLink(targets, true);
+        return;
+    }
+    if (!targets.tree.Contains(page)) return;
+    PageInfo& info = targets.tree.page(page);
+    targets.progress.CountInnerNofollowLink(static_cast<std::uint32_t>(++info.innerNofollowLinks));
+}
+
 void CountLinkToPageItself(LinkTargets targets, bool nofollow) {
     CountRepeatedLink(targets, nofollow);
 }

@@ -18,6 +18,12 @@ namespace bw {
 [[nodiscard]] bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                                   bool nofollow);
 
+// Counts an inner link of a page whose links are not to be followed (a robots nofollow), as a
+// nofollow link, without filing anything: a page the tree holds in the scan's repeat
+// counters, any other address on the page's inner nofollow counter; one the tree would refuse
+// in the scan's refused links, as ProbeInnerLink counts it.
+void CountUnfollowedLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page);
+
 // Counts a link from a page to itself (an empty href or a bare fragment) without filing
 // anything: as a link to a known page, in the scan's repeat counters (subject to the
 // listed-link allowance).

@@ -12,6 +12,7 @@
 #include "content/link_batch.h"
 #include "content/link_scan.h"
 #include "content/link_tag_reader.h"
+#include "content/page_directives.h"
 #include "content/url_reference.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
@@ -51,11 +52,31 @@ class LinkScanner {
     void ScanUpTo(std::u16string_view text, std::uint32_t& position, std::uint32_t end) {
         while (reader.ReadUpTo(text, position, end)) {
             const LinkTag& tag = reader.tag();
-            if (tag.kind == LinkTag::Kind::BASE) {
-                SetBase(tag.href);
-            } else {
-                HandleLink(tag.href, tag.nofollow);
+            switch (tag.kind) {
+                case LinkTag::Kind::LINK:
+                    HandleLink(tag.href, tag.nofollow);
+                    break;
+                case LinkTag::Kind::BASE:
+                    SetBase(tag.href);
+                    break;
+                case LinkTag::Kind::CANONICAL:
+                    NoteCanonical(tag.href);
+                    break;
+                case LinkTag::Kind::ROBOTS_META:
+                    // Links found before the directive were handed on already.
+                    if (!directives.nofollow) HandOn();
+                    ReadRobotsDirectives(tag.href, directives);
+                    break;
             }
+        }
+    }
+
+    // The first canonical link element that names an address of the site counts.
+    void NoteCanonical(std::u16string_view href) {
+        if (!directives.canonical.empty()) return;
+        std::u16string_view host;
+        if (ResolveLinkAddressAndHost(baseParts, href, address, host) && IsSiteHost(host)) {
+            directives.canonical = address;
         }
     }
 
@@ -137,6 +158,10 @@ class LinkScanner {
     }
 
     void FileInnerLink(const FilingPlan& link, bool nofollow) {
+        if (directives.nofollow) {
+            if (mode == LinkMode::COUNT_LINKS) CountUnfollowedLink(targets, link, page);
+            return;
+        }
         if (mode == LinkMode::COUNT_LINKS) {
             (void)ProbeInnerLink(targets, link, page, nofollow);
             return;
@@ -166,6 +191,7 @@ class LinkScanner {
     UrlParts baseParts;      // of base, or of pageAddress when there is none
     std::u16string address;  // of the link in hand; kept to reuse its storage
     LinkBatch& found = targets.scan.batch;
+    PageDirectives& directives = targets.scan.directives;
 };
 
 }  // namespace
@@ -175,6 +201,7 @@ void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view p
     targets.progress.SetPageRange(static_cast<std::uint32_t>(text.size()));
     targets.scan.repeatedInnerCount = 0;
     targets.scan.repeatedInnerNofollowCount = 0;
+    targets.scan.directives.Clear();
     LinkScanner(targets, page, pageAddress, mode).Scan(text);
     targets.progress.UpdateTimes();
     targets.progress.ClearInnerPageCells();

@@ -22,6 +22,10 @@ enum class LinkMode : std::uint8_t {
 // site's host (letter case aside) is inner and filed in targets.tree (FROM_LINK); in
 // COUNT_LINKS mode it goes through ProbeInnerLink and links to other hosts are counted on the
 // page. Links with a scheme other than http or https are ignored.
+// The page's directives are left in targets.scan.directives: a robots meta element named
+// "robots" or "brindlewick" (ReadRobotsDirectives), and the first canonical link element that
+// names an address of the site, resolved as links are. From a robots nofollow on, the page's
+// inner links are counted (CountUnfollowedLink) but not filed.
 // Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
 // sets the scan's repeat counters to 0 first.
 //

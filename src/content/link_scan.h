@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "content/link_batch.h"
+#include "content/page_directives.h"
 
 namespace bw {
 
@@ -17,6 +18,9 @@ struct LinkScan {
     std::uint32_t refusedInnerLinks = 0;
     // What a page's scan found; kept between pages for its storage, empty between calls.
     LinkBatch batch;
+    // What the page being read asks of crawlers; link extraction clears it at the start of
+    // every page and leaves it filled for the crawl to read.
+    PageDirectives directives;
 };
 
 }  // namespace bw

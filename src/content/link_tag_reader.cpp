@@ -314,7 +314,8 @@ bool LinkTagReader::ReadInRawText(char16_t ch) {
 }
 
 bool LinkTagReader::KeepsNames() const {
-    return element == Element::LINK || element == Element::BASE;
+    return element == Element::LINK || element == Element::BASE ||
+           element == Element::LINK_ELEMENT || element == Element::META;
 }
 
 void LinkTagReader::StartTag(bool isEndTag) {
@@ -328,12 +329,18 @@ void LinkTagReader::EndTagName() {
     attribute = Attribute::OTHER;
     hasHref = false;
     nofollow = false;
+    canonical = false;
+    robotsName = false;
     if (endTag) return;
     const std::u16string_view name = token.view();
     if (EqualsLowerAscii(name, u"a"sv) || EqualsLowerAscii(name, u"area"sv)) {
         element = Element::LINK;
     } else if (EqualsLowerAscii(name, u"base"sv)) {
         element = Element::BASE;
+    } else if (EqualsLowerAscii(name, u"link"sv)) {
+        element = Element::LINK_ELEMENT;
+    } else if (EqualsLowerAscii(name, u"meta"sv)) {
+        element = Element::META;
     } else if (EqualsLowerAscii(name, u"script"sv)) {
         element = Element::SCRIPT;
     } else if (EqualsLowerAscii(name, u"style"sv)) {
@@ -348,15 +355,25 @@ void LinkTagReader::StartAttribute() {
     state = State::ATTRIBUTE_NAME;
 }
 
-// An href counts from its name on, so that one without a value is an empty one.
+// An href (a meta element's content) counts from its name on, so that one without a value is
+// an empty one.
 void LinkTagReader::EndAttributeName() {
     const std::u16string_view name = token.view();
-    if (KeepsNames()) {
+    if (element == Element::META) {
+        if (EqualsLowerAscii(name, u"content"sv)) {
+            attribute = Attribute::CONTENT;
+            hasHref = true;
+            href.clear();
+        } else if (EqualsLowerAscii(name, u"name"sv)) {
+            attribute = Attribute::NAME;
+            robotsName = false;
+        }
+    } else if (KeepsNames()) {
         if (EqualsLowerAscii(name, u"href"sv)) {
             attribute = Attribute::HREF;
             hasHref = true;
             href.clear();
-        } else if (element == Element::LINK && EqualsLowerAscii(name, u"rel"sv)) {
+        } else if (element != Element::BASE && EqualsLowerAscii(name, u"rel"sv)) {
             attribute = Attribute::REL;
         }
     }
@@ -366,20 +383,24 @@ void LinkTagReader::EndAttributeName() {
 void LinkTagReader::EndValue() {
     const std::u16string_view value = token.view();
     const bool holdsReference = value.find(u'&') != std::u16string_view::npos;
-    if (attribute == Attribute::HREF) {
+    if (attribute == Attribute::HREF || attribute == Attribute::CONTENT) {
         href.clear();
         if (holdsReference) {
             AppendDecodedAttributeValue(value, href);
         } else {
             href.assign(value);
         }
-    } else if (attribute == Attribute::REL) {
+    } else if (attribute == Attribute::REL || attribute == Attribute::NAME) {
+        std::u16string_view words = value;
         if (holdsReference) {
             decodedRel.clear();
             AppendDecodedAttributeValue(value, decodedRel);
-            NoteRelWords(decodedRel);
+            words = decodedRel;
+        }
+        if (attribute == Attribute::REL) {
+            NoteRelWords(words);
         } else {
-            NoteRelWords(value);
+            NoteMetaName(words);
         }
     }
     attribute = Attribute::OTHER;
@@ -392,12 +413,19 @@ void LinkTagReader::NoteRelWords(std::u16string_view rel) {
         while (at < rel.size() && IsAsciiWhitespace(rel[at])) ++at;
         const std::size_t start = at;
         while (at < rel.size() && !IsAsciiWhitespace(rel[at])) ++at;
-        if (EqualsLowerAscii(rel.substr(start, at - start), u"nofollow"sv)) nofollow = true;
+        const std::u16string_view word = rel.substr(start, at - start);
+        if (EqualsLowerAscii(word, u"nofollow"sv)) nofollow = true;
+        if (EqualsLowerAscii(word, u"canonical"sv)) canonical = true;
     }
 }
 
-// The '>' of a tag: a link's start tag is handed over, a script or style start tag opens
-// contents that hold no tags.
+void LinkTagReader::NoteMetaName(std::u16string_view name) {
+    name = TrimAsciiWhitespace(name);
+    robotsName = EqualsLowerAscii(name, u"robots"sv) || EqualsLowerAscii(name, u"brindlewick"sv);
+}
+
+// The '>' of a tag: a link's or a directive's start tag is handed over, a script or style
+// start tag opens contents that hold no tags.
 bool LinkTagReader::CloseTag() {
     state = State::DATA;
     if (endTag) return false;
@@ -409,6 +437,15 @@ bool LinkTagReader::CloseTag() {
             found.nofollow = nofollow;
             found.href = href;
             return true;
+        case Element::LINK_ELEMENT:
+        case Element::META: {
+            const bool isMeta = element == Element::META;
+            if (!hasHref || !(isMeta ? robotsName : canonical)) return false;
+            found.kind = isMeta ? LinkTag::Kind::ROBOTS_META : LinkTag::Kind::CANONICAL;
+            found.nofollow = false;
+            found.href = href;
+            return true;
+        }
         case Element::SCRIPT:
         case Element::STYLE:
             rawTextName = element == Element::SCRIPT ? u"script"sv : u"style"sv;

@@ -12,20 +12,25 @@ namespace bw {
 // Longest token and href value the scanner keeps; longer ones are cut here.
 inline constexpr std::size_t MAX_LINK_TOKEN_LENGTH = 1049;
 
-// The start tag of an element that carries a link, as LinkTagReader hands it over.
+// The start tag of an element that carries a link or a page directive, as LinkTagReader hands
+// it over.
 struct LinkTag {
     enum class Kind : std::uint8_t {
         LINK,  // an a or area element
         BASE,
+        CANONICAL,    // a link element one of whose rel words is "canonical"
+        ROBOTS_META,  // a meta element named "robots" or after the program's product token
     };
     Kind kind = Kind::LINK;
     bool nofollow = false;     // a word of one of its rel attributes is "nofollow" (LINK only)
-    std::u16string_view href;  // the value of its last href attribute, references decoded
+    std::u16string_view href;  // the value of its last href attribute, references decoded;
+                               // ROBOTS_META: the value of its last content attribute
 };
 
 // Reads the decoded text of a page as browsers split markup into tags, one piece of the text
 // after another, and hands over the start tags of a, area and base elements that have an href
-// attribute:
+// attribute, of link elements with an href and the rel word "canonical", and of meta elements
+// whose name is "robots" or "brindlewick" (any letter case) with a content attribute:
 // - a tag name is followed by whitespace (tab, line feed, form feed, carriage return, space),
 //   '/' or '>'; attributes are separated by whitespace or '/'; element and attribute names
 //   compare without regard to ASCII letter case;
@@ -35,7 +40,7 @@ struct LinkTag {
 //   contents of script and style elements (up to their end tag) hold no tags; the contents of
 //   the other elements that browsers read as text (title, textarea, ...) are read as markup;
 // - rel is a list of words separated by whitespace;
-// - href and rel values have their character references decoded
+// - href, rel, name and content values have their character references decoded
 //   (AppendDecodedAttributeValue) once they are cut to MAX_LINK_TOKEN_LENGTH units.
 // A tag that the text ends in is not handed over.
 class LinkTagReader {
@@ -77,8 +82,8 @@ class LinkTagReader {
         RAW_TEXT_END_TAG,    // after "</" and as many letters of the element's name as
                              // rawTextMatched
     };
-    enum class Element : std::uint8_t { OTHER, LINK, BASE, SCRIPT, STYLE };
-    enum class Attribute : std::uint8_t { OTHER, HREF, REL };
+    enum class Element : std::uint8_t { OTHER, LINK, BASE, LINK_ELEMENT, META, SCRIPT, STYLE };
+    enum class Attribute : std::uint8_t { OTHER, HREF, REL, NAME, CONTENT };
 
     bool ReadTag(std::u16string_view text, std::size_t& at, std::size_t end);
     // Read one character in their states: false when the state does not take it and has
@@ -94,6 +99,7 @@ class LinkTagReader {
     void EndAttributeName();
     void EndValue();
     void NoteRelWords(std::u16string_view rel);
+    void NoteMetaName(std::u16string_view name);
     // The tag's '>' is read: true when it is handed over.
     bool CloseTag();
 
@@ -101,8 +107,10 @@ class LinkTagReader {
     bool endTag = false;  // the tag being read is an end tag
     Element element = Element::OTHER;
     Attribute attribute = Attribute::OTHER;
-    bool hasHref = false;
+    bool hasHref = false;  // META: a content attribute
     bool nofollow = false;
+    bool canonical = false;           // LINK_ELEMENT: a rel word "canonical"
+    bool robotsName = false;          // META: named for robots
     std::u16string_view rawTextName;  // "script" or "style" in their contents
     std::size_t rawTextMatched = 0;
     TokenBuffer<MAX_LINK_TOKEN_LENGTH> token;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/crawl_control.h"
 #include "crawl/site_map_display.h"
 #include "crawl/source_panel.h"
 
@@ -9,14 +10,15 @@ class CrawlProgress;
 class ProcessingLog;
 class SiteTree;
 
-// What a crawl driver works on and reports to, bundled so that every driver takes its request
-// and this. The front end (or a test) owns the objects; they must outlive the crawl.
+// What a crawl driver works on, reports to and hears from, bundled so that every driver takes its
+// request and this. The front end (or a test) owns the objects; they must outlive the crawl.
 struct CrawlEnvironment {
     SiteTree& tree;
     ProcessingLog& log;
     CrawlProgress& progress;
     SourcePanel& sourcePanel;
     SiteMapDisplay& siteMap;
+    CrawlControl& control;
 };
 
 }  // namespace bw

@@ -13,7 +13,7 @@ class SourcePanel {
 
     // Shows "processed / total" in the page counter.
     virtual void ShowPageCounter(std::uint32_t processed, std::uint32_t total) = 0;
-    // Repaints the panel at once (the crawl keeps the event loop waiting).
+    // Repaints the panel at once (the crawl serves the event loop only now and then).
     virtual void Repaint() = 0;
 };
 

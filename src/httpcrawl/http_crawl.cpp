@@ -10,10 +10,13 @@
 #include "content/link_scan.h"
 #include "content/session_directory_probe.h"
 #include "content/utf8_text.h"
+#include "crawl/crawl_report.h"
+#include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_fetch.h"
 #include "httpcrawl/http_page_steps.h"
 #include "platform/internet/canonical_url.h"
 #include "platform/internet/internet_session.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -46,18 +49,19 @@ class HttpCrawl {
 
     bool Run() {
         Prepare();
-        if (!OpenSession()) return EndEarly();
+        if (!OpenSession() || !OpenProgress()) return EndEarly();
         TestHost();
-        FetchStartPage();
-        FetchRoot();
+        if (!Stopped()) FetchStartPage();
+        if (!Stopped()) FetchRoot();
         if (!env.tree.CreateSite(host, true)) {
             env.log.SelectStage(STAGE_HTTP_CONTENT);
-            env.log.LogStage(LOG_FAILED, host);
+            env.log.LogFailure(host, SiteNameFailureText(host));
             return EndEarly();
         }
-        if (!FileRoot()) return EndEarly();
-        FileStartPage();
-        if (!OpenProgress()) return EndEarly();
+        siteCreated = true;
+        if (!Stopped() && !FileRoot() && !Stopped()) return EndEarly();
+        if (!Stopped()) FileStartPage();
+        env.progress.SetSiteTotal(env.tree.pageCount());
         CrawlPages();
         EndNormally();
         return true;
@@ -65,10 +69,16 @@ class HttpCrawl {
 
   private:
     void Prepare() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
         env.siteMap.ResetDisplay();
+        limits.keepGoing = [this] {
+            env.control.Breathe();
+            return !Stopped();
+        };
+        session.SetKeepGoing(limits.keepGoing);
         address = request.address.substr(0, HttpCrawlRequest::MAX_ADDRESS_LENGTH);
         if (address.starts_with(HTTP_PREFIX)) address.erase(0, HTTP_PREFIX.size());
         if (!HostOfAddress(address, host)) host.clear();
@@ -79,7 +89,7 @@ class HttpCrawl {
     bool OpenSession() {
         env.log.SelectStage(STAGE_HTTP_SESSION);
         if (!session.Open()) {
-            env.log.LogStage(LOG_FAILED, session.LastErrorText());
+            env.log.LogFailure({}, session.LastErrorText());
             return false;
         }
         env.log.LogStage(LOG_OK);
@@ -88,12 +98,14 @@ class HttpCrawl {
 
     void TestHost() {
         env.log.SelectStage(STAGE_HTTP_CONNECT);
-        if (TestConnection(hostUtf8)) {
+        env.progress.ShowAddress(RootUrl());
+        HttpResponse outcome;
+        rootOutcome = RootOutcome::NO_CONNECTION;
+        if (TestConnection(hostUtf8, outcome, limits)) {
             env.log.LogStage(LOG_OK, host);
             rootOutcome = RootOutcome::READ;
-        } else {
-            env.log.LogStage(LOG_FAILED, host);
-            rootOutcome = RootOutcome::NO_CONNECTION;
+        } else if (outcome.outcome != FetchOutcome::STOPPED) {
+            env.log.LogFailure(host, FetchFailureText(outcome));
         }
     }
 
@@ -108,7 +120,7 @@ class HttpCrawl {
         startPath = WideToUtf8(std::u16string_view(address).substr(host.size()));
         startUrl = std::u16string(HTTP_PREFIX) + host + Utf8ToWide(startPath);
         HttpResponse response;
-        if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response) &&
+        if (FetchLoggedPage(env.log, hostUtf8, startPath, address, limits, response) &&
             response.contentLocation &&
             ResolveLinkAddress(startUrl, Utf8ToWide(*response.contentLocation), address)) {
             startOutcome = StartOutcome::LOCATED;
@@ -117,25 +129,29 @@ class HttpCrawl {
 
     void FetchRoot() {
         HttpResponse response;
-        if (FetchLoggedPage(env.log, hostUtf8, "/", host, response) && response.contentLocation &&
+        if (FetchLoggedPage(env.log, hostUtf8, "/", host, limits, response) &&
+            response.contentLocation &&
             ResolveLinkAddress(RootUrl(), Utf8ToWide(*response.contentLocation), rootLocation)) {
             rootOutcome = RootOutcome::LOCATED;
         }
     }
 
-    // False ends the crawl: the server's location of "/" cannot be filed, or "/" fails now.
+    // False ends the crawl: the server's location of "/" cannot be filed, or "/" fails (or is
+    // stopped) now.
     bool FileRoot() {
         switch (rootOutcome) {
             case RootOutcome::LOCATED:
                 if (!FileFromServer(rootLocation)) {
                     env.log.SelectStage(STAGE_HTTP_CONTENT);
-                    env.log.LogStage(LOG_FAILED, rootLocation);
+                    env.log.LogFailure(rootLocation,
+                                       u"The server names it as the site's first "
+                                       u"page, but it is no page of this site");
                     return false;
                 }
                 return true;
             case RootOutcome::READ: {
                 HttpResponse response;
-                if (!FetchLoggedPage(env.log, hostUtf8, "/", host, response)) return false;
+                if (!FetchLoggedPage(env.log, hostUtf8, "/", host, limits, response)) return false;
                 ReadPageLinks(Links(), 0, RootUrl(), response, LinkMode::FILE_LINKS);
                 return true;
             }
@@ -154,7 +170,7 @@ class HttpCrawl {
                 return;
             case StartOutcome::READ: {
                 HttpResponse response;
-                if (FetchLoggedPage(env.log, hostUtf8, startPath, address, response)) {
+                if (FetchLoggedPage(env.log, hostUtf8, startPath, address, limits, response)) {
                     ReadPageLinks(Links(), 0, startUrl, response, LinkMode::FILE_LINKS);
                 }
                 return;
@@ -168,10 +184,11 @@ class HttpCrawl {
         return env.tree.AddAddress(location, AddressOrigin::FROM_SERVER).filed();
     }
 
+    // The display opens before the first connection, so that a slow server shows, and can be
+    // stopped, from the start.
     bool OpenProgress() {
         env.progress.ResetFigures();
         if (!env.progress.Show()) return false;
-        env.progress.SetSiteTotal(env.tree.pageCount());
         env.progress.SetInnerSiteCount(1);
         env.sourcePanel.Repaint();
         return true;
@@ -179,13 +196,15 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
-        while (env.tree.NextUnvisitedPage(page)) {
-            ReadPage(page);
-            (void)env.tree.SetVisited(page, true);
+        while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
+            // A page whose fetch was stopped stays unvisited, as it was not read.
+            if (ReadPage(page)) (void)env.tree.SetVisited(page, true);
+            env.control.Breathe();
         }
     }
 
-    void ReadPage(std::uint32_t page) {
+    // False when the fetch was stopped; true when the page was read or failed.
+    bool ReadPage(std::uint32_t page) {
         std::u16string url;
         if (!env.tree.BuildUrl(page, url)) url.clear();
         env.progress.ShowAddress(url);
@@ -197,28 +216,34 @@ class HttpCrawl {
             canonicalPath.clear();
         }
         HttpResponse response;
-        if (!FetchLoggedPage(env.log, hostUtf8, WideToUtf8(canonicalPath), canonicalPath,
+        if (!FetchLoggedPage(env.log, hostUtf8, WideToUtf8(canonicalPath), canonicalPath, limits,
                              response)) {
-            return;
+            return response.outcome != FetchOutcome::STOPPED;
         }
         PageInfo& info = env.tree.page(page);
         StoreModificationDate(response, info);
-        if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
+        if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return true;
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
+        return true;
     }
 
+    [[nodiscard]] bool Stopped() const { return env.control.StopRequested(); }
+
     void EndNormally() {
+        LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         env.progress.EnableOk();
         session.Close();
         env.siteMap.RepaintTree();
-        env.log.ScrollToTop();
         env.sourcePanel.ShowPageCounter(0, env.tree.pageCount());
     }
 
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogCrawlEnd(env.log, env.tree, Stopped(), ClockMilliseconds() - startTime);
         session.Close();
         env.progress.Close();
         return false;
@@ -230,6 +255,8 @@ class HttpCrawl {
 
     const HttpCrawlRequest& request;
     const CrawlEnvironment& env;
+    // Every wait of the crawl's fetches serves the front end and ends on a stop.
+    FetchLimits limits;
     InternetSession session;
     SessionDirectoryProbe directoryProbe{session};
     LinkScan scan;
@@ -241,6 +268,8 @@ class HttpCrawl {
     std::u16string rootLocation;
     StartOutcome startOutcome = StartOutcome::NONE;
     RootOutcome rootOutcome = RootOutcome::NO_CONNECTION;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

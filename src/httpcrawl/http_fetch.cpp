@@ -37,24 +37,25 @@ class FetchDeadline {
     std::uint64_t start;
 };
 
-bool Fail(HttpResponse& response, FetchOutcome outcome) {
+bool Fail(HttpResponse& response, FetchOutcome outcome, int systemError = 0) {
     response = HttpResponse{};
     response.outcome = outcome;
+    response.systemError = systemError;
     if (outcome == FetchOutcome::TIMED_OUT) {
         response.failureText.emplace();
     }
     return false;
 }
 
-// Reads until the peer closes, an error ends the connection, or the reply is full.
-// False when a time limit ran out.
-bool ReceiveReply(TcpSocket& socket, const FetchLimits& limits, const FetchDeadline& deadline,
-                  std::string& reply) {
+// Reads until the peer closes, an error ends the connection, or the reply is full: SUCCESS.
+// TIMED_OUT when a time limit ran out, STOPPED when the keep-going hook ended a wait.
+FetchOutcome ReceiveReply(TcpSocket& socket, const FetchLimits& limits,
+                          const FetchDeadline& deadline, std::string& reply) {
     const auto chunk = std::make_unique_for_overwrite<char[]>(RECEIVE_CHUNK_BYTES);
     while (reply.size() < limits.maxReplyBytes) {
         const std::uint32_t wait = deadline.NextWait();
         if (wait == 0) {
-            return false;
+            return FetchOutcome::TIMED_OUT;
         }
         const std::size_t capacity =
             std::min(RECEIVE_CHUNK_BYTES, limits.maxReplyBytes - reply.size());
@@ -64,26 +65,63 @@ bool ReceiveReply(TcpSocket& socket, const FetchLimits& limits, const FetchDeadl
                 reply.append(chunk.get(), received);
                 break;
             case NetStatus::TIMED_OUT:
-                return false;
+                return FetchOutcome::TIMED_OUT;
+            case NetStatus::STOPPED:
+                return FetchOutcome::STOPPED;
             case NetStatus::CLOSED:
             case NetStatus::FAILED:
-                return true;
+            case NetStatus::NOT_RESOLVED:
+                return FetchOutcome::SUCCESS;
         }
     }
-    return true;
+    return FetchOutcome::SUCCESS;
+}
+
+// What a failed connection attempt means for the fetch.
+FetchOutcome OutcomeOfConnect(NetStatus status) {
+    switch (status) {
+        case NetStatus::OK:
+            return FetchOutcome::SUCCESS;
+        case NetStatus::TIMED_OUT:
+            return FetchOutcome::TIMED_OUT;
+        case NetStatus::STOPPED:
+            return FetchOutcome::STOPPED;
+        case NetStatus::NOT_RESOLVED:
+            return FetchOutcome::NAME_NOT_FOUND;
+        default:
+            return FetchOutcome::NO_CONNECTION;
+    }
+}
+
+// Connects socket to host's name and port within the limits; false with outcome filled.
+bool ConnectTo(TcpSocket& socket, std::string_view name, std::uint16_t port,
+               std::uint32_t attemptTimeoutMs, std::uint32_t totalTimeoutMs,
+               HttpResponse& outcome) {
+    const FetchOutcome connected =
+        OutcomeOfConnect(socket.Connect(name, port, attemptTimeoutMs, totalTimeoutMs));
+    if (connected == FetchOutcome::SUCCESS) {
+        return true;
+    }
+    return Fail(outcome, connected,
+                connected == FetchOutcome::NO_CONNECTION ? socket.SystemError() : 0);
 }
 
 }  // namespace
 
-bool TestConnection(std::string_view host, const FetchLimits& limits) {
+bool TestConnection(std::string_view host, HttpResponse& outcome, const FetchLimits& limits) {
     std::string name;
     std::uint16_t port = 0;
     if (!SplitHostPort(host, name, port)) {
-        return false;
+        return Fail(outcome, FetchOutcome::REFUSED);
     }
     TcpSocket socket;
-    return socket.Connect(name, port, limits.connectTimeoutMs, limits.totalTimeoutMs) ==
-           NetStatus::OK;
+    socket.SetKeepWaiting(limits.keepGoing);
+    if (!ConnectTo(socket, name, port, limits.connectTimeoutMs, limits.totalTimeoutMs, outcome)) {
+        return false;
+    }
+    outcome = HttpResponse{};
+    outcome.outcome = FetchOutcome::SUCCESS;
+    return true;
 }
 
 bool FetchPage(std::string_view host, std::string_view path, HttpResponse& response,
@@ -96,19 +134,23 @@ bool FetchPage(std::string_view host, std::string_view path, HttpResponse& respo
     }
     const FetchDeadline deadline(limits);
     TcpSocket socket;
-    const NetStatus connected =
-        socket.Connect(name, port, limits.connectTimeoutMs, deadline.Remaining());
-    if (connected != NetStatus::OK) {
-        return Fail(response, connected == NetStatus::TIMED_OUT ? FetchOutcome::TIMED_OUT
-                                                                : FetchOutcome::NO_CONNECTION);
+    socket.SetKeepWaiting(limits.keepGoing);
+    if (!ConnectTo(socket, name, port, limits.connectTimeoutMs, deadline.Remaining(), response)) {
+        return false;
     }
     // A failed send is not final: the server may still have answered before it closed.
-    if (socket.SendAll(request, deadline.NextWait()) == NetStatus::TIMED_OUT) {
-        return Fail(response, FetchOutcome::TIMED_OUT);
+    switch (socket.SendAll(request, deadline.NextWait())) {
+        case NetStatus::TIMED_OUT:
+            return Fail(response, FetchOutcome::TIMED_OUT);
+        case NetStatus::STOPPED:
+            return Fail(response, FetchOutcome::STOPPED);
+        default:
+            break;
     }
     std::string reply;
-    if (!ReceiveReply(socket, limits, deadline, reply)) {
-        return Fail(response, FetchOutcome::TIMED_OUT);
+    const FetchOutcome received = ReceiveReply(socket, limits, deadline, reply);
+    if (received != FetchOutcome::SUCCESS) {
+        return Fail(response, received);
     }
     socket.Close();
     return InterpretReply(reply, response);

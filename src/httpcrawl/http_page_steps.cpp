@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/page_decoding.h"
-#include "content/utf8_text.h"
+#include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_date.h"
 #include "httpcrawl/http_fetch.h"
 #include "reporting/processing_log.h"
@@ -12,15 +12,15 @@
 namespace bw {
 
 bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
-                     std::u16string_view detail, HttpResponse& response) {
+                     std::u16string_view detail, const FetchLimits& limits,
+                     HttpResponse& response) {
     log.SelectStage(STAGE_HTTP_GET);
-    if (FetchPage(host, path, response)) {
+    if (FetchPage(host, path, response, limits)) {
         log.LogStage(LOG_OK, detail);
         return true;
     }
-    const std::u16string reply =
-        response.failureText ? Utf8ToWide(*response.failureText) : std::u16string();
-    log.LogStage(LOG_FAILED, detail, reply);
+    if (response.outcome == FetchOutcome::STOPPED) return false;
+    log.LogFailure(detail, FetchFailureText(response));
     return false;
 }
 

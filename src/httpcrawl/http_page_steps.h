@@ -5,6 +5,7 @@
 
 #include "content/link_extraction.h"
 #include "content/link_targets.h"
+#include "httpcrawl/http_fetch.h"
 #include "httpcrawl/http_response.h"
 
 namespace bw {
@@ -15,11 +16,13 @@ class ProcessingLog;
 // The steps the HTTP crawl takes for every page it reads, shared by the start pages and the
 // page loop.
 
-// Fetches path (UTF-8) from host (UTF-8) under the stage "Getting HTTP Page" and logs the
-// outcome: "OK " + stage + detail, or "Failed " + stage + detail + the reply as received
-// (left out when none arrived). Answers what FetchPage answers; response holds its outputs.
+// Fetches path (UTF-8) from host (UTF-8) within limits under the stage "Getting HTTP Page" and
+// logs the outcome: "OK " + stage + detail, or "Failed " + stage + detail + ": " + why
+// (FetchFailureText); a fetch that limits.keepGoing stopped is not logged.
+// Answers what FetchPage answers; response holds its outputs.
 [[nodiscard]] bool FetchLoggedPage(ProcessingLog& log, std::string_view host, std::string_view path,
-                                   std::u16string_view detail, HttpResponse& response);
+                                   std::u16string_view detail, const FetchLimits& limits,
+                                   HttpResponse& response);
 
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads
 // as a real calendar date. False, info untouched, when there is no such date.

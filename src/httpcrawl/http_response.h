@@ -11,8 +11,10 @@ namespace bw {
 enum class FetchOutcome {
     SUCCESS,         // an "HTTP/1.x 200" reply
     REFUSED,         // host or path missing, too long or not sendable; nothing was sent
-    NO_CONNECTION,   // the host did not resolve or accept a connection
+    NAME_NOT_FOUND,  // the host name did not resolve
+    NO_CONNECTION,   // no address of the host accepted a connection (systemError says why)
     TIMED_OUT,       // a time limit ran out; any partial reply is discarded
+    STOPPED,         // the caller's keep-going hook ended the fetch; any partial reply is discarded
     FAILURE_STATUS,  // a reply arrived (possibly empty) that is not a success
 };
 
@@ -28,6 +30,8 @@ struct HttpResponse {
     // limit ran out: present and empty.
     std::optional<std::string> failureText;
     FetchOutcome outcome = FetchOutcome::NO_CONNECTION;
+    // NO_CONNECTION: the system's error code of the last attempt (ECONNREFUSED, ...).
+    int systemError = 0;
 };
 
 // The longest reply text handed on as failureText.

@@ -4,10 +4,14 @@
 
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
+#include "content/robots_rules.h"
+#include "crawl/crawl_report.h"
 #include "localcrawl/local_folder_walk.h"
 #include "localcrawl/local_page_reading.h"
+#include "localcrawl/local_robots.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
+#include "platform/services/clock.h"
 #include "reporting/crawl_progress.h"
 #include "reporting/processing_log.h"
 #include "sitetree/site_tree.h"
@@ -22,17 +26,22 @@ class LocalCrawl {
         : request(request), env(environment) {}
 
     bool Run() {
+        startTime = ClockMilliseconds();
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
 
         std::u16string host;
-        if (!HostOfAddress(request.domain, host)) return EndEarly();
+        if (!HostOfAddress(request.domain, host)) return EndForSiteName({});
         env.siteMap.ResetDisplay();
-        if (!env.tree.CreateSite(host, false)) return EndEarly();
+        if (!env.tree.CreateSite(host, false)) return EndForSiteName(host);
+        siteCreated = true;
+        // The display opens before the listing, which takes long for a large site image.
+        if (!env.progress.Show()) return EndEarly();
 
-        ListSiteFolder();
-        if (!env.siteMap.Rebuild() || !ShowProgress()) return EndEarly();
+        const bool listed = ListSiteFolder();
+        if (!env.siteMap.Rebuild()) return EndEarly();
+        ShowListedPages();
 
         env.log.SelectStage(STAGE_SORT);
         env.tree.Sort();
@@ -40,42 +49,63 @@ class LocalCrawl {
         if (!env.siteMap.Rebuild()) return EndEarly();
         env.sourcePanel.Repaint();
 
-        std::uint32_t page = 0;
         PageReadingBuffers buffers;
+        env.log.SelectStage(STAGE_FILE_PARSE);
+        if (listed && request.obeyRobotsTxt) {
+            ReadSiteRobots(site, env.log, buffers.file, systemErrorText, robots);
+        }
+        std::uint32_t page = 0;
         const LinkTargets links{env.tree, env.progress, scan, nullptr, &listedLinkAllowance};
-        while (env.tree.NextUnvisitedPage(page)) {
-            ReadLocalPage(env, links, site, page, buffers, systemErrorText);
+        const LocalPageRules rules{robots, request.indexFileAsDirectory};
+        while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
+            ReadLocalPage(env, links, rules, site, page, buffers, systemErrorText);
+            env.control.Breathe();
         }
 
+        LogEnd();
         env.progress.EnableOk();
         env.siteMap.RepaintTree();
-        env.log.ScrollToTop();
         return true;
     }
 
   private:
+    // A crawl that ends before its site was made leaves no site behind.
     bool EndEarly() {
+        if (!siteCreated) (void)env.tree.Reset();
+        LogEnd();
         env.progress.Close();
         return false;
     }
 
+    // The domain gives no host, or one that cannot name a site.
+    bool EndForSiteName(std::u16string_view host) {
+        env.log.SelectStage(STAGE_LOCAL_CRAWL);
+        env.log.LogFailure(request.domain, SiteNameFailureText(host));
+        return EndEarly();
+    }
+
+    void LogEnd() {
+        LogCrawlEnd(env.log, env.tree, env.control.StopRequested(),
+                    ClockMilliseconds() - startTime);
+    }
+
     // Lists the site folder into the tree and logs the outcome under "Local Site Image
-    // Crawling".
-    void ListSiteFolder() {
+    // Crawling". False when the folder could not be listed (the crawl goes on, with no page).
+    bool ListSiteFolder() {
         env.log.SelectStage(STAGE_LOCAL_CRAWL);
         int errorCode = 0;
         if (ResolveSiteFolder(request.folder, site, errorCode) &&
-            ListLocalFolder(site, env.tree, env.log, errorCode)) {
+            ListLocalFolder(site, env.tree, env.log, env.control, errorCode)) {
             env.log.LogStage(LOG_OK, request.folder);
-            return;
+            return true;
         }
         FormatSystemError(errorCode, systemErrorText);
-        env.log.LogStage(LOG_FAILED, request.folder, systemErrorText);
+        env.log.LogFailure(request.folder, systemErrorText);
+        return false;
     }
 
-    // Opens the progress display for the listed pages; false when it cannot be shown.
-    bool ShowProgress() {
-        if (!env.progress.Show()) return false;
+    // Shows the listed pages in the progress display.
+    void ShowListedPages() {
         const std::uint32_t pageCount = env.tree.pageCount();
         // The inner links row starts at 1 on the page and pageCount for the site.
         env.progress.SetInnerSiteCount(pageCount - 1);
@@ -83,15 +113,17 @@ class LocalCrawl {
         listedLinkAllowance = pageCount;
         env.progress.SetSiteTotal(pageCount);
         env.sourcePanel.ShowPageCounter(0, pageCount);
-        return true;
     }
 
     const LocalCrawlRequest& request;
     const CrawlEnvironment& env;
     LocalSiteFolder site;
     LinkScan scan;
+    RobotsRules robots;
     std::uint32_t listedLinkAllowance = 0;
     std::u16string systemErrorText;
+    bool siteCreated = false;
+    std::uint64_t startTime = 0;
 };
 
 }  // namespace

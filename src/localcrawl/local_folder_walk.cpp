@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/file_extension.h"
+#include "crawl/crawl_control.h"
 #include "localcrawl/local_names.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/format_system_error.h"
@@ -18,8 +19,9 @@ namespace {
 
 class FolderWalk {
   public:
-    FolderWalk(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log)
-        : site(site), tree(tree), log(log), searchPath(site.path) {}
+    FolderWalk(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
+               CrawlControl& control)
+        : site(site), tree(tree), log(log), control(control), searchPath(site.path) {}
 
     bool Run(int& errorCode) {
         FolderFrame& top = frames.emplace_back();
@@ -30,12 +32,13 @@ class FolderWalk {
         }
         std::string name;
         FileKind listedKind = FileKind::OTHER;
-        while (!frames.empty()) {
+        while (!frames.empty() && !control.StopRequested()) {
             if (frames.back().listing.Next(name, listedKind)) {
                 AddEntry(name, listedKind);
             } else {
                 FinishFolder();
             }
+            control.Breathe();
         }
         return true;
     }
@@ -147,14 +150,14 @@ class FolderWalk {
     void LogUnlistable(const std::string& folderPath, int code) {
         std::u16string errorText;
         FormatSystemError(code, errorText);
-        log.LogStage(LOG_FAILED, ShownPath(folderPath), errorText);
+        log.LogFailure(ShownPath(folderPath), errorText);
     }
 
     // A link of the folder being listed that leads out of the site folder (code 0) or nowhere.
     void LogUnfollowable(const std::string& name, int code) {
         std::u16string reason(OUTSIDE_SITE_FOLDER_TEXT);
         if (code != 0) FormatSystemError(code, reason);
-        log.LogStage(LOG_FAILED, ShownPath(JoinLocalPath(searchPath, name)), reason);
+        log.LogFailure(ShownPath(JoinLocalPath(searchPath, name)), reason);
     }
 
     // A path below the site folder as the log shows it: the folder as typed, then the tree
@@ -173,6 +176,7 @@ class FolderWalk {
     const LocalSiteFolder& site;
     SiteTree& tree;
     ProcessingLog& log;
+    CrawlControl& control;
     std::vector<FolderFrame> frames;
     std::string searchPath;  // the site folder and the names of the open sub-folders
 };
@@ -180,8 +184,8 @@ class FolderWalk {
 }  // namespace
 
 bool ListLocalFolder(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
-                     int& errorCode) {
-    return FolderWalk(site, tree, log).Run(errorCode);
+                     CrawlControl& control, int& errorCode) {
+    return FolderWalk(site, tree, log, control).Run(errorCode);
 }
 
 }  // namespace bw

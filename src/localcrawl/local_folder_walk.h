@@ -7,6 +7,7 @@
 
 namespace bw {
 
+class CrawlControl;
 class ProcessingLog;
 class SiteTree;
 struct LocalSiteFolder;
@@ -28,9 +29,10 @@ struct FolderFrame {
 // already on the current path, or nowhere; one named like a page that leads outside or
 // nowhere is logged as failed (its path, why). A sub-folder that cannot be listed stays
 // empty and is logged as failed (folder path, system error text) under the selected stage;
-// paths are logged as the site folder's text and tree names. False, nothing added, when
-// the site folder itself cannot be listed: errorCode the system's code.
+// paths are logged as the site folder's text and tree names. control breathes at every
+// entry; once it asks to stop, the walk ends with what it has listed. False, nothing added,
+// when the site folder itself cannot be listed: errorCode the system's code.
 [[nodiscard]] bool ListLocalFolder(const LocalSiteFolder& site, SiteTree& tree, ProcessingLog& log,
-                                   int& errorCode);
+                                   CrawlControl& control, int& errorCode);
 
 }  // namespace bw

@@ -1,11 +1,14 @@
 #include "localcrawl/local_page_reading.h"
 
+#include <array>
 #include <cerrno>
 #include <string_view>
 
+#include "content/file_extension.h"
 #include "content/link_extraction.h"
 #include "content/link_scan.h"
 #include "content/page_decoding.h"
+#include "content/page_rules.h"
 #include "crawl/crawl_environment.h"
 #include "localcrawl/local_site_folder.h"
 #include "platform/files/file_access.h"
@@ -20,6 +23,9 @@ namespace bw {
 namespace {
 
 constexpr float DEFAULT_PRIORITY = 0.5f;
+// A folder's index files, the one that stands for the folder first.
+constexpr std::array<std::u16string_view, 3> INDEX_FILE_NAMES = {u"index.html", u"index.htm",
+                                                                 u"index.php"};
 // A page is decoded in slices of this size, each let go once decoded.
 constexpr std::size_t PAGE_SLICE_BYTES = 1 << 20;
 // The decoded text of a larger page gives its room back once the page is read.
@@ -48,7 +54,7 @@ bool OpenPageFileOrLog(const CrawlEnvironment& env, const LocalSiteFolder& site,
     std::u16string& ownName = buffers.ownName;
     if (!env.tree.BuildLocalPath(page, folderPart, ownName)) {
         FormatSystemError(ENAMETOOLONG, systemErrorText);
-        env.log.LogStage(LOG_FAILED, env.tree.item(page).name, systemErrorText);
+        env.log.LogFailure(env.tree.item(page).name, systemErrorText);
         return false;
     }
     std::u16string& fullPath = buffers.fullPath;
@@ -56,7 +62,7 @@ bool OpenPageFileOrLog(const CrawlEnvironment& env, const LocalSiteFolder& site,
     fullPath += folderPart;
     AppendLocalName(fullPath, ownName);
     if (!OpenPageFile(site, folderPart, ownName, buffers.file, systemErrorText)) {
-        env.log.LogStage(LOG_FAILED, fullPath, systemErrorText);
+        env.log.LogFailure(fullPath, systemErrorText);
         return false;
     }
     return true;
@@ -81,17 +87,35 @@ void LogRead(const CrawlEnvironment& env, const PageReadingBuffers& buffers,
     env.log.LogStage(LOG_OK, buffers.fullPath, cut, leftOut);
 }
 
+// The page is the index file that stands for its folder: the first of INDEX_FILE_NAMES that the
+// folder holds. address: scratch.
+bool IsFoldersOwnPage(const SiteTree& tree, std::uint32_t page, std::u16string& address) {
+    const std::u16string_view name = tree.item(page).name;
+    if (!IsIndexFileName(name) || !tree.BuildUrl(page, address)) return false;
+    address.resize(address.size() - name.size());
+    const std::size_t folderLength = address.size();
+    for (const std::u16string_view candidate : INDEX_FILE_NAMES) {
+        address.resize(folderLength);
+        address += candidate;
+        const std::uint32_t found = tree.FindPlanned(tree.PlanFiling(address));
+        if (found != 0) return found == page;
+    }
+    return false;
+}
+
 }  // namespace
 
-void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSiteFolder& site,
-                   std::uint32_t page, PageReadingBuffers& buffers,
+void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPageRules& rules,
+                   const LocalSiteFolder& site, std::uint32_t page, PageReadingBuffers& buffers,
                    std::u16string& systemErrorText) {
     std::u16string& address = buffers.address;
     if (!env.tree.BuildUrl(page, address)) address.clear();
     env.progress.ShowAddress(address);
 
     FileAccess& file = buffers.file;
-    if (OpenPageFileOrLog(env, site, page, buffers, systemErrorText)) {
+    // A blocked page is never opened; it counts as processed all the same.
+    if (!BlockDisallowedPage(env.tree, rules.robots, page, buffers.fullPath) &&
+        OpenPageFileOrLog(env, site, page, buffers, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         // The time of the file as it was opened: the content read is the content dated.
         info.fileTime = file.LastWriteTime();
@@ -106,6 +130,9 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalSi
             info.changeFrequency = ChangeFrequency::WEEKLY;
             info.priority = DEFAULT_PRIORITY;
             (void)env.tree.ConfirmPage(page);
+            ApplyPageDirectives(env.tree, page, address, links.scan.directives);
+            if (rules.indexFileAsDirectory && IsFoldersOwnPage(env.tree, page, buffers.folderPart))
+                info.flags |= page_flag::DIRECTORY_ADDRESS;
         }
         LogRead(env, buffers, links.scan.refusedInnerLinks - refusedBefore);
         file.Close();

@@ -18,17 +18,17 @@ namespace {
 std::u16string_view DescribeNonRegular(FileKind kind) {
     switch (kind) {
         case FileKind::FOLDER:
-            return u"a folder, not a regular file";
+            return u"A folder, not a regular file";
         case FileKind::NAMED_PIPE:
-            return u"a named pipe (FIFO), not a regular file";
+            return u"A named pipe (FIFO), not a regular file";
         case FileKind::CHARACTER_DEVICE:
-            return u"a character device, not a regular file";
+            return u"A character device, not a regular file";
         case FileKind::BLOCK_DEVICE:
-            return u"a block device, not a regular file";
+            return u"A block device, not a regular file";
         case FileKind::SOCKET:
-            return u"a socket, not a regular file";
+            return u"A socket, not a regular file";
         default:
-            return u"not a regular file";
+            return u"Not a regular file";
     }
 }
 
@@ -90,7 +90,11 @@ void DescribeFailure(const LocalSiteFolder& site, const std::string& relativePat
         return;
     }
     // An empty file opens but has nothing to map, and the system reports no error.
-    FormatSystemError(code != 0 ? code : ENODATA, detail);
+    if (code == 0) {
+        detail = u"The file is empty";
+        return;
+    }
+    FormatSystemError(code, detail);
 }
 
 }  // namespace

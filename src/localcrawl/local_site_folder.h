@@ -15,7 +15,7 @@ class FileAccess;
 inline constexpr char16_t LOCAL_PATH_SEPARATOR = u'/';
 
 // Why a page or a link that leads out of the site folder is not read.
-inline constexpr std::u16string_view OUTSIDE_SITE_FOLDER_TEXT = u"outside the site folder";
+inline constexpr std::u16string_view OUTSIDE_SITE_FOLDER_TEXT = u"Outside the site folder";
 
 // The folder that holds a site image: as the user named it, and as the file system resolves
 // it. Nothing outside realPath is ever opened.

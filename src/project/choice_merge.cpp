@@ -102,15 +102,9 @@ class ChoiceMerge {
             record.inMap = 0;
             record.facts.isNew = 0;
             std::uint32_t added = 0;
-            if (!crawled_.AddItem({.name = record.name,
-                                   .parent = counterpart_[earlier_.item(*at).parent],
-                                   .kind = record.kind,
-                                   .state = record.state,
-                                   .image = record.image},
-                                  added))
+            if (!AddRecordedItem(crawled_, counterpart_[earlier_.item(*at).parent], 0, record,
+                                 added))
                 return false;
-            (void)crawled_.CopyPageFacts(added, record.facts);
-            if (record.visited != 0) (void)crawled_.SetVisited(added, true);
             counterpart_[*at] = added;
         }
         return true;

@@ -25,23 +25,30 @@ enum Column : int {
     OUTER_NOFOLLOW_LINKS,
     FILE_TIME,
     FILE_SIZE,
+    STATUS,
+    BLOCKING_RULE,
+    CANONICAL_ADDRESS,
     COLUMN_COUNT
 };
 
 constexpr std::string_view INSERT_ROW =
     "INSERT INTO item(depth, name, facts, map, date, inner_links, inner_nofollow_links, "
-    "outer_links, outer_nofollow_links, file_time, file_size) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?)";
+    "outer_links, outer_nofollow_links, file_time, file_size, status, blocking_rule, "
+    "canonical_address) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr std::string_view SELECT_ROWS =
     "SELECT depth, name, facts, map, date, inner_links, inner_nofollow_links, outer_links, "
-    "outer_nofollow_links, file_time, file_size, id FROM item ORDER BY id";
+    "outer_nofollow_links, file_time, file_size, status, blocking_rule, canonical_address, id "
+    "FROM item ORDER BY id";
 
-// facts: what the crawl found. Bits 0-1 kind, 2-4 state, 5-7 image, 8 visited, 9 new.
+// facts: what the crawl found. Bits 0-1 kind, 2-4 state, 5-7 image, 8 visited, 9 new, 10-17
+// the page flags (page_flag), 18-19 why it is left out of the map (MapExclusion).
 constexpr int STATE_SHIFT = 2;
 constexpr int IMAGE_SHIFT = 5;
 constexpr int VISITED_SHIFT = 8;
 constexpr int NEW_SHIFT = 9;
-constexpr std::int64_t FACTS_LIMIT = std::int64_t{1} << 10;
+constexpr int FLAGS_SHIFT = 10;
+constexpr int EXCLUSION_SHIFT = 18;
+constexpr std::int64_t FACTS_LIMIT = std::int64_t{1} << 20;
 // map: the map settings. Bit 0 inMap, 1-3 change frequency, 4-10 priority in hundredths,
 // 11-13 the user's marks (UserChoice).
 constexpr int FREQUENCY_SHIFT = 1;
@@ -66,7 +73,9 @@ std::int64_t PackFacts(const ItemRecord& record) {
            static_cast<std::int64_t>(record.state) << STATE_SHIFT |
            static_cast<std::int64_t>(record.image) << IMAGE_SHIFT |
            static_cast<std::int64_t>(record.visited != 0) << VISITED_SHIFT |
-           static_cast<std::int64_t>(record.facts.isNew != 0) << NEW_SHIFT;
+           static_cast<std::int64_t>(record.facts.isNew != 0) << NEW_SHIFT |
+           static_cast<std::int64_t>(record.facts.flags) << FLAGS_SHIFT |
+           static_cast<std::int64_t>(record.facts.exclusion) << EXCLUSION_SHIFT;
 }
 
 std::int64_t PackMap(const ItemRecord& record) {
@@ -85,15 +94,19 @@ bool UnpackFacts(std::int64_t facts, ItemRecord& record) {
     const std::int64_t kind = Bits(facts, 0, STATE_SHIFT);
     const std::int64_t state = Bits(facts, STATE_SHIFT, IMAGE_SHIFT - STATE_SHIFT);
     const std::int64_t image = Bits(facts, IMAGE_SHIFT, VISITED_SHIFT - IMAGE_SHIFT);
+    const std::int64_t exclusion = Bits(facts, EXCLUSION_SHIFT, 2);
     if (facts < 0 || facts >= FACTS_LIMIT || kind < static_cast<int>(ItemKind::SITE) ||
         state > static_cast<int>(PageState::GONE) ||
-        image > static_cast<int>(ItemImage::IMAGE_PAGE_LISTED))
+        image > static_cast<int>(ItemImage::IMAGE_PAGE_LISTED) ||
+        exclusion > static_cast<int>(MapExclusion::CANONICAL))
         return false;
     record.kind = static_cast<ItemKind>(kind);
     record.state = static_cast<PageState>(state);
     record.image = static_cast<ItemImage>(image);
     record.visited = static_cast<std::uint8_t>(Bits(facts, VISITED_SHIFT, 1));
     record.facts.isNew = static_cast<std::uint8_t>(Bits(facts, NEW_SHIFT, 1));
+    record.facts.flags = static_cast<std::uint8_t>(Bits(facts, FLAGS_SHIFT, 8));
+    record.facts.exclusion = static_cast<MapExclusion>(exclusion);
     return true;
 }
 
@@ -132,23 +145,54 @@ bool ReadLinkCount(sqlite3_stmt* row, int column, std::int32_t& count) {
     return true;
 }
 
-// The row's record, name stored in `name`; false when a column holds what no saved tree
-// holds.
-bool ReadRow(sqlite3_stmt* row, ItemRecord& record, std::u16string& name) {
-    for (int column = 0; column < COLUMN_COUNT; ++column) {
-        const int type = sqlite3_column_type(row, column);
-        const int wanted = column == NAME ? SQLITE_TEXT : SQLITE_INTEGER;
-        if (type != wanted && !(column == DATE && type == SQLITE_NULL)) return false;
+// The column's text (none for NULL) as UTF-16 into text.
+void ReadText(sqlite3_stmt* row, int column, std::u16string& text) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    text.clear();
+    AppendUtf8AsUtf16({bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column))}, text);
+}
+
+// The texts a row's record views.
+struct RowTexts {
+    std::u16string name;
+    std::u16string blockingRule;
+    std::u16string canonicalAddress;
+};
+
+bool HasType(sqlite3_stmt* row, int column) {
+    const int type = sqlite3_column_type(row, column);
+    switch (column) {
+        case NAME:
+            return type == SQLITE_TEXT;
+        case DATE:
+            return type == SQLITE_INTEGER || type == SQLITE_NULL;
+        case BLOCKING_RULE:
+        case CANONICAL_ADDRESS:
+            return type == SQLITE_TEXT || type == SQLITE_NULL;
+        default:
+            return type == SQLITE_INTEGER;
     }
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, NAME));
-    name.clear();
-    AppendUtf8AsUtf16({bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, NAME))}, name);
+}
+
+// The row's record, its texts kept in `texts`; false when a column holds what no saved tree
+// holds.
+bool ReadRow(sqlite3_stmt* row, ItemRecord& record, RowTexts& texts) {
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        if (!HasType(row, column)) return false;
+    }
+    std::u16string& name = texts.name;
+    ReadText(row, NAME, name);
     // A name is one segment of an address: never empty, never with a separator.
     if (name.empty() || name.find(u'/') != std::u16string::npos) return false;
+    ReadText(row, BLOCKING_RULE, texts.blockingRule);
+    ReadText(row, CANONICAL_ADDRESS, texts.canonicalAddress);
     record = ItemRecord{};
     record.name = name;
+    record.blockingRule = texts.blockingRule;
+    record.canonicalAddress = texts.canonicalAddress;
     PageInfo& facts = record.facts;
     const std::int64_t fileSize = sqlite3_column_int64(row, FILE_SIZE);
+    const std::int64_t status = sqlite3_column_int64(row, STATUS);
     if (!UnpackFacts(sqlite3_column_int64(row, FACTS), record) ||
         !UnpackMap(sqlite3_column_int64(row, MAP), record) ||
         (sqlite3_column_type(row, DATE) == SQLITE_INTEGER &&
@@ -157,11 +201,22 @@ bool ReadRow(sqlite3_stmt* row, ItemRecord& record, std::u16string& name) {
         !ReadLinkCount(row, INNER_NOFOLLOW_LINKS, facts.innerNofollowLinks) ||
         !ReadLinkCount(row, OUTER_LINKS, facts.outerLinks) ||
         !ReadLinkCount(row, OUTER_NOFOLLOW_LINKS, facts.outerNofollowLinks) ||
-        !InRange(fileSize, 0, std::numeric_limits<std::uint32_t>::max()))
+        !InRange(fileSize, 0, std::numeric_limits<std::uint32_t>::max()) ||
+        !InRange(status, 0, std::numeric_limits<std::uint16_t>::max()))
         return false;
+    facts.statusCode = static_cast<std::uint16_t>(status);
     facts.fileTime = static_cast<std::uint64_t>(sqlite3_column_int64(row, FILE_TIME));
     facts.fileSize = static_cast<std::uint32_t>(fileSize);
     return true;
+}
+
+// Binds a note's UTF-8 form, kept in bytes, or NULL for no note.
+bool BindNote(sqlite3_stmt* insert, int position, std::u16string_view note, std::string& bytes) {
+    if (note.empty()) return sqlite3_bind_null(insert, position) == SQLITE_OK;
+    bytes.clear();
+    AppendUtf16AsUtf8(note, bytes);
+    return sqlite3_bind_text(insert, position, bytes.data(), static_cast<int>(bytes.size()),
+                             SQLITE_STATIC) == SQLITE_OK;
 }
 
 }  // namespace
@@ -171,6 +226,8 @@ bool WriteItemTable(sqlite3* connection, const SiteTree& tree) {
     if (!Prepare(connection, INSERT_ROW, statement)) return false;
     sqlite3_stmt* insert = statement.get();
     std::string name;
+    std::string rule;
+    std::string canonical;
     return VisitDepthFirst(tree, [&](std::uint32_t index, std::uint32_t depth) {
         const ItemRecord record = ReadItemRecord(tree, index);
         const PageInfo& facts = record.facts;
@@ -194,7 +251,10 @@ bool WriteItemTable(sqlite3* connection, const SiteTree& tree) {
                 SQLITE_OK &&
             sqlite3_bind_int64(insert, column + FILE_TIME,
                                static_cast<sqlite3_int64>(facts.fileTime)) == SQLITE_OK &&
-            sqlite3_bind_int64(insert, column + FILE_SIZE, facts.fileSize) == SQLITE_OK;
+            sqlite3_bind_int64(insert, column + FILE_SIZE, facts.fileSize) == SQLITE_OK &&
+            sqlite3_bind_int64(insert, column + STATUS, facts.statusCode) == SQLITE_OK &&
+            BindNote(insert, column + BLOCKING_RULE, record.blockingRule, rule) &&
+            BindNote(insert, column + CANONICAL_ADDRESS, record.canonicalAddress, canonical);
         return bound && sqlite3_step(insert) == SQLITE_DONE;
     });
 }
@@ -209,11 +269,11 @@ bool ReadItemTable(sqlite3* connection, SiteTree& tree, std::u16string& problem)
     sqlite3_stmt* row = statement.get();
     DepthFirstBuilder builder(tree);
     ItemRecord record;
-    std::u16string name;
+    RowTexts texts;
     int status = SQLITE_ROW;
     while ((status = sqlite3_step(row)) == SQLITE_ROW) {
         const std::int64_t depth = sqlite3_column_int64(row, DEPTH);
-        if (!ReadRow(row, record, name) ||
+        if (!ReadRow(row, record, texts) ||
             !InRange(depth, 0, std::numeric_limits<std::uint32_t>::max()) ||
             !builder.Add(static_cast<std::uint32_t>(depth), record)) {
             problem = UnfitItemText(sqlite3_column_int64(row, COLUMN_COUNT));

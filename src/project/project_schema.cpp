@@ -22,7 +22,8 @@ constexpr std::array<TableDefinition, 2> TABLES = {{
      "facts INTEGER NOT NULL, map INTEGER NOT NULL, date INTEGER, "
      "inner_links INTEGER NOT NULL, inner_nofollow_links INTEGER NOT NULL, "
      "outer_links INTEGER NOT NULL, outer_nofollow_links INTEGER NOT NULL, "
-     "file_time INTEGER NOT NULL, file_size INTEGER NOT NULL)"},
+     "file_time INTEGER NOT NULL, file_size INTEGER NOT NULL, status INTEGER NOT NULL, "
+     "blocking_rule TEXT, canonical_address TEXT)"},
 }};
 
 // The integer a PRAGMA answers; false when it answers none.

@@ -3,10 +3,8 @@
 namespace bw {
 namespace {
 
-constexpr std::uint64_t MS_PER_SECOND = 1000;
-constexpr std::uint64_t MS_PER_MINUTE = 60 * MS_PER_SECOND;
-constexpr std::uint64_t MS_PER_HOUR = 60 * MS_PER_MINUTE;
-constexpr std::uint64_t MS_PER_DAY = 24 * MS_PER_HOUR;
+constexpr std::uint64_t SECONDS_PER_MINUTE = 60;
+constexpr std::uint64_t SECONDS_PER_HOUR = 60 * SECONDS_PER_MINUTE;
 
 // Appends value in decimal, zero-padded to at least `digits` digits.
 void AppendPadded(std::u16string& text, std::uint64_t value, std::size_t digits) {
@@ -27,19 +25,13 @@ void AppendPadded(std::u16string& text, std::uint64_t value, std::size_t digits)
 }  // namespace
 
 std::u16string FormatDuration(std::uint64_t milliseconds) {
+    const std::uint64_t seconds = milliseconds / 1000;
     std::u16string text;
-    AppendPadded(text, milliseconds / MS_PER_DAY, 2);
-    text += u'.';
-    milliseconds %= MS_PER_DAY;
-    AppendPadded(text, milliseconds / MS_PER_HOUR, 2);
+    AppendPadded(text, seconds / SECONDS_PER_HOUR, 1);
     text += u':';
-    milliseconds %= MS_PER_HOUR;
-    AppendPadded(text, milliseconds / MS_PER_MINUTE, 2);
+    AppendPadded(text, seconds % SECONDS_PER_HOUR / SECONDS_PER_MINUTE, 2);
     text += u':';
-    milliseconds %= MS_PER_MINUTE;
-    AppendPadded(text, milliseconds / MS_PER_SECOND, 2);
-    text += u':';
-    AppendPadded(text, milliseconds % MS_PER_SECOND, 4);
+    AppendPadded(text, seconds % SECONDS_PER_MINUTE, 2);
     return text;
 }
 

@@ -20,7 +20,6 @@ class LogView {
     virtual void AppendText(std::u16string_view text) = 0;
     // Replaces the whole text (an empty text clears the view).
     virtual void SetText(std::u16string_view text) = 0;
-    virtual void ScrollToTop() = 0;
     virtual void ScrollToBottom() = 0;
 };
 

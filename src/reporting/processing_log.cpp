@@ -47,7 +47,7 @@ void ProcessingLog::AttachView(LogView* newView) {
     }
 }
 
-bool ProcessingLog::OpenLogFile(std::u16string_view directory) {
+bool ProcessingLog::OpenLogFile(std::u16string_view directory, std::u16string_view fileName) {
     if (directory.empty()) {
         return false;
     }
@@ -59,7 +59,7 @@ bool ProcessingLog::OpenLogFile(std::u16string_view directory) {
     if (logFileOpen) {
         (void)WriteFileBlock();  // the entries that belong to the file open so far
     }
-    if (logFile.CreateForWrite(directory, LOG_FILE_NAME)) {
+    if (logFile.CreateForWrite(directory, fileName)) {
         logFileOffset = 0;
         logFileOpen = true;
     }
@@ -70,14 +70,16 @@ bool ProcessingLog::AppendLine(std::u16string_view line) {
     if (line.empty()) {
         return false;
     }
-    const std::size_t start = logText.size();
-    if (start > 0) {
-        logText += PANEL_LINE_BREAK;
-    }
-    logText += line;
-    if (view != nullptr) {
-        view->AppendText(std::u16string_view(logText).substr(start));
-        view->ScrollToBottom();
+    if (keepPanelText) {
+        const std::size_t start = logText.size();
+        if (start > 0) {
+            logText += PANEL_LINE_BREAK;
+        }
+        logText += line;
+        if (view != nullptr) {
+            view->AppendText(std::u16string_view(logText).substr(start));
+            view->ScrollToBottom();
+        }
     }
     if (logFileOpen) {
         (void)WriteLogFile(line);
@@ -171,6 +173,22 @@ bool ProcessingLog::LogStage(LogResult result, std::u16string_view detail1,
     return LogStage(stageText, result, detail1, detail2, detail3);
 }
 
+bool ProcessingLog::LogFailure(std::u16string_view detail, std::u16string_view reason) {
+    if (stageText.empty()) {
+        return false;
+    }
+    entry = u"Failed ";
+    entry += stageText;
+    if (!detail.empty()) {
+        entry += u' ';
+        entry += detail;
+    }
+    entry += u": ";
+    entry += reason;
+    AppendLine(entry);
+    return true;
+}
+
 void ProcessingLog::SelectStage(StageCode code) {
     (void)FindStageText(code, stageText);  // an unlisted code leaves stageText as it was
 }
@@ -182,12 +200,6 @@ void ProcessingLog::ClearLog() {
     logText.shrink_to_fit();
     if (view != nullptr) {
         view->SetText({});
-    }
-}
-
-void ProcessingLog::ScrollToTop() {
-    if (view != nullptr) {
-        view->ScrollToTop();
     }
 }
 

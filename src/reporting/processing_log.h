@@ -45,10 +45,14 @@ class ProcessingLog {
     // detaches. The view must stay alive until it is detached or the log is destroyed.
     void AttachView(LogView* view);
 
-    // Creates (or empties) "LOG.txt" in directory and holds it for the run. False only for
-    // an empty or too long directory; when the file cannot be had, the log answers true and
-    // works on the panel alone.
-    [[nodiscard]] bool OpenLogFile(std::u16string_view directory);
+    // Creates (or empties) fileName ("LOG.txt" unless told) in directory and holds it for the
+    // run. False only for an empty or too long directory; when the file cannot be had, the log
+    // answers true and works on the panel alone (IsLogFileOpen tells).
+    [[nodiscard]] bool OpenLogFile(std::u16string_view directory,
+                                   std::u16string_view fileName = LOG_FILE_NAME);
+    // Whether the panel text is kept (it is unless told otherwise). A front end without a log
+    // panel keeps none, so its memory does not grow with the log: Text() then stays empty.
+    void KeepPanelText(bool keep) { keepPanelText = keep; }
 
     // Appends one entry to the panel (scrolled to its end) and to "LOG.txt" (at once unless
     // file writes are held). An empty line is dropped: false.
@@ -63,6 +67,9 @@ class ProcessingLog {
     // LogStage with the text of the stage selected last.
     bool LogStage(LogResult result, std::u16string_view detail1 = {},
                   std::u16string_view detail2 = {}, std::u16string_view detail3 = {});
+    // A failure of the stage selected last, with why: "Failed " + stage, " " + detail when
+    // there is one, ": " + reason. No stage selected: false, nothing logged.
+    bool LogFailure(std::u16string_view detail, std::u16string_view reason);
 
     // Selects the text of a listed stage; any other code keeps the previous one.
     void SelectStage(StageCode code);
@@ -82,10 +89,8 @@ class ProcessingLog {
 
     // Empties the panel text; "LOG.txt" is not touched.
     void ClearLog();
-    // Scrolls the view to its first line.
-    void ScrollToTop();
 
-    // The panel text: every entry since the last ClearLog, joined by CR LF.
+    // The panel text: every entry since the last ClearLog, joined by CR LF (while kept).
     const std::u16string& Text() const { return logText; }
     bool IsLogFileOpen() const { return logFileOpen; }
     // Bytes written to "LOG.txt" so far (not counting entries held back in memory).
@@ -104,6 +109,7 @@ class ProcessingLog {
     std::uint64_t logFileOffset = 0;
     bool logFileOpen = false;
     LogView* view = nullptr;
+    bool keepPanelText = true;
     std::string fileBlock;             // UTF-8 of the entries not yet written to the file
     std::uint64_t fileBlockStart = 0;  // CoarseClockMilliseconds when the oldest one came
     unsigned fileWriteHolds = 0;

@@ -143,6 +143,12 @@ void ProgressFigures::UpdateTimes() {
     }
 }
 
+void ProgressFigures::UpdateElapsedTime() {
+    if (ProgressView* target = ShownView()) {
+        target->SetCellDuration(ProgressCell::ELAPSED_TIME, ClockMilliseconds() - startTime);
+    }
+}
+
 void ProgressFigures::Count(std::uint32_t& counter, std::uint32_t pageValue, ProgressCell pageCell,
                             ProgressCell siteCell) {
     ++counter;

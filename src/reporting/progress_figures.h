@@ -38,6 +38,9 @@ class ProgressFigures final : public CrawlProgress {
     void SetPagePosition(std::uint32_t position) override;
     // Running mean of the time per page; estimated time = site total x mean, elapsed since Show.
     void UpdateTimes() override;
+    // Shows the time elapsed since Show, between pages (a front end that serves its windows
+    // while a page takes long). Nothing while the display is closed.
+    void UpdateElapsedTime();
     void CountInnerLink(std::uint32_t pageValue) override;
     void CountRepeatedInnerLink(std::uint32_t pageValue) override;
     void CountInnerNofollowLink(std::uint32_t pageValue) override;

@@ -6,6 +6,7 @@
 #include "platform/window/fonts.h"
 #include "platform/window/image_lists.h"
 #include "platform/window/window_api.h"
+#include "platform/window/window_messages.h"
 #include "platform/window/window_services.h"
 #include "shell/map_generation.h"
 #include "shell/program_resources.h"
@@ -15,6 +16,10 @@
 namespace bw {
 
 namespace {
+
+constexpr char16_t QUIT_DURING_CRAWL_TEXT[] =
+    u"A crawl is running. Stop it and quit Brindlewick?\n\nWhat the crawl has found so far "
+    u"is not kept.";
 
 constexpr int MINIMUM_SCREEN_WIDTH = 1024;
 constexpr int MINIMUM_SCREEN_HEIGHT = 768;
@@ -45,8 +50,11 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     generateSiteMap = [this] {
-        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory);
+        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory,
+                           sourcePanel.CompressMap());
     };
+    mainWindow.mayClose = [this] { return MayClose(); };
+    progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });
     initialised = Initialise();
     if (initialised) (void)processingLog.OpenLogFile(startDirectory);
 }
@@ -89,19 +97,46 @@ bool Application::Initialise() {
 
 SourcePanelActions Application::PanelActions() {
     SourcePanelActions actions;
-    actions.parse = [this] { crawls.Launch(sourcePanel.Inputs(), Environment()); };
+    actions.parse = [this] {
+        RunCrawl([this] { crawls.Launch(sourcePanel.Inputs(), Environment()); });
+    };
     actions.parseFtp = [this] { (void)ftpDialog.Open(sourcePanel.frame.window); };
     actions.ftpConfirmed = [this] {
-        crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
-                         Environment());
+        RunCrawl([this] {
+            crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),
+                             Environment());
+        });
     };
     actions.crawlFinished = [this] {
         siteMapPanel.EnableEditing();
         siteMapPanel.SelectSiteNode();
+        return siteMapPanel.tree().pageCount() > 0;
     };
     actions.generateMap = [this] { generateSiteMap(); };
     actions.ftpDialogId = [this] { return ftpDialog.dialogId; };
     return actions;
+}
+
+void Application::RunCrawl(const std::function<void()>& launch) {
+    if (crawlControl.Running()) return;
+    crawlControl.Begin();
+    launch();
+    crawlControl.End();
+    if (quitAfterCrawl) (void)PostMessage(mainWindow.frame.window, WM_CLOSE, 0, 0);
+}
+
+bool Application::MayClose() {
+    if (!crawlControl.Running()) return true;
+    if (askingToQuit) return false;
+    askingToQuit = true;
+    const int answer = MessageBox(mainWindow.frame.window, QUIT_DURING_CRAWL_TEXT,
+                                  ProgramTexts().title.data(), MB_YESNO | MB_ICONQUESTION);
+    askingToQuit = false;
+    if (answer == IDYES) {
+        quitAfterCrawl = true;
+        crawlControl.RequestStop();
+    }
+    return false;
 }
 
 bool Application::CreateSourceControls() {
@@ -127,7 +162,7 @@ bool Application::CreateWindows() {
 
 CrawlEnvironment Application::Environment() {
     return CrawlEnvironment{siteMapPanel.tree(), processingLog, progressDialog.Progress(),
-                            sourcePanel, siteMapPanel};
+                            sourcePanel,         siteMapPanel,  crawlControl};
 }
 
 }  // namespace bw

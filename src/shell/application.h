@@ -3,7 +3,10 @@
 // panel, the processing log with its panel, the FTP login and progress dialogs, and what
 // Parse and "Generate Site Map" run. One instance lives from start-up to the end of the entry
 // point; each window's procedure reaches its own part through the window's record.
-// User-interface thread only.
+// A crawl runs on the window thread, inside the Parse that starts it, serving the event loop
+// as it goes (DesktopCrawlControl); a second crawl cannot start meanwhile. A close request
+// for the main window during a crawl asks whether to stop the crawl and quit; the window
+// closes once the stopped crawl has returned. User-interface thread only.
 
 #include <functional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "reporting/window/log_panel.h"
 #include "reporting/window/progress_dialog.h"
 #include "shell/crawl_launcher.h"
+#include "shell/desktop_crawl_control.h"
 #include "shell/main_window.h"
 #include "shell/source_panel_window.h"
 #include "sitetree/panel/site_map_panel.h"
@@ -59,6 +63,7 @@ class Application {
     LogPanel logPanel;
     FtpCredentialsDialog ftpDialog;
     ProgressDialog progressDialog;
+    DesktopCrawlControl crawlControl{[this] { progressDialog.Progress().UpdateElapsedTime(); }};
     CrawlLauncher crawls;
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
@@ -66,6 +71,15 @@ class Application {
   private:
     [[nodiscard]] bool CreateSourceControls();
     SourcePanelActions PanelActions();
+    // Runs a crawl through launch, unless one runs already; closes the main window after it
+    // when the user asked to quit meanwhile.
+    void RunCrawl(const std::function<void()>& launch);
+    // The main window's close rule: at once without a crawl; during one, after the user
+    // agreed to stop it.
+    bool MayClose();
+
+    bool quitAfterCrawl = false;
+    bool askingToQuit = false;
 };
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "crawl/crawl_environment.h"
-#include "shell/crawl_entry_points.h"
+#include "launch/crawl_entry_points.h"
 #include "shell/source_panel_window.h"
 
 namespace bw {

@@ -52,6 +52,9 @@ LResult MainWindow::Procedure(WindowHandle window, MessageId message, WParam wPa
                 SendMessage(window, WM_CLOSE, 0, 0);
             }
             break;
+        case WM_CLOSE:
+            if (mainWindow != nullptr && mainWindow->mayClose && !mainWindow->mayClose()) return 0;
+            break;
         case WM_DESTROY:
             PostQuitMessage(0);
             break;

@@ -2,7 +2,10 @@
 // The main window: the frame with its menu and status bar, and the About dialog it opens.
 // "&About ..." (or an accelerator) opens the dialog, "E&xit" closes the window, its
 // destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
-// User-interface thread only.
+// A close request (the close box, Alt+F4, "E&xit") closes the window only when mayClose, if
+// set, answers true. User-interface thread only.
+
+#include <functional>
 
 #include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
@@ -34,6 +37,7 @@ class MainWindow {
     ControlDesc frame;
     WindowHandle statusBar = 0;
     AboutDialog aboutDialog;
+    std::function<bool()> mayClose;
 };
 
 }  // namespace bw

@@ -11,9 +11,10 @@
 namespace bw {
 
 void GenerateMapOfPanel(SiteMapPanel& panel, ProcessingLog& log, SourcePanel& pageCounter,
-                        std::u16string_view startDirectory) {
+                        std::u16string_view startDirectory, bool compress) {
     SiteMapContext context(panel.tree(), log);
     context.addLastModification = panel.addLastModification() == 1;
+    context.compress = compress;
     context.startDirectory = startDirectory;
     context.chooseFolder = [](std::u16string& folder, std::u16string_view title) {
         std::optional<std::u16string> slot(folder);

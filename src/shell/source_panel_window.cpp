@@ -89,7 +89,8 @@ SourcePanelWindow::SourcePanelWindow() {
     for (ControlDesc* desc :
          {&frame, &sourceTitleLabel, &httpRadio, &ftpRadio, &localRadio, &addressTitleLabel,
           &httpUrlLabel, &addressEdit, &ftpUrlLabel, &domainLabel, &domainEdit, &localPathLabel,
-          &localPathEdit, &browseButton, &parseButton, &generateButton, &pageCounterLabel}) {
+          &localPathEdit, &browseButton, &parseButton, &compressBox, &generateButton,
+          &pageCounterLabel}) {
         desc->Clear();
     }
 }
@@ -137,6 +138,7 @@ bool SourcePanelWindow::Layout(InstanceHandle newInstance, FontHandle newFont,
             {&A::localPathLabel, u"Static", u"LOCAL PATH:", 0, 0, 10, 75, 115, 20},
             {&A::localPathEdit, u"Edit", u"", EDIT, WS_EX_STATICEDGE, 125, 75, 635, 20},
             {&A::browseButton, u"Button", u"...", BS_PUSHBUTTON, 0, 765, 75, 60, 25},
+            {&A::compressBox, u"Button", u"Compress (gzip)", BS_AUTOCHECKBOX, 0, 760, 488, 200, 20},
             {&A::generateButton, u"Button", u"Generate Site Map", BS_PUSHBUTTON, 0, 760, 510, 200,
              60},
             {&A::pageCounterLabel, u"Static", u"0 / 0", SS_CENTER, WS_EX_STATICEDGE, 760, 585, 200,
@@ -167,7 +169,7 @@ bool SourcePanelWindow::CreateSourceControls() {
 }
 
 bool SourcePanelWindow::CreateFooter() {
-    if (!generateButton.Create(frame.window)) return false;
+    if (!compressBox.Create(frame.window) || !generateButton.Create(frame.window)) return false;
     generateButton.Disable();
     return pageCounterLabel.Create(frame.window);
 }
@@ -270,6 +272,10 @@ SourceInputs SourcePanelWindow::Inputs() const {
             GetWindowTextString(domainEdit.window), GetWindowTextString(localPathEdit.window)};
 }
 
+bool SourcePanelWindow::CompressMap() const {
+    return SendMessage(compressBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 void SourcePanelWindow::ShowPageCounter(std::uint32_t processed, std::uint32_t total) {
     if (processed > total) return;
     const std::string digits = std::to_string(processed) + " / " + std::to_string(total);
@@ -284,15 +290,31 @@ void SourcePanelWindow::Parse() {
         actions.parseFtp();
         return;
     }
-    // A second crawl cannot start until this one's end has been handled.
-    parseButton.Disable();
+    LockInputs();
     actions.parse();
 }
 
+void SourcePanelWindow::LockInputs() {
+    for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
+                               &localPathEdit, &browseButton, &parseButton, &generateButton}) {
+        (void)input->Disable();
+    }
+}
+
+// The inputs come back as they were; Parse follows them, so the same site can be crawled
+// again, and "Generate Site Map" is offered only for a crawl that found pages.
 void SourcePanelWindow::EndCrawl() {
-    actions.crawlFinished();
-    generateButton.Enable();
-    parseButton.Disable();
+    const bool foundPages = actions.crawlFinished();
+    for (ControlDesc* input : {&httpRadio, &ftpRadio, &localRadio, &addressEdit, &domainEdit,
+                               &localPathEdit, &browseButton}) {
+        (void)input->Enable();
+    }
+    if (foundPages) {
+        generateButton.Enable();
+    } else {
+        generateButton.Disable();
+    }
+    DeriveParseState();
 }
 
 void SourcePanelWindow::OnCommand(std::uint16_t code, WindowHandle sender) {
@@ -329,7 +351,7 @@ LResult SourcePanelWindow::Procedure(WindowHandle window, MessageId message, WPa
             case WM_EX_DIALOG_CONFIRMED: {
                 const WindowHandle dialog = panel->actions.ftpDialogId();
                 if (dialog != 0 && LParamToHandle(lParam) == dialog) {
-                    panel->parseButton.Disable();
+                    panel->LockInputs();
                     panel->actions.ftpConfirmed();
                 }
                 break;

@@ -27,10 +27,11 @@ struct SourceInputs {
 
 // What the panel's buttons and messages ask of the program.
 struct SourcePanelActions {
-    std::function<void()> parse;                // Parse in HTTP or LOCAL mode: run the crawl
-    std::function<void()> parseFtp;             // Parse in FTP mode: ask for the login
-    std::function<void()> ftpConfirmed;         // the login dialog was confirmed: run the crawl
-    std::function<void()> crawlFinished;        // the crawl has ended (WM_EX_CRAWL_FINISHED)
+    std::function<void()> parse;         // Parse in HTTP or LOCAL mode: run the crawl
+    std::function<void()> parseFtp;      // Parse in FTP mode: ask for the login
+    std::function<void()> ftpConfirmed;  // the login dialog was confirmed: run the crawl
+    // The crawl has ended (WM_EX_CRAWL_FINISHED); answers whether it found pages for a map.
+    std::function<bool()> crawlFinished;
     std::function<void()> generateMap;          // "Generate Site Map"
     std::function<WindowHandle()> ftpDialogId;  // the login dialog's id, 0 when none is open
 };
@@ -50,7 +51,8 @@ class SourcePanelWindow final : public SourcePanel {
     [[nodiscard]] bool CreateFrame(WindowHandle parent);
     // Creates the controls above the site map in HTTP mode, Parse disabled.
     [[nodiscard]] bool CreateSourceControls();
-    // Creates "Generate Site Map" (disabled) and the page counter.
+    // Creates "Compress (gzip)" (unchecked), "Generate Site Map" (disabled) and the page
+    // counter.
     [[nodiscard]] bool CreateFooter();
     // Destroys the panel and its children.
     void Destroy();
@@ -65,6 +67,8 @@ class SourcePanelWindow final : public SourcePanel {
     [[nodiscard]] SourceKind kind() const { return sourceKind; }
     // The inputs as they stand.
     [[nodiscard]] SourceInputs Inputs() const;
+    // Whether "Compress (gzip)" is checked: the map is written as sitemap.xml.gz.
+    [[nodiscard]] bool CompressMap() const;
 
     // Shows "processed / total"; a processed beyond total changes nothing.
     void ShowPageCounter(std::uint32_t processed, std::uint32_t total) override;
@@ -87,6 +91,7 @@ class SourcePanelWindow final : public SourcePanel {
     ControlDesc localPathEdit;
     ControlDesc browseButton;
     ControlDesc parseButton;
+    ControlDesc compressBox;
     ControlDesc generateButton;
     ControlDesc pageCounterLabel;
     bool addressValid = false;
@@ -101,6 +106,9 @@ class SourcePanelWindow final : public SourcePanel {
     void DeriveParseState();
     void EnableParseWhen(bool enable);
     void Parse();
+    // A crawl starts: every input that would change the tree or start another crawl is
+    // disabled until EndCrawl.
+    void LockInputs();
     void EndCrawl();
     ControlDesc& RadioOf(SourceKind kind);
 

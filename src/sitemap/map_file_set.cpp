@@ -5,22 +5,35 @@
 #include "sitemap/map_xml.h"
 
 namespace bw {
-namespace {
 
-std::u16string PartName(std::size_t number) {
+MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteAddress,
+                       MapLimits limits, bool compress)
+    : folder(folder), siteAddress(siteAddress), limits(limits), compress(compress) {}
+
+std::u16string MapFileSet::MapName() const {
+    std::u16string name(MAP_FILE_NAME);
+    if (compress) name += COMPRESSED_SUFFIX;
+    return name;
+}
+
+std::u16string MapFileSet::PartName(std::size_t number) const {
     std::u16string digits;
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
         number /= 10;
     } while (number > 0);
-    return u"sitemap-" + digits + u".xml";
+    std::u16string name = u"sitemap-" + digits + u".xml";
+    if (compress) name += COMPRESSED_SUFFIX;
+    return name;
 }
 
-}  // namespace
-
-MapFileSet::MapFileSet(std::u16string_view folder, std::u16string_view siteAddress,
-                       MapLimits limits)
-    : folder(folder), siteAddress(siteAddress), limits(limits) {}
+std::vector<std::u16string> MapFileSet::FileNames() const {
+    std::vector<std::u16string> names{MapName()};
+    for (std::size_t number = 1; parts.size() > 1 && number <= parts.size(); ++number) {
+        names.push_back(PartName(number));
+    }
+    return names;
+}
 
 bool MapFileSet::Fail(const StagedFile& file) {
     failed = true;
@@ -30,7 +43,7 @@ bool MapFileSet::Fail(const StagedFile& file) {
 
 bool MapFileSet::StartPart() {
     StagedFile& part = parts.emplace_back();
-    if (!part.Create(folder, TEMPORARY_PREFIX)) {
+    if (!part.Create(folder, TEMPORARY_PREFIX, compress)) {
         return Fail(part);
     }
     std::string head;
@@ -63,7 +76,7 @@ bool MapFileSet::AddEntry(std::string_view entry) {
 }
 
 bool MapFileSet::WriteIndex(StagedFile& index) {
-    if (!index.Create(folder, TEMPORARY_PREFIX)) {
+    if (!index.Create(folder, TEMPORARY_PREFIX, compress)) {
         return Fail(index);
     }
     std::string text;
@@ -80,7 +93,7 @@ bool MapFileSet::Commit() {
         return false;
     }
     if (parts.size() == 1) {
-        if (!parts.front().Commit(MAP_FILE_NAME)) return Fail(parts.front());
+        if (!parts.front().Commit(MapName())) return Fail(parts.front());
         RemovePartsFrom(1);
         return true;
     }
@@ -94,7 +107,7 @@ bool MapFileSet::Commit() {
             return Fail(part);
         }
     }
-    if (!index.Commit(MAP_FILE_NAME)) return Fail(index);
+    if (!index.Commit(MapName())) return Fail(index);
     RemovePartsFrom(parts.size() + 1);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/staged_file.h"
 
@@ -18,8 +19,10 @@ struct MapLimits {
 
 // The files of one map: entries go into "sitemap.xml" while they fit its limits; beyond
 // them into parts "sitemap-1.xml", "sitemap-2.xml", ... and "sitemap.xml" becomes the index
-// of the parts. Every file is staged (see StagedFile); on failure or when the object goes
-// without Commit, every temporary file is removed and the folder is as it was.
+// of the parts. Compressed, every file is gzip-compressed and its name ends in ".gz"
+// ("sitemap.xml.gz", "sitemap-1.xml.gz"); the byte limit counts the uncompressed bytes.
+// Every file is staged (see StagedFile); on failure or when the object goes without Commit,
+// every temporary file is removed and the folder is as it was.
 //
 // Commit renames in this order, once every file is complete and on the medium: the parts
 // (1, 2, ...), then "sitemap.xml", then it removes the parts of an earlier, longer map that
@@ -31,6 +34,7 @@ struct MapLimits {
 class MapFileSet {
   public:
     static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
+    static constexpr std::u16string_view COMPRESSED_SUFFIX = u".gz";
     // Every file of the map is staged under this prefix (see StagedFile).
     static constexpr std::u16string_view TEMPORARY_PREFIX = u".sitemap.xml.tmp-";
     // The longest name the map writer creates in its folder: that of a temporary file.
@@ -39,7 +43,13 @@ class MapFileSet {
 
     // siteAddress: the canonical address of the site's root ("http://host/"), before which
     // the index names its parts.
-    MapFileSet(std::u16string_view folder, std::u16string_view siteAddress, MapLimits limits);
+    MapFileSet(std::u16string_view folder, std::u16string_view siteAddress, MapLimits limits,
+               bool compress = false);
+
+    // The name of the map's own file: MAP_FILE_NAME, with COMPRESSED_SUFFIX when compressed.
+    std::u16string MapName() const;
+    // The names of the files Commit puts in place: MapName(), then the parts' if any.
+    std::vector<std::u16string> FileNames() const;
 
     // Adds one complete <url> entry, starting a new part when the current one is full.
     [[nodiscard]] bool AddEntry(std::string_view entry);
@@ -56,12 +66,15 @@ class MapFileSet {
     [[nodiscard]] bool EndPart();
     [[nodiscard]] bool WriteIndex(StagedFile& index);
     [[nodiscard]] bool Fail(const StagedFile& file);
-    // Removes "sitemap-N.xml" for N from `first` on, up to the first that is not there.
+    // "sitemap-N.xml", with COMPRESSED_SUFFIX when compressed.
+    std::u16string PartName(std::size_t number) const;
+    // Removes the parts (PartName) from `first` on, up to the first that is not there.
     void RemovePartsFrom(std::size_t first) const;
 
     std::u16string folder;
     std::u16string siteAddress;
     MapLimits limits;
+    bool compress;
     std::deque<StagedFile> parts;
     std::uint32_t partUrls = 0;
     std::uint64_t partBytes = 0;

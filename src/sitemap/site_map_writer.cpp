@@ -15,11 +15,13 @@
 namespace bw {
 namespace {
 
-void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, int errorCode) {
+void LogWriteFailure(ProcessingLog& log, const std::u16string& folder, bool compress,
+                     int errorCode) {
     std::u16string reason;
     AppendUtf8AsUtf16(SystemErrorText(errorCode), reason);
-    log.JoinParts(MAP_WRITE_FAILED_TEXT, folder + u"/" + std::u16string(MapFileSet::MAP_FILE_NAME),
-                  reason);
+    std::u16string path = folder + u"/" + std::u16string(MapFileSet::MAP_FILE_NAME);
+    if (compress) path += MapFileSet::COMPRESSED_SUFFIX;
+    log.JoinParts(MAP_WRITE_FAILED_TEXT, path, reason);
 }
 
 // Logs a page left out of the map: its address (or its name when it has none), and that a
@@ -80,7 +82,29 @@ void LogGenerated(ProcessingLog& log, std::uint32_t leftOut) {
     log.JoinParts(MAP_GENERATED_TEXT.text, count);
 }
 
+std::u16string Decimal(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
+
+std::u16string WrittenFilesText(std::u16string_view folder,
+                                const std::vector<std::u16string>& files,
+                                std::uint32_t addressCount) {
+    std::u16string text = u"Written to ";
+    text += folder;
+    text += u"/";
+    if (!files.empty()) text += files.front();
+    if (files.size() <= 1) {
+        text += u": one file";
+    } else {
+        text += u": an index of " + Decimal(files.size() - 1) + u" parts, " + files[1] + u" to " +
+                files.back();
+    }
+    text += u", " + Decimal(addressCount) + (addressCount == 1 ? u" address" : u" addresses");
+    return text;
+}
 
 bool GenerateSiteMap(SiteMapContext& context) {
     SiteTree& tree = context.tree;
@@ -96,7 +120,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
     std::string folderBytes;
     AppendUtf16AsUtf8(folder, folderBytes);
     if (folderBytes.size() > MAX_MAP_FOLDER_BYTES) {
-        LogWriteFailure(log, folder, ENAMETOOLONG);
+        LogWriteFailure(log, folder, context.compress, ENAMETOOLONG);
         return false;
     }
     const HeldFileSizeSignal fileSizeLimitFails;
@@ -108,10 +132,10 @@ bool GenerateSiteMap(SiteMapContext& context) {
     std::u16string siteAddress;
     if (!InternetCanonicalizeUrl(address, MAX_MAP_ADDRESS_LENGTH + 1, siteAddress)) {
         LogLeftOut(log, address, MAP_CANONICAL_TOO_LONG_TEXT, MAX_MAP_ADDRESS_LENGTH);
-        LogWriteFailure(log, folder, EINVAL);
+        LogWriteFailure(log, folder, context.compress, EINVAL);
         return false;
     }
-    MapFileSet files(folder, siteAddress, context.limits);
+    MapFileSet files(folder, siteAddress, context.limits, context.compress);
     MapEntries entries(files, log);
     UrlEntry site;
     site.changeFrequency = tree.siteChangeFrequency();
@@ -124,12 +148,19 @@ bool GenerateSiteMap(SiteMapContext& context) {
     std::uint32_t page = 0;
     while (written && tree.NextMapPage(page)) {
         (void)tree.SetVisited(page, true);
+        const PageInfo& info = tree.page(page);
+        // A checked directory checks its pages whatever became of them.
+        if (info.state() != PageState::REACHED) continue;
         if (!tree.BuildUrl(page, address)) {
             entries.LeaveOut(tree.item(page).name, MAP_ADDRESS_TOO_LONG_TEXT,
                              SiteTree::MAX_PATH_LENGTH);
             continue;
         }
-        const PageInfo& info = tree.page(page);
+        if (info.flags & page_flag::DIRECTORY_ADDRESS) {
+            // The site's own entry already names the top directory.
+            if (tree.item(page).parent == tree.root()) continue;
+            address.resize(address.size() - tree.item(page).name.size());
+        }
         UrlEntry entry;
         entry.hasDate = context.addLastModification && info.hasDate == 1;
         entry.year = info.year;
@@ -138,15 +169,18 @@ bool GenerateSiteMap(SiteMapContext& context) {
         entry.changeFrequency = info.changeFrequency;
         entry.priority = info.priority;
         written = entries.Add(address, entry, added);
+        if (added) ++pagesWritten;
         if (added && context.showPageCounter) {
-            context.showPageCounter(++pagesWritten, tree.pageCount());
+            context.showPageCounter(pagesWritten, tree.pageCount());
         }
     }
     if (!written || !files.Commit()) {
-        LogWriteFailure(log, folder, files.ErrorCode());
+        LogWriteFailure(log, folder, context.compress, files.ErrorCode());
         return false;
     }
+    context.writtenFiles = files.FileNames();
     LogGenerated(log, entries.LeftOut());
+    log.AppendLine(WrittenFilesText(folder, context.writtenFiles, pagesWritten + 1));
     return true;
 }
 

@@ -23,6 +23,7 @@ bool SiteTree::Reset() {
     index_.Clear();
     lookup_.Clear();
     names_.Clear();
+    notes_.Clear();
     siteName_ = std::u16string();
     count_ = 0;
     root_ = 0;
@@ -64,21 +65,29 @@ bool SiteTree::AddItem(const NewItem& added, std::uint32_t& index) {
     return AddChild(added, hash, false, index);
 }
 
+bool SiteTree::IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                            std::u16string_view name) const {
+    return index_.parent(x) == parent && IsPage(x) == isPage &&
+           CompareNames(index_.name(x), name) == 0;
+}
+
+std::uint32_t SiteTree::LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                                    std::uint32_t hash) const {
+    return lookup_.Find(hash,
+                        [&](std::uint32_t x) { return IsChildNamed(x, parent, isPage, name); });
+}
+
 std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                                   std::uint32_t hash) {
-    const auto matches = [&](std::uint32_t x) {
-        return index_.parent(x) == parent && IsPage(x) == isPage &&
-               CompareNames(index_.name(x), name) == 0;
-    };
-    if (isPage) return lookup_.Find(hash, matches);
+    if (isPage) return LookUpChild(parent, true, name, hash);
     // The branch met last under this parent, when its hash is this one, is checked before
     // the table, whose line is fetched meanwhile in case it is another branch.
     const std::uint32_t last = index_.lastBranch(parent);
     if (last != 0 && index_.lastBranchHash(parent) == hash) {
         lookup_.Prefetch(hash);
-        if (matches(last)) return last;
+        if (IsChildNamed(last, parent, false, name)) return last;
     }
-    const std::uint32_t found = lookup_.Find(hash, matches);
+    const std::uint32_t found = LookUpChild(parent, false, name, hash);
     if (found != 0) index_.SetLastBranch(parent, found, hash);
     return found;
 }
@@ -88,15 +97,10 @@ std::uint32_t SiteTree::ChildNamed(std::uint32_t parent, ItemKind kind,
     if (!Contains(parent)) return 0;
     const bool isPage = kind == ItemKind::PAGE;
     const std::uint32_t hash = NameLookup::Hash(lookup_.HashOf(parent), isPage, name);
-    const auto sibling = [&](std::uint32_t x) {
-        return index_.parent(x) == parent && IsPage(x) == isPage;
-    };
-    const std::uint32_t exact =
-        lookup_.Find(hash, [&](std::uint32_t x) { return sibling(x) && index_.name(x) == name; });
-    if (exact != 0) return exact;
-    return lookup_.Find(hash, [&](std::uint32_t x) {
-        return sibling(x) && CompareNames(index_.name(x), name) == 0;
+    const std::uint32_t exact = lookup_.Find(hash, [&](std::uint32_t x) {
+        return IsChildNamed(x, parent, isPage, name) && index_.name(x) == name;
     });
+    return exact != 0 ? exact : LookUpChild(parent, isPage, name, hash);
 }
 
 bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
@@ -273,6 +277,7 @@ void SiteTree::SetParentReached(std::uint32_t parent) {
 bool SiteTree::ConfirmPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
+    if (page.page.state() == PageState::BLOCKED) return false;
     if (page.page.state() == PageState::REACHED) return true;
     page.image = ItemImage::IMAGE_PAGE_REACHED;
     page.selectedImage = ItemImage::IMAGE_PAGE_REACHED;
@@ -282,6 +287,31 @@ bool SiteTree::ConfirmPage(std::uint32_t index) {
     Refresh(index);
     NotifyCheck(index);
     SetParentReached(page.parent);
+    return true;
+}
+
+bool SiteTree::BlockPage(std::uint32_t index) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    if (page.page.state() == PageState::REACHED) return false;
+    page.image = ItemImage::IMAGE_PAGE_UNREACHED;
+    page.selectedImage = ItemImage::IMAGE_PAGE_UNREACHED;
+    NotifyImages(index);
+    page.inMap = 0;
+    page.page.state_ = PageState::BLOCKED;
+    page.page.visited_ = 1;
+    Refresh(index);
+    NotifyCheck(index);
+    return true;
+}
+
+bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
+    if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
+    TreeItem& page = Item(index);
+    page.page.exclusion = reason;
+    page.inMap = 0;
+    Refresh(index);
+    NotifyCheck(index);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include "sitetree/filing_plan.h"
 #include "sitetree/name_lookup.h"
 #include "sitetree/name_pool.h"
+#include "sitetree/page_notes.h"
 #include "sitetree/sibling_index.h"
 #include "sitetree/tree_mirror.h"
 #include "sitetree/tree_types.h"
@@ -98,6 +100,8 @@ class SiteTree {
     std::uint32_t pageCount() const { return pageCount_; }  // PAGE items created
     std::uint32_t processedCount() const { return processedCount_; }
     TreeMirror* mirror() const { return mirror_; }
+    // The blocking rules and canonical addresses of the pages that have one.
+    const PageNotes& notes() const { return notes_; }
 
     // The child of `parent` of that kind whose name equals `name` under CompareNames, one
     // with exactly that name first; 0 when there is none (or parent is unknown). Expected
@@ -118,11 +122,15 @@ class SiteTree {
     // The change frequency written for the site's own address; starts WEEKLY and survives
     // Reset and CreateSite.
     void SetSiteChangeFrequency(ChangeFrequency frequency) { siteChangeFrequency_ = frequency; }
+    // Stores a page's long text (see PageNotes); kept until Reset.
+    void SetNote(std::uint32_t index, PageNotes::Kind kind, std::u16string_view text) {
+        notes_.Set(index, kind, text);
+    }
     // processedCount += 1; answers the new count.
     std::uint32_t CountProcessedPage() { return ++processedCount_; }
 
     // --- Life cycle -----------------------------------------------------------------------
-    // Removes every item and siteName, zeroes count, capacity, root, pageCount and
+    // Removes every item, note and siteName, zeroes count, capacity, root, pageCount and
     // processedCount, and sends Cleared. Answers false (and does nothing) on an empty tree.
     bool Reset();
     // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE), and
@@ -155,6 +163,9 @@ class SiteTree {
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
+    // The page a plan names when it is in the tree, found without filing anything; 0 when the
+    // plan names no page or a page the tree does not hold.
+    [[nodiscard]] std::uint32_t FindPlanned(const FilingPlan& plan) const;
     // Asks for the memory that AddPlanned will read for each plan, all at once, so that
     // filing them one after another waits for memory about once rather than once or twice
     // per address. Changes nothing.
@@ -195,8 +206,15 @@ class SiteTree {
     [[nodiscard]] bool ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value);
     // Marks a page as read: unless it is already REACHED it becomes REACHED with
     // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes
-    // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE.
+    // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE or is BLOCKED.
     [[nodiscard]] bool ConfirmPage(std::uint32_t index);
+    // Marks a page that robots.txt keeps the crawl from: it becomes BLOCKED with
+    // IMAGE_PAGE_UNREACHED (ImagesChanged), inMap 0 (CheckChanged) and visited 1, so no walk
+    // hands it out to be read. False when index is not a PAGE or has been REACHED.
+    [[nodiscard]] bool BlockPage(std::uint32_t index);
+    // Leaves a page out of the map for the reason given: exclusion := reason, inMap 0
+    // (CheckChanged). False when index is not a PAGE.
+    [[nodiscard]] bool LeaveOutOfMap(std::uint32_t index, MapExclusion reason);
     // Puts every sibling list into order: branches first, then pages, each ascending by
     // CompareNames; equal names keep their index order. Sets mark on every item it placed
     // (all but the SITE item, whose mark is cleared). Changes nothing else; the view is
@@ -254,6 +272,16 @@ class SiteTree {
     // when none. Remembers a branch found as the parent's last branch.
     std::uint32_t FindChild(std::uint32_t parent, bool isPage, std::u16string_view name,
                             std::uint32_t hash);
+    // Item x is the child of `parent` of that kind whose name equals `name`.
+    bool IsChildNamed(std::uint32_t x, std::uint32_t parent, bool isPage,
+                      std::u16string_view name) const;
+    // FindChild without remembering what it found.
+    std::uint32_t LookUpChild(std::uint32_t parent, bool isPage, std::u16string_view name,
+                              std::uint32_t hash) const;
+    // The hashes of every level of a read plan: its own, or made into `room` for a deeper one.
+    const std::uint32_t* PlanHashes(const FilingPlan& plan,
+                                    std::array<std::uint32_t, MAX_FOLDERS + 1>& room,
+                                    std::uint32_t& folders) const;
     // In the sorted children of `parent`, the child a new one of that kind and name follows
     // (0 = first).
     std::uint32_t PlaceNewChild(std::uint32_t parent, bool isPage, std::u16string_view name) const;
@@ -266,6 +294,7 @@ class SiteTree {
     SiblingIndex index_;
     NameLookup lookup_;
     NamePool names_;
+    PageNotes notes_;
     std::u16string siteName_;
     std::uint32_t count_ = 0;
     std::uint32_t root_ = 0;

@@ -63,13 +63,8 @@ FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) 
     // Every level's hash follows from the text: ask for all the lines the walk will read
     // before reading the first.
     std::array<std::uint32_t, MAX_FOLDERS + 1> deepHashes;
-    const std::uint32_t* hashes = plan.hashes.data();
-    std::uint32_t folders = plan.folders;
-    if (!plan.hashed) {
-        // deepHashes has room for every level of an accepted address.
-        (void)LevelHashes(parts, isPage, deepHashes.data(), deepHashes.size(), folders);
-        hashes = deepHashes.data();
-    }
+    std::uint32_t folders = 0;
+    const std::uint32_t* hashes = PlanHashes(plan, deepHashes, folders);
     FetchLevels(hashes, folders, isPage);
 
     std::uint32_t current = root_;
@@ -101,6 +96,31 @@ FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) 
         filing.kind = AddressResult::DIRECTORY;
     }
     return filing;
+}
+
+const std::uint32_t* SiteTree::PlanHashes(const FilingPlan& plan,
+                                          std::array<std::uint32_t, MAX_FOLDERS + 1>& room,
+                                          std::uint32_t& folders) const {
+    folders = plan.folders;
+    if (plan.hashed) return plan.hashes.data();
+    // room has space for every level of an accepted address.
+    (void)LevelHashes(plan.parts, plan.isPage, room.data(), room.size(), folders);
+    return room.data();
+}
+
+std::uint32_t SiteTree::FindPlanned(const FilingPlan& plan) const {
+    if (plan.reading != FilingPlan::Reading::READ || !plan.isPage) return 0;
+    std::array<std::uint32_t, MAX_FOLDERS + 1> deepHashes;
+    std::uint32_t folders = 0;
+    const std::uint32_t* hashes = PlanHashes(plan, deepHashes, folders);
+    std::uint32_t current = root_;
+    std::size_t level = 0;
+    if (!ForEachFolder(plan.parts.folders, [&](std::u16string_view directory) {
+            current = LookUpChild(current, false, directory, hashes[level++]);
+            return current != 0;
+        }))
+        return 0;
+    return LookUpChild(current, true, plan.parts.last, hashes[folders]);
 }
 
 std::uint32_t SiteTree::PlaceNewChild(std::uint32_t parent, bool isPage,

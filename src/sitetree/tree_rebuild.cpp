@@ -10,7 +10,30 @@ ItemRecord ReadItemRecord(const SiteTree& tree, std::uint32_t index) {
             .image = item.image,
             .inMap = item.inMap,
             .visited = item.page.visited(),
-            .facts = item.page};
+            .facts = item.page,
+            .blockingRule = tree.notes().Find(index, PageNotes::Kind::BLOCKING_RULE),
+            .canonicalAddress = tree.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)};
+}
+
+bool AddRecordedItem(SiteTree& tree, std::uint32_t parent, std::uint32_t after,
+                     const ItemRecord& record, std::uint32_t& index) {
+    if (!tree.AddItem({.name = record.name,
+                       .parent = parent,
+                       .after = after,
+                       .kind = record.kind,
+                       .state = record.state,
+                       .image = record.image,
+                       .inMap = record.inMap},
+                      index))
+        return false;
+    // The item was just added, so these succeed.
+    (void)tree.CopyPageFacts(index, record.facts);
+    if (record.visited != 0) (void)tree.SetVisited(index, true);
+    if (!record.blockingRule.empty())
+        tree.SetNote(index, PageNotes::Kind::BLOCKING_RULE, record.blockingRule);
+    if (!record.canonicalAddress.empty())
+        tree.SetNote(index, PageNotes::Kind::CANONICAL_ADDRESS, record.canonicalAddress);
+    return true;
 }
 
 bool DepthFirstBuilder::Add(std::uint32_t depth, const ItemRecord& record) {
@@ -20,24 +43,10 @@ bool DepthFirstBuilder::Add(std::uint32_t depth, const ItemRecord& record) {
             record.name.size() < SiteTree::MIN_SITE_NAME_LENGTH)
             return false;
         (void)tree_.Reset();
-        if (!tree_.AddItem({.name = record.name,
-                            .kind = ItemKind::SITE,
-                            .state = record.state,
-                            .image = record.image,
-                            .inMap = record.inMap},
-                           index))
-            return false;
+        if (!AddRecordedItem(tree_, 0, 0, record, index)) return false;
     } else {
         if (depth > ancestors_.size() || record.kind == ItemKind::SITE) return false;
-        const std::uint32_t parent = ancestors_[depth - 1];
-        if (!tree_.AddItem({.name = record.name,
-                            .parent = parent,
-                            .after = lastChild_[depth - 1],
-                            .kind = record.kind,
-                            .state = record.state,
-                            .image = record.image,
-                            .inMap = record.inMap},
-                           index))
+        if (!AddRecordedItem(tree_, ancestors_[depth - 1], lastChild_[depth - 1], record, index))
             return false;
         ancestors_.resize(depth);
         lastChild_.resize(depth);
@@ -45,9 +54,6 @@ bool DepthFirstBuilder::Add(std::uint32_t depth, const ItemRecord& record) {
     }
     ancestors_.push_back(index);
     lastChild_.push_back(0);
-    // The item was just added, so both succeed.
-    (void)tree_.CopyPageFacts(index, record.facts);
-    if (record.visited != 0) (void)tree_.SetVisited(index, true);
     return true;
 }
 

@@ -17,10 +17,19 @@ struct ItemRecord {
     std::uint8_t inMap = 0;
     std::uint8_t visited = 0;
     PageInfo facts{};  // its freely writable fields count; kind, visited and state do not
+    std::u16string_view blockingRule{};  // its notes (PageNotes); empty when it has none
+    std::u16string_view canonicalAddress{};
 };
 
-// The record of item `index` of tree, which must satisfy Contains; the name views the tree's.
+// The record of item `index` of tree, which must satisfy Contains; the name and the notes view
+// the tree's.
 ItemRecord ReadItemRecord(const SiteTree& tree, std::uint32_t index);
+
+// Adds an item made from record to tree as AddItem does (parent 0: the SITE item of an empty
+// tree), with its facts, visited mark and notes, unmirrored. False, with nothing added, for
+// what AddItem refuses.
+[[nodiscard]] bool AddRecordedItem(SiteTree& tree, std::uint32_t parent, std::uint32_t after,
+                                   const ItemRecord& record, std::uint32_t& index);
 
 // Calls visit(index, depth) for every item of tree depth first in sibling order: the SITE
 // item at depth 0, each item before its children, siblings in order. Stops at the first

@@ -10,9 +10,32 @@ class SiteTree;
 enum class ItemKind : std::uint8_t { SITE = 1, BRANCH = 2, PAGE = 3 };
 
 // How far a page has been reached; sites and branches start at NONE and become REACHED
-// when one of their child pages is confirmed. GONE: a page of the project's earlier crawl
-// that the last crawl no longer found, kept in the tree (out of the map) to be seen.
-enum class PageState : std::uint8_t { NONE = 0, UNREACHED = 1, REACHED = 2, LISTED = 3, GONE = 4 };
+// when one of their child pages is confirmed. A BLOCKED page is one the site's robots.txt
+// keeps crawlers from: it is never read. GONE: a page of the project's earlier crawl that the
+// last crawl no longer found, kept in the tree (out of the map) to be seen.
+enum class PageState : std::uint8_t {
+    NONE = 0,
+    UNREACHED = 1,
+    REACHED = 2,
+    LISTED = 3,
+    BLOCKED = 4,
+    GONE = 5
+};
+
+// Why a page that was read is left out of the map by default (the user may still check it).
+enum class MapExclusion : std::uint8_t {
+    NONE = 0,
+    NOINDEX = 1,    // its robots directives say noindex
+    CANONICAL = 2,  // it names another address of the site as its canonical one
+};
+
+// The bits of PageInfo::flags.
+namespace page_flag {
+inline constexpr std::uint8_t NOINDEX = 1;   // its robots directives say noindex
+inline constexpr std::uint8_t NOFOLLOW = 2;  // its robots directives say nofollow
+// The map names the page by its directory's address (an index file as "/docs/").
+inline constexpr std::uint8_t DIRECTORY_ADDRESS = 4;
+}  // namespace page_flag
 
 enum class ChangeFrequency : std::uint8_t {
     NOT_SET = 0,
@@ -70,8 +93,12 @@ class PageInfo {
     ChangeFrequency changeFrequency = ChangeFrequency::NOT_SET;
     std::uint8_t userChoices = 0;  // UserChoice bits: the settings the user set (ApplyToBranch)
     float priority = 0.0f;         // 0.00 to 1.00 in hundredths
-    std::uint64_t fileTime = 0;    // 100 ns units since 1601-01-01 UTC, from a listing
-    std::uint32_t fileSize = 0;    // bytes reported by an FTP listing (low 32 bits)
+    // Placed where the alignment of fileTime leaves room, so that they cost no space.
+    std::uint16_t statusCode = 0;  // the HTTP status it answered with; 0 when none is known
+    std::uint8_t flags = 0;        // page_flag bits
+    MapExclusion exclusion = MapExclusion::NONE;
+    std::uint64_t fileTime = 0;  // 100 ns units since 1601-01-01 UTC, from a listing
+    std::uint32_t fileSize = 0;  // bytes reported by an FTP listing (low 32 bits)
 
   private:
     friend class SiteTree;

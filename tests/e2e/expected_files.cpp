@@ -26,14 +26,21 @@ bool MatchesExpectedFile(const std::string& scenario, const std::string& name,
     return false;
 }
 
-std::string MaskReplyDates(std::string text) {
-    static constexpr std::string_view HEADER = "\r\nDate: ";
-    for (std::size_t at = text.find(HEADER); at != std::string::npos;
-         at = text.find(HEADER, at + HEADER.size())) {
-        const std::size_t valueStart = at + HEADER.size();
-        const std::size_t valueEnd = text.find("\r\n", valueStart);
-        if (valueEnd == std::string::npos) break;
-        text.replace(valueStart, valueEnd - valueStart, "*");
+std::string MaskCrawlTimes(std::string text) {
+    static constexpr std::string_view BEFORE_TIME = " in the map; ";
+    for (std::size_t at = text.find(BEFORE_TIME); at != std::string::npos;
+         at = text.find(BEFORE_TIME, at + BEFORE_TIME.size())) {
+        const std::size_t timeStart = at + BEFORE_TIME.size();
+        const std::size_t timeEnd = std::min(text.find('\r', timeStart), text.size());
+        text.replace(timeStart, timeEnd - timeStart, "*");
+    }
+    return text;
+}
+
+std::string MaskFolder(std::string text, const std::string& folder, const std::string& mark) {
+    for (std::size_t at = text.find(folder); at != std::string::npos;
+         at = text.find(folder, at + mark.size())) {
+        text.replace(at, folder.size(), mark);
     }
     return text;
 }

@@ -13,8 +13,11 @@ namespace bw::test {
 // The whole file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// The text with the value of every "Date:" header line replaced by "*": nginx stamps its
-// replies with the time.
-std::string MaskReplyDates(std::string text);
+// The text with the time of every crawl summary ("... in the map; 0:00:01") replaced by "*":
+// it depends on the machine.
+std::string MaskCrawlTimes(std::string text);
+
+// Every occurrence of folder (a temporary folder of the test) replaced by mark ("<site>").
+std::string MaskFolder(std::string text, const std::string& folder, const std::string& mark);
 
 }  // namespace bw::test

@@ -35,11 +35,13 @@ struct Outcome {
     std::string tree;
     std::string logPanel;
     bool crawlConfirmed = false;
+    bool mapOffered = false;
     bool mapRequested = false;
 };
 
 // Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then ticks the map's modification dates and asks for the map in mapFolder.
+// progress dialog; then, when the crawl found pages, ticks the map's modification dates and
+// asks for the map in mapFolder.
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
@@ -56,12 +58,16 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
         test::Click(okButton);
         outcome.crawlConfirmed = true;
     }
+    // The end has been handled once the inputs are back.
     ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+        [&application] { return IsWindowEnabled(application.sourcePanel.addressEdit.window); }));
     test::ProcessEvents();
     (void)test::SaveScreenshot(application.mainWindow.frame.window, screenshotName);
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
+    outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
+    outcome.mapOffered = IsWindowEnabled(application.sourcePanel.generateButton.window);
+    if (!outcome.mapOffered) return;
 
     test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
@@ -97,9 +103,11 @@ class HttpCrawlEndToEnd : public ::testing::Test {
         EXPECT_TRUE(MatchesExpectedFile(scenario, name, actual, why)) << why;
     }
 
-    std::string LogFile() const {
-        return test::MaskReplyDates(ReadWholeFile(startFolder.Path() + "/LOG.txt"));
+    // The map folder is temporary and the times depend on the machine.
+    std::string Masked(const std::string& text) const {
+        return test::MaskCrawlTimes(test::MaskFolder(text, mapFolder.Path(), "<map>"));
     }
+    std::string LogFile() const { return Masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")); }
     std::string MapFile() const { return mapFolder.Path() + "/sitemap.xml"; }
 
     test::TempDir startFolder;
@@ -119,7 +127,7 @@ TEST_F(HttpCrawlEndToEnd, CrawlsTheSiteFromItsStartPageAndWritesAValidMap) {
     EXPECT_TRUE(outcome.crawlConfirmed);
     EXPECT_TRUE(outcome.mapRequested);
     ExpectFile("http_basic", "tree.txt", outcome.tree);
-    ExpectFile("http_basic", "log_panel.txt", test::MaskReplyDates(outcome.logPanel));
+    ExpectFile("http_basic", "log_panel.txt", Masked(outcome.logPanel));
     ExpectFile("http_basic", "LOG.txt", LogFile());
     ExpectFile("http_basic", "sitemap.xml", ReadWholeFile(MapFile()));
     EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
@@ -133,6 +141,7 @@ TEST_F(HttpCrawlEndToEnd, HostRefusingConnectionsLeavesAnEmptySiteAndNoMap) {
     Run(u"www.example.test/index.html", "http_crawl_refused");
 
     EXPECT_TRUE(outcome.crawlConfirmed);
+    EXPECT_FALSE(outcome.mapOffered) << "nothing was found";
     ExpectFile("http_refused", "tree.txt", outcome.tree);
     ExpectFile("http_refused", "LOG.txt", LogFile());
     EXPECT_FALSE(std::filesystem::exists(MapFile()));
@@ -147,6 +156,7 @@ TEST_F(HttpCrawlEndToEnd, HostTooShortForASiteEndsTheCrawlAtOnce) {
     Run(u"a.io/x.html", "http_crawl_short_host");
 
     EXPECT_FALSE(outcome.crawlConfirmed);
+    EXPECT_FALSE(outcome.mapOffered);
     ExpectFile("http_short_host", "tree.txt", outcome.tree);
     ExpectFile("http_short_host", "LOG.txt", LogFile());
     EXPECT_FALSE(std::filesystem::exists(MapFile()));

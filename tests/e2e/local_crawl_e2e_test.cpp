@@ -2,11 +2,15 @@
 // picked with "Browse", the domain typed, "Parse Web Site" clicked, the progress dialog
 // confirmed, "Generate Site Map" clicked with the folder choice answered; then the tree, the
 // log panel, LOG.txt and sitemap.xml are compared with the expected files of
-// tests/e2e/expected/local_basic/ (the temporary site folder shown there as "<site>").
+// tests/e2e/expected/<scenario>/ (the site folder shown there as "<site>"): local_basic for a
+// site image made here, local_page_rules for tests/fixtures/page_rules (robots.txt, robots
+// meta elements, canonical links).
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "basic_site_image.h"
 #include "content/utf8_text.h"
 #include "expected_files.h"
 #include "platform/window/window_api.h"
@@ -27,31 +31,6 @@ using test::MatchesExpectedFile;
 using test::ReadWholeFile;
 
 constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
-constexpr char SCENARIO[] = "local_basic";
-
-// The site image of the scenario: pages in folders, a page without a character-set
-// declaration, an empty page, files that are not pages, and a link to a page that is missing.
-void BuildSite(const test::SiteImage& site) {
-    site.Write("index.html",
-               "<html><head><meta charset=\"utf-8\"><title>Home</title></head><body>"
-               "<a href=\"docs/guide.html\">Guide</a> <a href=\"about.html\">About</a> "
-               "<a href=\"http://elsewhere.example.org/\">Elsewhere</a> "
-               "<a href=\"docs/missing.html\">Missing</a></body></html>");
-    site.Write("about.html", "<p>No declaration here. <a href=\"/index.html\">Home</a></p>");
-    site.Write("docs/guide.html",
-               "<meta charset=\"windows-1252\"><a href=\"../index.html\">Home</a> "
-               "<a href=\"ref/API.HTM\" rel=\"nofollow\">API</a>");
-    site.Write("docs/ref/API.HTM", "<meta charset=\"utf-8\"><p>Reference</p>");
-    site.Write("docs/empty.html", "");
-    site.Write("style.css", "body { margin: 0 }");
-    site.Write("img/logo.png", "\x89PNG");
-    const char* pages[] = {"index.html", "about.html", "docs/guide.html", "docs/ref/API.HTM"};
-    std::time_t time = test::UtcTime(2024, 3, 15, 10, 0, 0);
-    for (const char* page : pages) {
-        site.SetWriteTime(page, time);
-        time -= 86'400 * 40;
-    }
-}
 
 // Answers the next folder choice with folder, as if the user picked a file in it.
 SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
@@ -62,14 +41,6 @@ SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
         answer.fileOffset = path.size() - std::u16string_view(u"sitemap.xml").size();
         return true;
     });
-}
-
-// Every occurrence of the site folder replaced by "<site>".
-std::string MaskSiteFolder(std::string text, const std::string& folder) {
-    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
-        text.replace(at, folder.size(), "<site>");
-    }
-    return text;
 }
 
 struct Outcome {
@@ -99,8 +70,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     ASSERT_TRUE(test::WaitFor([okButton] { return IsWindowEnabled(okButton); }, CRAWL_TIME_LIMIT));
     test::Click(okButton);
     outcome.crawlConfirmed = true;
-    ASSERT_TRUE(test::WaitFor(
-        [&application] { return IsWindowEnabled(application.sourcePanel.generateButton.window); }));
+    ASSERT_TRUE(test::WaitFor([&application] {
+        return IsWindowEnabled(application.sourcePanel.generateButton.window);
+    })) << "the crawl found nothing";
     test::ProcessEvents();
     (void)test::SaveScreenshot(application.mainWindow.frame.window, "local_crawl_basic");
     outcome.tree =
@@ -113,9 +85,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 
-TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
-    test::SiteImage site;
-    BuildSite(site);
+// Crawls siteFolder through the program, writes the map, and compares what it shows and
+// writes with the scenario's expected files.
+void ExpectScenario(const std::string& scenario, const std::string& siteFolder) {
     test::TempDir startFolder;
     test::TempDir mapFolder;
     Outcome outcome;
@@ -124,25 +96,53 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     ASSERT_TRUE(test::RunProgram(
         startFolder.Path(),
         [&](Application& application) {
-            CrawlFolderAndWriteMap(application, site.Root(), mapFolder.Path(), outcome);
+            CrawlFolderAndWriteMap(application, siteFolder, mapFolder.Path(), outcome);
         },
         messageBoxes));
 
     EXPECT_EQ(messageBoxes, 0);
     EXPECT_TRUE(outcome.folderAsked);
-    EXPECT_EQ(outcome.localPath, site.Root());
+    EXPECT_EQ(outcome.localPath, siteFolder);
     EXPECT_TRUE(outcome.crawlConfirmed);
     EXPECT_TRUE(outcome.mapAsked);
-    const auto expect = [](const std::string& name, const std::string& actual) {
+    const auto expect = [&scenario](const std::string& name, const std::string& actual) {
         std::string why;
-        EXPECT_TRUE(MatchesExpectedFile(SCENARIO, name, actual, why)) << why;
+        EXPECT_TRUE(MatchesExpectedFile(scenario, name, actual, why)) << why;
     };
     expect("tree.txt", outcome.tree);
-    expect("log_panel.txt", MaskSiteFolder(outcome.logPanel, site.Root()));
-    expect("LOG.txt", MaskSiteFolder(ReadWholeFile(startFolder.Path() + "/LOG.txt"), site.Root()));
+    // The folders are temporary and the times depend on the machine.
+    const auto masked = [&](const std::string& text) {
+        return test::MaskCrawlTimes(test::MaskFolder(test::MaskFolder(text, siteFolder, "<site>"),
+                                                     mapFolder.Path(), "<map>"));
+    };
+    expect("log_panel.txt", masked(outcome.logPanel));
+    expect("LOG.txt", masked(ReadWholeFile(startFolder.Path() + "/LOG.txt")));
     const std::string mapFile = mapFolder.Path() + "/sitemap.xml";
     expect("sitemap.xml", ReadWholeFile(mapFile));
     EXPECT_TRUE(test::ValidatesAgainst(mapFile, "sitemap.xsd"));
+}
+
+TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
+    test::SiteImage site;
+    test::BuildBasicSiteImage(site);
+    ExpectScenario("local_basic", site.Root());
+}
+
+// The files of tests/fixtures/page_rules, each dated 2024-05-01 so that the map's dates hold.
+void CopyPageRulesFixture(const test::SiteImage& site) {
+    const std::filesystem::path fixture = BW_TEST_SOURCE_DIR "/fixtures/page_rules";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture)) {
+        if (!entry.is_regular_file() || entry.path().filename() == ".gitattributes") continue;
+        const std::string relative = std::filesystem::relative(entry.path(), fixture).string();
+        site.Write(relative, ReadWholeFile(entry.path().string()));
+        site.SetWriteTime(relative, test::UtcTime(2024, 5, 1, 12, 0, 0));
+    }
+}
+
+TEST(LocalCrawlEndToEnd, ObeysRobotsRulesDirectivesAndCanonicalPages) {
+    test::SiteImage site;
+    CopyPageRulesFixture(site);
+    ExpectScenario("local_page_rules", site.Root());
 }
 
 }  // namespace

@@ -16,6 +16,18 @@ namespace bw::test {
 
 bool RunProgram(const std::string& startDirectory,
                 const std::function<void(Application&)>& scenario, int& messageBoxes) {
+    const MessageBoxService previousBox = ReplaceMessageBox(
+        [&messageBoxes](WindowHandle, std::u16string_view, std::u16string_view, std::uint32_t) {
+            ++messageBoxes;
+            return IDOK;
+        });
+    const bool ran = RunProgram(startDirectory, scenario);
+    (void)ReplaceMessageBox(previousBox);
+    return ran;
+}
+
+bool RunProgram(const std::string& startDirectory,
+                const std::function<void(Application&)>& scenario) {
     static bool ranBefore = false;
     if (ranBefore) return false;
     ranBefore = true;
@@ -25,11 +37,6 @@ bool RunProgram(const std::string& startDirectory,
     std::filesystem::current_path(startDirectory, error);
     if (error) return false;
 
-    const MessageBoxService previousBox = ReplaceMessageBox(
-        [&messageBoxes](WindowHandle, std::u16string_view, std::u16string_view, std::uint32_t) {
-            ++messageBoxes;
-            return IDOK;
-        });
     const int exitCode = RunBrindlewick(0, [&scenario](Application& application) {
         QTimer::singleShot(0, [&scenario, &application] {
             const WindowHandle mainWindow = application.mainWindow.frame.window;
@@ -41,7 +48,6 @@ bool RunProgram(const std::string& startDirectory,
         });
     });
 
-    (void)ReplaceMessageBox(previousBox);
     std::filesystem::current_path(previous, error);
     return exitCode == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -22,6 +23,9 @@ class ServedFixture {
                              std::time_t defaultTime,
                              const std::map<std::string, std::time_t>& fileTimes,
                              std::string& error);
+
+    // The loopback port nginx serves on, for a process of its own to reach the copy.
+    std::uint16_t Port() const { return nginx.Port(); }
 
   private:
     TempDir root;

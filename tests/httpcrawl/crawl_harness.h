@@ -28,7 +28,11 @@ struct CrawlHarness {
         progress.SetCrawlFinishedHandler([this] { ++finishedCount; });
     }
 
-    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap}; }
+    // The log's text with the time taken out of its summary (the crawl's last entry), which
+    // depends on the machine.
+    std::u16string LogText() const { return WithoutSummaryTime(log.Text()); }
+
+    CrawlEnvironment Environment() { return {tree, log, progress, sourcePanel, siteMap, control}; }
 
     // The address of every page in the tree with its state, in index order.
     struct PageRow {
@@ -69,6 +73,7 @@ struct CrawlHarness {
     ProgressFigures progress;
     RecordingSourcePanel sourcePanel;
     RecordingSiteMap siteMap;
+    ScriptedCrawlControl control;
     int finishedCount = 0;
 };
 

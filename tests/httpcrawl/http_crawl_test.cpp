@@ -26,16 +26,19 @@ constexpr std::u16string_view SESSION_OK = u"OK Initializating Internet HTTP Ses
 constexpr std::u16string_view CONNECT_OK = u"OK Connecting to Internet HTTP URL www.example.test";
 constexpr std::u16string_view GET_OK = u"OK Getting HTTP Page ";
 constexpr std::u16string_view GET_FAILED = u"Failed Getting HTTP Page ";
-// The fault server's reply to a path it has no script for.
-constexpr std::u16string_view NOT_FOUND =
-    u"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
+// Why a path the fault server has no script for fails.
+constexpr std::u16string_view NOT_FOUND = u"HTTP status 404 Not Found";
+constexpr std::u16string_view STOPPED = u"Stopped by the user: the pages found so far are kept";
+constexpr std::u16string_view NOTHING_FOUND =
+    u"Nothing found: no page of the site could be found, so there is no map to generate";
 
 std::u16string Ok(std::u16string_view detail) {
     return std::u16string(GET_OK) + std::u16string(detail);
 }
-std::u16string Failed(std::u16string_view detail, std::u16string_view reply = NOT_FOUND) {
-    return std::u16string(GET_FAILED) + std::u16string(detail) + u" " + std::u16string(reply);
+std::u16string Failed(std::u16string_view detail, std::u16string_view reason = NOT_FOUND) {
+    return std::u16string(GET_FAILED) + std::u16string(detail) + u": " + std::u16string(reason);
 }
+using test::Summary;
 
 // The log text of these entries, as the panel joins them.
 std::u16string Entries(std::initializer_list<std::u16string_view> entries) {
@@ -117,8 +120,9 @@ TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
     // Branches come before pages, so the page in dir/ is the first of the loop.
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/dir/b.html"),
                                                         Get("/a.html"), Get("/c.html")}));
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
-                                           Ok(u"/dir/b.html"), Ok(u"/a.html"), Ok(u"/c.html")}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/dir/b.html"),
+                       Ok(u"/a.html"), Ok(u"/c.html"), Summary(3, 3, 0, 3)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
                                                    {At(u"/c.html"), PageState::REACHED},
                                                    {At(u"/dir/b.html"), PageState::REACHED}}));
@@ -142,7 +146,7 @@ TEST_F(HttpCrawlTest, HostAloneReadsRootTwiceThenEveryPageOnce) {
               (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 0}, {0, 3}}));
     EXPECT_EQ(harness.siteMap.resetCount, 1);
     EXPECT_EQ(harness.siteMap.repaintCount, 1);
-    EXPECT_EQ(harness.logView.lastScroll, test::RecordingLogView::Scroll::TOP);
+    EXPECT_EQ(harness.logView.lastScroll, test::RecordingLogView::Scroll::BOTTOM);
     // Every item reached the view as it was filed, in a place the view could show.
     EXPECT_EQ(harness.mirror.nodes, harness.tree.count());
     EXPECT_FALSE(harness.mirror.misplaced);
@@ -159,18 +163,19 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
         {typedPage,
          {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
          Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
-                  Ok(u"/a.html")})},
+                  Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // The prefix is dropped, so the log shows the address without it.
         {u"http://www.example.test/a.html",
          {Get("/a.html"), Get("/"), Get("/"), Get("/a.html"), Get("/a.html")},
          Entries({SESSION_OK, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST), Ok(typedPage),
-                  Ok(u"/a.html")})},
+                  Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // Capitals keep the prefix: the host is still found, but the start path is taken after
         // as many characters as the host has, and its fetches fail; the crawl goes on from "/".
         {u"HTTP://www.example.test/a.html",
          {Get("le.test/a.html"), Get("/"), Get("/"), Get("le.test/a.html"), Get("/a.html")},
          Entries({SESSION_OK, CONNECT_OK, Failed(u"HTTP://www.example.test/a.html"), Ok(HOST),
-                  Ok(HOST), Failed(u"HTTP://www.example.test/a.html"), Ok(u"/a.html")})},
+                  Ok(HOST), Failed(u"HTTP://www.example.test/a.html"), Ok(u"/a.html"),
+                  Summary(1, 1, 0, 1)})},
     };
     for (const Case& c : cases) {
         FaultHttpServer fresh;
@@ -187,7 +192,7 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
             if (!request.empty()) lines.push_back(request.substr(0, request.find("\r\n")));
         }
         EXPECT_EQ(lines, c.requests);
-        EXPECT_EQ(run.log.Text(), c.log);
+        EXPECT_EQ(run.LogText(), c.log);
         EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED}}));
     }
 }
@@ -208,8 +213,8 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
         CrawlHarness run;
         EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST)}, run.Environment()));
 
-        EXPECT_EQ(run.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
-                                           Ok(u"/other.html")}));
+        EXPECT_EQ(run.LogText(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
+                                          Ok(u"/other.html"), Summary(2, 2, 0, 2)}));
         EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/index.html"), PageState::REACHED},
                                                      {At(u"/other.html"), PageState::REACHED}}));
     }
@@ -220,11 +225,15 @@ TEST_F(HttpCrawlTest, RootLocationOnAnotherHostEndsEarlyWithAnEntry) {
 
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(harness.log.Text(),
+    EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, CONNECT_OK, Ok(HOST),
-                       u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html"}));
+                       u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html: "
+                       u"The server names it as the site's first page, but it is no page of "
+                       u"this site",
+                       NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 0);
+    EXPECT_EQ(harness.progressView.createCount, 1);
+    EXPECT_EQ(harness.progressView.destroyCount, 1);
     EXPECT_EQ(harness.tree.count(), 1u);
 }
 
@@ -244,9 +253,11 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 TEST_F(HttpCrawlTest, RootThatFailsEndsEarlyAfterItsSecondFetch) {
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Failed(HOST), Failed(HOST)}));
+    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, CONNECT_OK, Failed(HOST), Failed(HOST),
+                                          NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 0);
+    EXPECT_EQ(harness.progressView.createCount, 1);
+    EXPECT_EQ(harness.progressView.destroyCount, 1);
     EXPECT_EQ(harness.tree.count(), 1u);
     EXPECT_EQ(harness.sourcePanel.pageCounter.size(), 1u);
 }
@@ -260,9 +271,9 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
 
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"),
                                                         Get("/missing.html"), Get("/z.html")}));
-    EXPECT_EQ(harness.log.Text(),
+    EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
-                       Failed(u"/missing.html"), Ok(u"/z.html")}));
+                       Failed(u"/missing.html"), Ok(u"/z.html"), Summary(3, 2, 1, 2)}));
     const std::uint32_t missing = harness.PageAt(At(u"/missing.html"));
     EXPECT_EQ(harness.tree.page(missing).state(), PageState::UNREACHED);
     EXPECT_EQ(harness.tree.page(missing).visited(), 1);
@@ -311,7 +322,7 @@ TEST_F(HttpCrawlTest, EveryPageReadIsAnalysedWhateverItsCharacterSetDeclaration)
     // An empty page has nothing to read: its fetch is logged as done, the page stays out.
     const std::uint32_t empty = harness.PageAt(At(u"/empty.html"));
     EXPECT_EQ(harness.tree.page(empty).state(), PageState::UNREACHED);
-    EXPECT_NE(harness.log.Text().find(Ok(u"/empty.html")), std::u16string::npos);
+    EXPECT_NE(harness.LogText().find(Ok(u"/empty.html")), std::u16string::npos);
 }
 
 TEST_F(HttpCrawlTest, ModificationDateIsKeptOnlyWhenItIsARealDate) {
@@ -356,11 +367,14 @@ TEST_F(HttpCrawlTest, HostRefusingConnectionsEndsNormallyWithAnEmptyTree) {
 
     EXPECT_TRUE(Crawl(u"www.example.test/a.html"));
 
-    EXPECT_EQ(harness.log.Text(),
-              Entries({SESSION_OK, u"Failed Connecting to Internet HTTP URL www.example.test",
-                       u"Failed Getting HTTP Page www.example.test/a.html",
-                       u"Failed Getting HTTP Page www.example.test",
-                       u"Failed Getting HTTP Page www.example.test/a.html"}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK,
+                       u"Failed Connecting to Internet HTTP URL www.example.test: Connection "
+                       u"refused",
+                       Failed(u"www.example.test/a.html", u"Connection refused"),
+                       Failed(u"www.example.test", u"Connection refused"),
+                       Failed(u"www.example.test/a.html", u"Connection refused"), NOTHING_FOUND,
+                       Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.tree.count(), 1u);
     EXPECT_EQ(harness.progressView.createCount, 1);
     EXPECT_TRUE(harness.progress.IsOkEnabled());
@@ -383,21 +397,53 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
     EXPECT_EQ(
         std::vector<std::string>(lines.begin() + static_cast<long>(requestsBefore), lines.end()),
         (std::vector<std::string>{Get("/x.html"), Get("/")}));
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, u"OK Connecting to Internet HTTP URL a.io",
-                                           Failed(u"a.io/x.html"), Ok(u"a.io"),
-                                           u"Failed Internet HTTP Content Checking a.io"}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK, u"OK Connecting to Internet HTTP URL a.io",
+                       Failed(u"a.io/x.html"), Ok(u"a.io"),
+                       u"Failed Internet HTTP Content Checking a.io: A site's host name needs at "
+                       u"least 5 characters",
+                       NOTHING_FOUND, Summary(0, 0, 0, 0)}));
+    EXPECT_EQ(harness.tree.count(), 0u) << "the earlier site is not shown as this crawl's";
     EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 1);  // the first crawl's dialog only
+    EXPECT_EQ(harness.progressView.createCount, 2);
+    EXPECT_EQ(harness.progressView.destroyCount, 1);  // the second crawl's, at its early end
 }
 
-TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyKeepingTheStartPages) {
+// A stop asked while a page is awaited ends that fetch at once, unlogged, and the crawl as a
+// normal end: the pages read so far are kept, the awaited one stays unvisited and no further
+// page is asked for.
+TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
+    Serve("/", Page(Links({"a.html", "b.html", "c.html"})));
+    Serve("/a.html", Page("<p>a</p>"));
+    ASSERT_TRUE(server.SetReply("/b.html", ReplyScript().Send("HTTP/1.1 200 OK\r\n").Hold()));
+    Serve("/c.html", Page("<p>c</p>"));
+    harness.control.onBreath = [this] {
+        const std::vector<std::string> lines = RequestLines();
+        if (!lines.empty() && lines.back() == Get("/b.html")) harness.control.stopRequested = true;
+    };
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    EXPECT_EQ(RequestLines(),
+              (std::vector<std::string>{Get("/"), Get("/"), Get("/a.html"), Get("/b.html")}));
+    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
+                                          Ok(u"/a.html"), STOPPED, Summary(3, 1, 0, 1)}));
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
+                                                   {At(u"/b.html"), PageState::UNREACHED},
+                                                   {At(u"/c.html"), PageState::UNREACHED}}));
+    EXPECT_EQ(harness.tree.page(harness.PageAt(At(u"/b.html"))).visited(), 0);
+    EXPECT_TRUE(harness.progress.IsOkEnabled());
+    EXPECT_EQ(harness.finishedCount, 0);
+}
+
+TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyBeforeAnyRequest) {
     Serve("/", Page(Links({"a.html"})));
     harness.progressView.creatable = false;
 
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/")}));
-    EXPECT_EQ(harness.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::UNREACHED}}));
+    EXPECT_TRUE(RequestLines().empty());
+    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
 }
 
@@ -433,8 +479,9 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
 
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/"), Get("/a%20b.html"),
                                                         Get("/caf%C3%A9.html")}));
-    EXPECT_EQ(harness.log.Text(), Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST),
-                                           Ok(u"/a%20b.html"), Ok(u"/caf%C3%A9.html")}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a%20b.html"),
+                       Ok(u"/caf%C3%A9.html"), Summary(2, 2, 0, 2)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a b.html"), PageState::REACHED},
                                                    {At(u"/caf\u00e9.html"), PageState::REACHED}}));
 }
@@ -458,7 +505,11 @@ TEST_F(HttpCrawlTest, OddRepliesAreReadOrLoggedAndTheLoopGoesOn) {
         EXPECT_EQ(harness.tree.page(page).state(), PageState::REACHED);
     }
     EXPECT_EQ(harness.tree.page(harness.PageAt(At(u"/reset.html"))).state(), PageState::UNREACHED);
-    EXPECT_NE(harness.log.Text().find(u"\r\nFailed Getting HTTP Page /reset.html\r\n"),
+    EXPECT_NE(harness.LogText().find(u"\r\n" +
+                                     Failed(u"/reset.html",
+                                            u"No reply: the server "
+                                            u"closed the connection") +
+                                     u"\r\n"),
               std::u16string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include "httpcrawl/http_fetch.h"
 
+#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -198,12 +199,45 @@ TEST_F(FetchPageTest, TooLongRequestIsRefusedAndNothingIsSent) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(FetchPageTest, TestConnectionHonoursThePortAndTheHostSeam) {
-    EXPECT_TRUE(TestConnection(server.HostAndPort()));
-    EXPECT_FALSE(TestConnection("127.0.0.1:" + std::to_string(ClosedPort())));
-    EXPECT_FALSE(TestConnection("no-such-host.invalid"));
+TEST_F(FetchPageTest, TestConnectionHonoursThePortAndTheHostSeamAndSaysWhyItFailed) {
+    HttpResponse outcome;
+    EXPECT_TRUE(TestConnection(server.HostAndPort(), outcome));
+    EXPECT_EQ(outcome.outcome, FetchOutcome::SUCCESS);
+    EXPECT_FALSE(TestConnection("127.0.0.1:" + std::to_string(ClosedPort()), outcome));
+    EXPECT_EQ(outcome.outcome, FetchOutcome::NO_CONNECTION);
+    EXPECT_EQ(outcome.systemError, ECONNREFUSED);
+    EXPECT_FALSE(TestConnection("no-such-host.invalid", outcome));
+    EXPECT_EQ(outcome.outcome, FetchOutcome::NAME_NOT_FOUND);
     const ScopedHostOverride seam("www.example.test", server.Port());
-    EXPECT_TRUE(TestConnection("WWW.Example.test"));
+    EXPECT_TRUE(TestConnection("WWW.Example.test", outcome));
+}
+
+// A fetch asks its keep-going hook while it waits, whatever it waits for, and ends as stopped
+// (not as a failure) once the hook says so.
+TEST_F(FetchPageTest, KeepGoingIsAskedWhileWaitingAndEndsTheFetchAsStopped) {
+    ASSERT_TRUE(server.SetReply("/held", ReplyScript().Send("HTTP/1.1 200 OK\r\n").Hold()));
+    const test::UnansweredPort unanswered;
+    ASSERT_NE(unanswered.Port(), 0);
+    const std::string waits[] = {server.HostAndPort(),
+                                 "127.0.0.1:" + std::to_string(unanswered.Port())};
+    for (const std::string& host : waits) {
+        SCOPED_TRACE(host);
+        FetchLimits limits;
+        int asked = 0;
+        limits.keepGoing = [&asked] { return ++asked < 4; };
+        HttpResponse response;
+        response.body = "stale";
+        EXPECT_FALSE(FetchPage(host, "/held", response, limits));
+        EXPECT_EQ(response.outcome, FetchOutcome::STOPPED);
+        EXPECT_EQ(asked, 4);
+        EXPECT_FALSE(response.failureText.has_value());
+        ExpectNoReply(response);
+    }
+    FetchLimits limits;
+    limits.keepGoing = [] { return false; };
+    HttpResponse outcome;
+    EXPECT_FALSE(TestConnection("127.0.0.1:" + std::to_string(unanswered.Port()), outcome, limits));
+    EXPECT_EQ(outcome.outcome, FetchOutcome::STOPPED);
 }
 
 TEST(FetchPageFailureTest, NoConnectionLeavesEveryOutputEmpty) {
@@ -212,10 +246,11 @@ TEST(FetchPageFailureTest, NoConnectionLeavesEveryOutputEmpty) {
     response.failureText = "stale";
     EXPECT_FALSE(FetchPage("127.0.0.1:" + std::to_string(ClosedPort()), "/", response));
     EXPECT_EQ(response.outcome, FetchOutcome::NO_CONNECTION);
+    EXPECT_EQ(response.systemError, ECONNREFUSED);
     EXPECT_FALSE(response.failureText.has_value());
     ExpectNoReply(response);
     EXPECT_FALSE(FetchPage("no-such-host.invalid", "/", response));
-    EXPECT_EQ(response.outcome, FetchOutcome::NO_CONNECTION);
+    EXPECT_EQ(response.outcome, FetchOutcome::NAME_NOT_FOUND);
 }
 
 TEST(FetchPageFailureTest, UnansweredConnectionTimesOutWithAnEmptyReplyText) {
@@ -229,7 +264,9 @@ TEST(FetchPageFailureTest, UnansweredConnectionTimesOutWithAnEmptyReplyText) {
     EXPECT_EQ(response.outcome, FetchOutcome::TIMED_OUT);
     EXPECT_EQ(response.failureText, "");
     ExpectNoReply(response);
-    EXPECT_FALSE(TestConnection("127.0.0.1:" + std::to_string(unanswered.Port()), limits));
+    EXPECT_FALSE(
+        TestConnection("127.0.0.1:" + std::to_string(unanswered.Port()), response, limits));
+    EXPECT_EQ(response.outcome, FetchOutcome::TIMED_OUT);
 }
 
 TEST(FetchPageNginxTest, ReadsLengthAndModificationDateFromARealServer) {

@@ -4,7 +4,7 @@ namespace bw::test {
 
 std::vector<std::u16string> LocalCrawlHarness::Entries() const {
     std::vector<std::u16string> entries;
-    const std::u16string& text = log.Text();
+    const std::u16string text = WithoutSummaryTime(log.Text());
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find(u"\r\n", start);
         if (end == std::u16string::npos) end = text.size();

@@ -27,8 +27,9 @@ struct LocalCrawlHarness {
     bool Crawl(std::u16string domain, std::u16string folder) {
         return CrawlLocalSite({std::move(folder), std::move(domain)}, env);
     }
+    bool Crawl(const LocalCrawlRequest& request) { return CrawlLocalSite(request, env); }
 
-    // The log's entries, one per line.
+    // The log's entries, one per line, the summary's time taken out (WithoutSummaryTime).
     std::vector<std::u16string> Entries() const;
     // The item for a path below the site ("docs/a.html"); 0 when there is none.
     std::uint32_t Find(const std::string& path) const;
@@ -41,7 +42,8 @@ struct LocalCrawlHarness {
     ProgressFigures progress;
     RecordingSourcePanel panel;
     RecordingSiteMap siteMap;
-    CrawlEnvironment env{tree, log, progress, panel, siteMap};
+    ScriptedCrawlControl control;
+    CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
     int finishedReports = 0;
 };
 

@@ -17,8 +17,12 @@ namespace {
 
 using test::LocalCrawlHarness;
 using test::SiteImage;
+using test::Summary;
 using ::testing::ElementsAre;
 using ::testing::Pair;
+
+constexpr std::u16string_view NOTHING_FOUND =
+    u"Nothing found: no page of the site could be found, so there is no map to generate";
 
 std::u16string U(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -37,7 +41,7 @@ TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
     const std::u16string root = site.RootText();
     EXPECT_THAT(crawl.Entries(),
                 ElementsAre(u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
-                            u"OK File Parsing " + root + u"/index.html"));
+                            u"OK File Parsing " + root + u"/index.html", Summary(1, 1, 0, 1)));
     EXPECT_EQ(crawl.tree.siteName(), DOMAIN);
     EXPECT_THAT(crawl.Children(crawl.tree.root()), ElementsAre(u"img", u"index.html"));
     EXPECT_TRUE(crawl.Children(crawl.Find("img")).empty());
@@ -101,12 +105,12 @@ TEST(LocalCrawlTest, UndeclaredPageIsAnalysedAndEmptyPageFails) {
     const std::u16string root = site.RootText();
     EXPECT_THAT(
         crawl.Entries(),
-        ElementsAre(
-            u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
-            u"Failed File Parsing " + root + u"/empty.html 0000003d No data available",
-            u"OK File Parsing " + root + u"/other.html",
-            u"OK File Parsing " + root + u"/plain.html",
-            u"Failed File Parsing " + root + u"/linked.html 00000002 No such file or directory"));
+        ElementsAre(u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
+                    u"Failed File Parsing " + root + u"/empty.html: The file is empty",
+                    u"OK File Parsing " + root + u"/other.html",
+                    u"OK File Parsing " + root + u"/plain.html",
+                    u"Failed File Parsing " + root + u"/linked.html: No such file or directory",
+                    Summary(4, 2, 2, 2)));
     const PageInfo& plain = crawl.tree.page(crawl.Find("plain.html"));
     EXPECT_EQ(plain.state(), PageState::REACHED);
     EXPECT_EQ(plain.innerLinks, 1);  // to a page that the listing did not have
@@ -195,7 +199,7 @@ TEST(LocalCrawlTest, RelativeLinksBetweenFoldersReachTheListedPages) {
     EXPECT_EQ(crawl.tree.item(missing).inMap, 0);
     EXPECT_THAT(crawl.Entries(),
                 ::testing::Contains(u"Failed File Parsing " + site.RootText() +
-                                    u"/docs/missing.html 00000002 No such file or directory"));
+                                    u"/docs/missing.html: No such file or directory"));
     // Links to listed pages reach them within the allowance: only the new page counts.
     EXPECT_EQ(crawl.tree.page(crawl.Find("docs/a.html")).innerLinks, 1);
     EXPECT_EQ(crawl.progress.InnerSiteCount(), 4u);
@@ -212,9 +216,9 @@ TEST(LocalCrawlTest, SiteFolderThatCannotBeListedIsReportedAndTheCrawlEndsNormal
     SiteImage site;
     site.Write("file.html", SIMPLE_PAGE);
     const std::vector<UnlistableFolderCase> cases = {
-        {"missing", site.PathOf("no-such-folder"), u"00000002 No such file or directory"},
-        {"a file", site.PathOf("file.html"), u"00000014 Not a directory"},
-        {"empty text", "", u"00000002 No such file or directory"},
+        {"missing", site.PathOf("no-such-folder"), u"No such file or directory"},
+        {"a file", site.PathOf("file.html"), u"Not a directory"},
+        {"empty text", "", u"No such file or directory"},
     };
     for (const UnlistableFolderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,10 +226,11 @@ TEST(LocalCrawlTest, SiteFolderThatCannotBeListedIsReportedAndTheCrawlEndsNormal
 
         EXPECT_TRUE(crawl.Crawl(DOMAIN, U(c.folder)));
 
-        const std::u16string folderPart = c.folder.empty() ? u"" : U(c.folder) + u" ";
-        EXPECT_THAT(crawl.Entries(),
-                    ElementsAre(u"Failed Local Site Image Crawling " + folderPart + c.errorText,
-                                u"OK Site Tree Sorting"));
+        const std::u16string folderPart = c.folder.empty() ? u"" : u" " + U(c.folder);
+        EXPECT_THAT(
+            crawl.Entries(),
+            ElementsAre(u"Failed Local Site Image Crawling" + folderPart + u": " + c.errorText,
+                        u"OK Site Tree Sorting", NOTHING_FOUND, Summary(0, 0, 0, 0)));
         EXPECT_EQ(crawl.tree.count(), 1u);
         EXPECT_TRUE(crawl.progress.IsOkEnabled());
         EXPECT_EQ(crawl.finishedReports, 0);
@@ -261,6 +266,42 @@ TEST(LocalCrawlTest, EarlyEndReportsTheEndAtOnce) {
         EXPECT_FALSE(crawl.progressView.exists);
         EXPECT_EQ(crawl.siteMap.resetCount, c.resets);
         EXPECT_EQ(crawl.tree.processedCount(), 0u);
+    }
+}
+
+// A stop asked while the crawl breathes ends it after the entry or page in hand as a normal
+// end (OK enabled, the dialog open), keeping what was listed and read.
+TEST(LocalCrawlTest, StopEndsTheCrawlAfterTheStepInHandAndKeepsWhatWasFound) {
+    SiteImage site;
+    for (const char* name : {"a.html", "b.html", "c.html", "d/e.html"})
+        site.Write(name, SIMPLE_PAGE);
+    struct Case {
+        const char* name;
+        bool inListing;  // stop at the listing's third entry, else once two pages are read
+        bool allListed;
+        std::uint32_t pagesRead;
+    };
+    const Case cases[] = {{"in the listing", true, false, 0}, {"among the pages", false, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalCrawlHarness crawl;
+        crawl.control.onBreath = [&] {
+            crawl.control.stopRequested =
+                c.inListing ? crawl.control.breaths == 3 : crawl.tree.processedCount() == 2;
+        };
+
+        EXPECT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
+
+        EXPECT_EQ(crawl.tree.pageCount() == 4, c.allListed) << crawl.tree.pageCount();
+        EXPECT_EQ(crawl.tree.processedCount(), c.pagesRead);
+        const std::vector<std::u16string> entries = crawl.Entries();
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_EQ(entries[entries.size() - 2],
+                  u"Stopped by the user: the pages found so far are kept");
+        EXPECT_EQ(entries.back(), Summary(crawl.tree.pageCount(), c.pagesRead, 0, c.pagesRead));
+        EXPECT_TRUE(crawl.progress.IsOkEnabled());
+        EXPECT_TRUE(crawl.progressView.exists);
+        EXPECT_EQ(crawl.finishedReports, 0);
     }
 }
 
@@ -323,14 +364,14 @@ TEST(LocalCrawlTest, NothingOutsideTheSiteFolderIsOpened) {
     EXPECT_THAT(
         crawl.Entries(),
         ElementsAre(
-            u"Failed Local Site Image Crawling " + root + u"/secret.html outside the site folder",
+            u"Failed Local Site Image Crawling " + root + u"/secret.html: Outside the site folder",
             u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
             u"OK File Parsing " + root + u"/index.html",
-            u"Failed File Parsing " + root + u"/../outside/secret.html outside the site folder",
-            u"Failed File Parsing " + root + u"/out/secret.html outside the site folder",
-
-            u"Failed File Parsing " + root + u"/outside/x.html 00000002 No such file or directory",
-            u"Failed File Parsing " + root + u"/secret.html outside the site folder"));
+            u"Failed File Parsing " + root + u"/../outside/secret.html: Outside the site folder",
+            u"Failed File Parsing " + root + u"/out/secret.html: Outside the site folder",
+            u"Failed File Parsing " + root + u"/outside/x.html: No such file or directory",
+            u"Failed File Parsing " + root + u"/secret.html: Outside the site folder",
+            Summary(5, 1, 4, 1)));
     EXPECT_EQ(crawl.Find("leaked.html"), 0u);
     EXPECT_EQ(crawl.tree.page(crawl.Find("out/secret.html")).state(), PageState::UNREACHED);
 }
@@ -343,8 +384,9 @@ TEST(LocalCrawlTest, FifoNamedLikeAPageIsRefusedWithoutBlocking) {
 
     ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
 
-    EXPECT_EQ(crawl.Entries().back(), u"Failed File Parsing " + site.RootText() +
-                                          u"/pipe.html a named pipe (FIFO), not a regular file");
+    EXPECT_THAT(crawl.Entries(), ::testing::Contains(u"Failed File Parsing " + site.RootText() +
+                                                     u"/pipe.html: A named pipe (FIFO), not a "
+                                                     u"regular file"));
     EXPECT_EQ(crawl.tree.page(crawl.Find("pipe.html")).state(), PageState::LISTED);
     EXPECT_EQ(crawl.tree.page(crawl.Find("index.html")).state(), PageState::REACHED);
 }
@@ -385,7 +427,7 @@ TEST(LocalCrawlTest, SubFolderThatCannotBeListedIsLoggedAndTheRestIsRead) {
     ASSERT_GE(entries.size(), 2u);
     EXPECT_TRUE(
         entries[0].starts_with(u"Failed Local Site Image Crawling " + site.RootText() + u"/a/"));
-    EXPECT_TRUE(entries[0].ends_with(u" 00000018 Too many open files"));
+    EXPECT_TRUE(entries[0].ends_with(u": Too many open files"));
     EXPECT_EQ(entries[1], u"OK Local Site Image Crawling " + site.RootText());
     EXPECT_EQ(crawl.tree.page(crawl.Find("top.html")).state(), PageState::REACHED);
     EXPECT_EQ(crawl.Find("a/b/c/d/e/f/g/h/deep.html"), 0u);

@@ -196,36 +196,36 @@ TEST(LocalHostileTest, HostileFolderIsCrawledToItsEndAndLeavesAWellFormedMapAndL
 
     const std::vector<HostileRow> rows = {
         {"symbolic link loop", "Failed Local Site Image Crawling " + root +
-                                   "/loop-a.html 00000028 Too many levels of symbolic links"},
+                                   "/loop-a.html: Too many levels of symbolic links"},
         {"FIFO",
-         "Failed File Parsing " + root + "/pipe.html a named pipe (FIFO), not a regular file"},
-        {"device",
-         device
-             ? "Failed File Parsing " + root + "/device.html a character device, not a regular file"
-             : "Failed Local Site Image Crawling " + root + "/device.html outside the site folder"},
+         "Failed File Parsing " + root + "/pipe.html: A named pipe (FIFO), not a regular file"},
+        {"device", device ? "Failed File Parsing " + root +
+                                "/device.html: A character device, not a regular file"
+                          : "Failed Local Site Image Crawling " + root +
+                                "/device.html: Outside the site folder"},
         {"huge sparse file",
          "OK File Parsing " + root + "/huge.html only its first 67108864 of 5368709121 bytes read"},
         {"its link within the limit",
-         "Failed File Parsing " + root + "/inside.html 00000002 No such file or directory"},
+         "Failed File Parsing " + root + "/inside.html: No such file or directory"},
         {"not UTF-8", "OK File Parsing " + root + "/caf%E9.html"},
         {"255 bytes", "OK File Parsing " + root + "/" + std::string(250, 'n') + ".html"},
         {"percent sign", "OK File Parsing " + root + "/%2541.html"},
         {"control characters", "OK File Parsing " + root + "/new%0Aline%01.html"},
         {"markup characters", "OK File Parsing " + root + "/a&b<c>\"'.html"},
-        {"1,000 nested folders", "Failed File Parsing deep.html 00000024 File name too long"},
+        {"1,000 nested folders", "Failed File Parsing deep.html: File name too long"},
         {"100,000 links", "OK File Parsing " + root + "/many.html"},
         {"the last of them",
-         "Failed File Parsing " + root + "/l99999.html 00000002 No such file or directory"},
+         "Failed File Parsing " + root + "/l99999.html: No such file or directory"},
         {"a link too long",
          "OK File Parsing " + root + "/long-link.html 1 links left out as too long"},
         {"an address too long for the map",
          "Failed Making the Canonical Address http://www.example.test/" + spaces + "/" + spaces +
              "/" + spaces + "/" + spaces +
              ".html the canonical address is longer than 2048 characters"},
-        {"unreadable file",
-         "Failed File Parsing " + root + "/secret.html 0000000d Permission denied", true},
+        {"unreadable file", "Failed File Parsing " + root + "/secret.html: Permission denied",
+         true},
         {"unreadable folder",
-         "Failed Local Site Image Crawling " + root + "/closed 0000000d Permission denied", true},
+         "Failed Local Site Image Crawling " + root + "/closed: Permission denied", true},
     };
 
     test::ScratchFolder output;

@@ -39,13 +39,23 @@ TEST(FileExtensionTest, ExtensionIsTheTextAfterTheLastDot) {
     }
 }
 
-TEST(FormatSystemErrorTest, CodeInAtLeastEightLowerCaseHexDigitsThenTheMessage) {
+TEST(FileExtensionTest, IndexFilesAreIndexDotAPageExtension) {
+    const std::pair<std::u16string_view, bool> cases[] = {
+        {u"index.html", true},   {u"INDEX.HTM", true},     {u"Index.php", true},
+        {u"index.shtml", false}, {u"index.x.html", false}, {u"myindex.html", false},
+        {u"index", false},       {u"index.", false},       {u"index.html.bak", false},
+    };
+    for (const auto& [name, isIndex] : cases) {
+        EXPECT_EQ(IsIndexFileName(name), isIndex) << std::string(name.begin(), name.end());
+    }
+}
+
+TEST(FormatSystemErrorTest, TheSystemsMessageReplacesTheText) {
     const std::vector<std::pair<int, std::u16string>> cases = {
-        {ENOENT, u"00000002 No such file or directory"},
-        {EIO, u"00000005 Input/output error"},
-        {ENOTDIR, u"00000014 Not a directory"},
-        {12014, u"00002eee Unknown error 12014"},
-        {0x7fffffff, u"7fffffff Unknown error 2147483647"},
+        {ENOENT, u"No such file or directory"},
+        {EIO, u"Input/output error"},
+        {ENOTDIR, u"Not a directory"},
+        {12014, u"Unknown error 12014"},
     };
     for (const auto& [code, text] : cases) {
         std::u16string destination = u"old text";

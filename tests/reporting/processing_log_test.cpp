@@ -95,10 +95,22 @@ TEST_F(ProcessingLogTest, StageEntries) {
         EXPECT_TRUE(log->LogStage(log->StageText(), c.result, c.detail1, c.detail2, c.detail3));
         EXPECT_EQ(log->Text(), c.expected);
     }
+    // A failure says why after a colon, with or without a detail.
+    const Case failures[] = {
+        {LOG_FAILED, u"/gone.html", u"HTTP status 404 Not Found", u"",
+         u"Failed Getting HTTP Page /gone.html: HTTP status 404 Not Found"},
+        {LOG_FAILED, u"", u"Timed out", u"", u"Failed Getting HTTP Page: Timed out"},
+    };
+    for (const Case& c : failures) {
+        log->ClearLog();
+        EXPECT_TRUE(log->LogFailure(c.detail1, c.detail2));
+        EXPECT_EQ(log->Text(), c.expected);
+    }
 }
 
 TEST_F(ProcessingLogTest, NothingIsLoggedWithoutAStageOrText) {
     EXPECT_FALSE(log->LogStage(LOG_OK, u"detail"));  // no stage selected yet
+    EXPECT_FALSE(log->LogFailure(u"detail", u"reason"));
     EXPECT_FALSE(log->JoinParts(u"", u"", u"", u""));
     EXPECT_FALSE(log->AppendLine(u""));
     EXPECT_EQ(log->Text(), u"");
@@ -135,8 +147,6 @@ TEST_F(ProcessingLogTest, ClearLogEmptiesThePanelOnly) {
     log->AppendLine(u"second crawl");
     EXPECT_EQ(view.text, u"second crawl");
     EXPECT_EQ(LogFileBytes(), "first crawl\r\n\r\nsecond crawl\r\n\r\n");
-    log->ScrollToTop();
-    EXPECT_EQ(view.lastScroll, RecordingLogView::Scroll::TOP);
 }
 
 TEST_F(ProcessingLogTest, LateViewGetsTheWholeText) {

@@ -184,15 +184,15 @@ TEST_F(ProgressFiguresTest, EstimatedAndElapsedTimes) {
     figures.SetSiteTotal(10);
     time.Advance(2000);  // the first page takes two seconds
     figures.UpdateTimes();
-    EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"00.00:00:20:0000");
-    EXPECT_EQ(view.Cell(Cell::ELAPSED_TIME), u"00.00:00:02:0000");
+    EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"0:00:20");
+    EXPECT_EQ(view.Cell(Cell::ELAPSED_TIME), u"0:00:02");
 
     figures.SetSitePosition(1);
     time.Advance(4000);  // mean of 2 s and 4 s
     figures.UpdateTimes();
     EXPECT_DOUBLE_EQ(figures.AveragePageTime(), 3000.0);
-    EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"00.00:00:30:0000");
-    EXPECT_EQ(view.Cell(Cell::ELAPSED_TIME), u"00.00:00:06:0000");
+    EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"0:00:30");
+    EXPECT_EQ(view.Cell(Cell::ELAPSED_TIME), u"0:00:06");
 }
 
 TEST_F(ProgressFiguresTest, EveryShowStartsFromResetFigures) {
@@ -214,7 +214,7 @@ TEST_F(ProgressFiguresTest, EveryShowStartsFromResetFigures) {
     figures.SetSiteTotal(10);
     time.Advance(2000);
     figures.UpdateTimes();
-    EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"00.00:00:20:0000");
+    EXPECT_EQ(view.Cell(Cell::ESTIMATED_TIME), u"0:00:20");
     figures.CountOuterLink(1);
     EXPECT_EQ(view.Cell(Cell::OUTER_SITE), u"1");
 }
@@ -245,11 +245,8 @@ TEST_F(ProgressFiguresTest, FailedShowLeavesNothingToWriteTo) {
 
 TEST(FormatDurationTest, Examples) {
     const std::pair<std::uint64_t, std::u16string_view> cases[] = {
-        {0, u"00.00:00:00:0000"},
-        {3'723'456, u"00.01:02:03:0456"},
-        {90'061'001, u"01.01:01:01:0001"},
-        {86'399'999, u"00.23:59:59:0999"},
-        {100ull * 86'400'000, u"100.00:00:00:0000"},
+        {0, u"0:00:00"},           {999, u"0:00:00"},         {3'723'456, u"1:02:03"},
+        {90'061'001, u"25:01:01"}, {86'399'999, u"23:59:59"}, {100ull * 86'400'000, u"2400:00:00"},
     };
     for (const auto& [milliseconds, text] : cases) {
         EXPECT_EQ(FormatDuration(milliseconds), text) << milliseconds;

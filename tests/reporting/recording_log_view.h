@@ -11,7 +11,7 @@ namespace bw::test {
 // Keeps the text a real view would show and every piece it was asked to append.
 class RecordingLogView : public LogView {
   public:
-    enum class Scroll { NONE, TOP, BOTTOM };
+    enum class Scroll { NONE, BOTTOM };
 
     void AppendText(std::u16string_view piece) override {
         text += piece;
@@ -21,7 +21,6 @@ class RecordingLogView : public LogView {
         text.assign(whole);
         ++setCount;
     }
-    void ScrollToTop() override { lastScroll = Scroll::TOP; }
     void ScrollToBottom() override { lastScroll = Scroll::BOTTOM; }
 
     std::u16string text;

@@ -1,16 +1,21 @@
 // The source panel: its controls in each mode, the plausibility rule, the enabling of
 // "Parse Web Site", the page counter, and the crawl entries and crawl end.
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "application_fixture.h"
+#include "content/utf8_text.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
+#include "servers/temp_dir.h"
 #include "shell/address_validation.h"
 #include "shell/source_panel_window.h"
+#include "sitetree/site_tree.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -53,8 +58,16 @@ class SourcePanelTest : public test::ApplicationTest {
     void SetUp() override {
         ApplicationTest::SetUp();
         Application& app = *application;
-        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&, const CrawlEnvironment&) {
+        // Files one page of www.example.test when pagesFound says so.
+        app.crawls.entries.crawlHttp = [this](const HttpCrawlRequest&,
+                                              const CrawlEnvironment& environment) {
             crawlsRun.push_back("http");
+            (void)environment.tree.Reset();
+            if (!pagesFound) return;
+            ASSERT_TRUE(environment.tree.CreateSite(u"www.example.test", true));
+            ASSERT_TRUE(
+                environment.tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER)
+                    .filed());
         };
         app.crawls.entries.crawlLocal = [this](const LocalCrawlRequest&, const CrawlEnvironment&) {
             crawlsRun.push_back("local");
@@ -65,6 +78,7 @@ class SourcePanelTest : public test::ApplicationTest {
             ftpUser = request.userName;
             environment.progress.Close();
         };
+        programMap = app.generateSiteMap;
         app.generateSiteMap = [this] { crawlsRun.push_back("map"); };
     }
     void TearDown() override {
@@ -89,6 +103,9 @@ class SourcePanelTest : public test::ApplicationTest {
 
     std::vector<std::string> crawlsRun;
     std::u16string ftpUser;
+    // What "Generate Site Map" runs in the program.
+    std::function<void()> programMap;
+    bool pagesFound = true;
 };
 
 TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
@@ -205,7 +222,9 @@ TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     EXPECT_FALSE(ParseEnabled());
 }
 
-TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
+// The end of a crawl offers "Generate Site Map" when the crawl found pages, and Parse again
+// for the same address.
+TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndOffersGenerateForPagesFound) {
     Application& app = *application;
     SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test");
     test::Click(app.sourcePanel.parseButton.window);
@@ -215,11 +234,39 @@ TEST_F(SourcePanelTest, ParseRunsTheCrawlOfTheModeAndItsEndEnablesGenerate) {
 
     app.progressDialog.Progress().Close();  // the progress dialog's OK
     EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window));
-    EXPECT_FALSE(ParseEnabled());
-    SetWindowText(app.sourcePanel.addressEdit.window, u"www.example.test/a");
-    EXPECT_TRUE(ParseEnabled()) << "editing the address enables it again";
+    EXPECT_TRUE(ParseEnabled()) << "the same address can be crawled again";
     test::Click(app.sourcePanel.generateButton.window);
     EXPECT_EQ(crawlsRun, (std::vector<std::string>{"http", "map"}));
+
+    pagesFound = false;
+    test::Click(app.sourcePanel.parseButton.window);
+    app.progressDialog.Progress().Close();
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window))
+        << "nothing found, no map to generate";
+    EXPECT_TRUE(ParseEnabled());
+}
+
+TEST_F(SourcePanelTest, CompressBoxMakesGenerateWriteTheMapGzipCompressed) {
+    Application& app = *application;
+    SiteTree& tree = app.siteMapPanel.tree();
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
+    test::TempDir folder;
+    ChooseFolderAnswer(Utf8ToWide(folder.Path() + "/sitemap.xml"));
+    const WindowHandle box = app.sourcePanel.compressBox.window;
+    ASSERT_TRUE(IsWindow(box));
+    EXPECT_FALSE(app.sourcePanel.CompressMap());
+
+    test::Click(box);
+    EXPECT_TRUE(app.sourcePanel.CompressMap());
+    programMap();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/sitemap.xml.gz"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/sitemap.xml"));
+
+    test::Click(box);
+    EXPECT_FALSE(app.sourcePanel.CompressMap());
+    programMap();
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/sitemap.xml"));
 }
 
 TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
@@ -242,9 +289,8 @@ TEST_F(SourcePanelTest, FtpParseOpensTheDialogWhoseConfirmationStartsTheCrawl) {
     EXPECT_EQ(crawlsRun, std::vector<std::string>{"ftp"});
     EXPECT_EQ(ftpUser, u"anna");
     EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.frame.window));
-    EXPECT_TRUE(IsWindowEnabled(app.sourcePanel.generateButton.window))
-        << "the early end was handled";
-    EXPECT_FALSE(ParseEnabled());
+    EXPECT_TRUE(ParseEnabled()) << "the early end was handled";
+    EXPECT_FALSE(IsWindowEnabled(app.sourcePanel.generateButton.window)) << "nothing found";
 }
 
 TEST_F(SourcePanelTest, PageCounterNeverShowsMoreDoneThanTotal) {

@@ -96,8 +96,9 @@ TEST_F(MapAddressesTest, EveryNameGivesAValidLocationOrALoggedLeftOut) {
         EXPECT_NE(log.Text().find(c.logLine + u"\r\n"), std::u16string::npos);
     }
     EXPECT_EQ(CountOccurrences(map, "<url>"), 1 + cases.size() - leftOut);
-    EXPECT_TRUE(
-        log.Text().ends_with(u"The Site Map was Generated Succesfully (Addresses Left Out: 2)"));
+    EXPECT_NE(log.Text().find(u"The Site Map was Generated Succesfully (Addresses Left Out: 2)\r\n"
+                              u"Written to "),
+              std::u16string::npos);
 }
 
 TEST_F(MapAddressesTest, IndexOfASiteWithAnOddNameIsValid) {

@@ -81,9 +81,14 @@ TEST_F(MapSplitTest, MoreThan50000AddressesBecomeAnIndexOfParts) {
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap-2.xml"), "sitemap.xsd"));
     // The part of an earlier, longer map goes once the new index is in place.
     EXPECT_FALSE(test::FileExists(scratch.File("sitemap-3.xml")));
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Succesfully");
+              u"The Site Map was Generated Succesfully\r\n"
+              u"Written to " +
+                  folder +
+                  u"/sitemap.xml: an index of 2 parts, sitemap-1.xml to "
+                  u"sitemap-2.xml, 50002 addresses");
 }
 
 TEST_F(MapSplitTest, AtTheLimitTheMapStaysOneFile) {

@@ -125,9 +125,12 @@ TEST_F(SiteMapWriterTest, WritesTheSiteAndEveryPageInTheMap) {
 
     EXPECT_EQ(startFolder, u"/start/here");
     EXPECT_EQ(chooserTitle, MAP_FOLDER_TITLE_TEXT.text);
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
-              u"The Site Map was Generated Succesfully");
+              u"The Site Map was Generated Succesfully\r\n"
+              u"Written to " +
+                  folder + u"/sitemap.xml: one file, 6 addresses");
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> counted = {
         {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
     EXPECT_EQ(counter, counted);
@@ -157,6 +160,36 @@ TEST_F(SiteMapWriterTest, NoPageInTheMapGivesTheSiteEntryAlone) {
     ASSERT_TRUE(GenerateSiteMap(context));
     EXPECT_EQ(MapBytes(), std::string(HEAD) + std::string(SITE_ENTRY) + "</urlset>");
     EXPECT_TRUE(counter.empty());
+}
+
+TEST_F(SiteMapWriterTest, OnlyReadPagesAreWrittenAndIndexFilesMayStandForTheirDirectory) {
+    test::TreeBuilder build(tree);
+    const std::uint32_t docs = build.Branch(build.Site(), u"docs");
+    const std::uint32_t docsIndex = build.Page(docs, u"index.html");
+    tree.page(docsIndex).flags = page_flag::DIRECTORY_ADDRESS;
+    build.Page(docs, u"guide.html");
+    const std::uint32_t siteIndex = build.Page(build.Site(), u"index.html");
+    tree.page(siteIndex).flags = page_flag::DIRECTORY_ADDRESS;
+    // Pages a crawl never read, could not read or was kept from, under a checked directory.
+    for (const std::u16string_view address :
+         {u"http://www.example.test/docs/missing.html", u"http://www.example.test/docs/x.html"}) {
+        const FilingResult filing = tree.AddAddress(address, AddressOrigin::FROM_LINK);
+        ASSERT_EQ(filing.kind, AddressResult::NEW_PAGE);
+        if (address.ends_with(u"x.html")) {
+            ASSERT_TRUE(tree.BlockPage(filing.page));
+        }
+    }
+    ASSERT_TRUE(tree.ApplyToBranch(docs, EditKind::CHECK, 1));
+
+    ASSERT_TRUE(GenerateSiteMap(context));
+
+    const std::string map = MapBytes();
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>"), 3u) << map;
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/</loc>"), 1u);
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/docs/</loc>"), 1u);
+    EXPECT_EQ(test::CountOccurrences(map, "<loc>http://www.example.test/docs/guide.html</loc>"),
+              1u);
+    EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
 }
 
 TEST_F(SiteMapWriterTest, NothingHappensWithoutPagesOrWhenCancelled) {
@@ -227,12 +260,15 @@ TEST_F(SiteMapWriterTest, PageWithoutCanonicalAddressIsLeftOut) {
     EXPECT_EQ(test::CountOccurrences(map, "<url>"), 2u);
     EXPECT_NE(map.find("<loc>http://www.example.test/kept.html</loc>"), std::string::npos);
     EXPECT_TRUE(ValidatesAgainst(scratch.File("sitemap.xml"), "sitemap.xsd"));
+    const std::u16string folder(scratch.Path().begin(), scratch.Path().end());
     EXPECT_EQ(log.Text(),
               u"Starting of Site Map Generating...\r\n"
               u"Failed Making the Canonical Address http://www.example.test/" +
                   spaces +
                   u" the canonical address is longer than 2048 characters\r\n"
-                  u"The Site Map was Generated Succesfully (Addresses Left Out: 1)");
+                  u"The Site Map was Generated Succesfully (Addresses Left Out: 1)\r\n"
+                  u"Written to " +
+                  folder + u"/sitemap.xml: one file, 2 addresses");
     EXPECT_EQ(counter.back(), (std::pair<std::uint32_t, std::uint32_t>{1, 2}));
 }
 

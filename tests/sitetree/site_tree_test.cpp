@@ -224,6 +224,100 @@ TEST(SiteTreeConfirmPage, ReachesThePageAndItsParentOnce) {
     EXPECT_FALSE(tree.ConfirmPage(7));
 }
 
+TEST(SiteTreeBlockPage, ABlockedPageIsNeverHandedOutConfirmedOrPutInTheMap) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    ASSERT_TRUE(tree.CreateSite(HOST, true));
+    const FilingResult blocked =
+        tree.AddAddress(u"http://www.example.test/private/a.html", AddressOrigin::FROM_LINK);
+    const FilingResult open =
+        tree.AddAddress(u"http://www.example.test/open.html", AddressOrigin::FROM_LINK);
+    ASSERT_TRUE(tree.SetInMap(blocked.page, true));
+    mirror.events.clear();
+
+    ASSERT_TRUE(tree.BlockPage(blocked.page));
+    tree.SetNote(blocked.page, PageNotes::Kind::BLOCKING_RULE, u"Disallow: /private/");
+    const TreeItem& item = tree.item(blocked.page);
+    EXPECT_EQ(item.page.state(), PageState::BLOCKED);
+    EXPECT_EQ(item.inMap, 0);
+    const std::vector<MirrorEvent> expected = {
+        {MirrorEvent::Kind::IMAGES, blocked.page, 1, ItemImage::IMAGE_PAGE_UNREACHED},
+        {MirrorEvent::Kind::CHECK, blocked.page, 0, ItemImage::IMAGE_PAGE_UNREACHED}};
+    EXPECT_EQ(mirror.events, expected);
+    std::uint32_t next = 0;
+    ASSERT_TRUE(tree.NextUnvisitedPage(next));
+    EXPECT_EQ(next, open.page);
+    EXPECT_FALSE(tree.ConfirmPage(blocked.page));
+    EXPECT_EQ(
+        tree.AddAddress(u"http://www.example.test/private/a.html", AddressOrigin::FROM_SERVER).kind,
+        AddressResult::KNOWN_PAGE);
+    EXPECT_EQ(item.page.state(), PageState::BLOCKED);  // the server's word does not read it
+    EXPECT_EQ(tree.notes().Find(blocked.page, PageNotes::Kind::BLOCKING_RULE),
+              u"Disallow: /private/");
+    EXPECT_TRUE(tree.notes().Find(blocked.page, PageNotes::Kind::CANONICAL_ADDRESS).empty());
+
+    // A page that was read stays read; only pages are blocked.
+    ASSERT_TRUE(tree.ConfirmPage(open.page));
+    EXPECT_FALSE(tree.BlockPage(open.page));
+    EXPECT_FALSE(tree.BlockPage(tree.root()));
+    ASSERT_TRUE(tree.Reset());
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    EXPECT_TRUE(tree.notes().Find(blocked.page, PageNotes::Kind::BLOCKING_RULE).empty());
+}
+
+TEST(SiteTreeLeaveOutOfMap, UnchecksWithTheReasonAndLetsTheUserCheckAgain) {
+    SiteTree tree;
+    RecordingMirror mirror;
+    tree.SetMirror(&mirror);
+    ASSERT_TRUE(tree.CreateSite(HOST, true));
+    const std::uint32_t page =
+        tree.AddAddress(u"http://www.example.test/p.html", AddressOrigin::FROM_SERVER).page;
+    mirror.events.clear();
+    ASSERT_TRUE(tree.LeaveOutOfMap(page, MapExclusion::NOINDEX));
+    EXPECT_EQ(tree.item(page).inMap, 0);
+    EXPECT_EQ(tree.page(page).exclusion, MapExclusion::NOINDEX);
+    EXPECT_EQ(mirror.events, (std::vector<MirrorEvent>{{MirrorEvent::Kind::CHECK, page, 0,
+                                                        ItemImage::IMAGE_PAGE_REACHED}}));
+    tree.ClearVisited();
+    std::uint32_t next = 0;
+    EXPECT_FALSE(tree.NextMapPage(next));
+    ASSERT_TRUE(tree.SetInMap(page, true));
+    tree.ClearVisited();
+    ASSERT_TRUE(tree.NextMapPage(next));
+    EXPECT_EQ(next, page);
+    EXPECT_FALSE(tree.LeaveOutOfMap(tree.root(), MapExclusion::CANONICAL));
+}
+
+TEST(SiteTreeFindPlanned, FindsOnlyPagesTheTreeHoldsAndFilesNothing) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(HOST, false));
+    const std::uint32_t page =
+        tree.AddAddress(u"http://www.example.test/a/b/Page.html", AddressOrigin::FROM_LINK).page;
+    const std::uint32_t deep =
+        tree.AddAddress(u"http://www.example.test/1/2/3/4/5/6/7/8/9/deep.html",
+                        AddressOrigin::FROM_LINK)
+            .page;
+    const std::uint32_t count = tree.count();
+    const struct {
+        std::u16string_view address;
+        std::uint32_t found;
+    } cases[] = {
+        {u"http://WWW.example.test/a//b/Page.html", page},
+        {u"http://www.example.test/1/2/3/4/5/6/7/8/9/deep.html", deep},
+        {u"http://www.example.test/a/b/page.html", page},  // names compare as filing compares
+        {u"http://www.example.test/a/Page.html", 0},
+        {u"http://www.example.test/a/b/", 0},
+        {u"http://www.example.test/a/b/c/new.html", 0},
+        {u"http://elsewhere.test/a/b/Page.html", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tree.FindPlanned(tree.PlanFiling(c.address)), c.found)
+            << std::string(c.address.begin(), c.address.end());
+    }
+    EXPECT_EQ(tree.count(), count);
+}
+
 // SITE[B1[B11[p111], p11], B2[p21], B3[], p0] built in sibling order.
 struct ExampleTree {
     SiteTree tree;

@@ -13,9 +13,12 @@ void PrintTo(const RecordedItem& item, std::ostream* out) {
          << int(item.image) << ", inMap " << int(item.inMap) << ", visited " << int(item.visited)
          << ", links " << item.innerLinks << "/" << item.innerNofollowLinks << "/"
          << item.outerLinks << "/" << item.outerNofollowLinks << ", date " << int(item.hasDate)
-         << ":" << item.year << "-" << int(item.month) << "-" << int(item.day) << ", frequency "
-         << int(item.changeFrequency) << ", choices " << int(item.userChoices) << ", priority "
-         << item.priority << ", file " << item.fileTime << "/" << item.fileSize << "}";
+         << ":" << item.year << "-" << int(item.month) << "-" << int(item.day) << ", new "
+         << int(item.isNew) << ", frequency " << int(item.changeFrequency) << ", choices "
+         << int(item.userChoices) << ", priority " << item.priority << ", file " << item.fileTime
+         << "/" << item.fileSize << ", status " << item.statusCode << ", flags " << int(item.flags)
+         << ", exclusion " << int(item.exclusion) << ", notes " << item.blockingRule.size() << "/"
+         << item.canonicalAddress.size() << "}";
 }
 
 TreeRecords RecordsOf(const SiteTree& tree) {
@@ -24,27 +27,33 @@ TreeRecords RecordsOf(const SiteTree& tree) {
     (void)VisitDepthFirst(tree, [&](std::uint32_t index, std::uint32_t depth) {
         const TreeItem& item = tree.item(index);
         const PageInfo& page = item.page;
-        records.items.push_back({depth,
-                                 std::u16string(item.name),
-                                 page.kind(),
-                                 page.state(),
-                                 item.image,
-                                 item.inMap,
-                                 page.visited(),
-                                 page.innerLinks,
-                                 page.innerNofollowLinks,
-                                 page.outerLinks,
-                                 page.outerNofollowLinks,
-                                 page.hasDate,
-                                 page.day,
-                                 page.month,
-                                 page.year,
-                                 page.isNew,
-                                 page.changeFrequency,
-                                 page.userChoices,
-                                 page.priority,
-                                 page.fileTime,
-                                 page.fileSize});
+        records.items.push_back(
+            {depth,
+             std::u16string(item.name),
+             page.kind(),
+             page.state(),
+             item.image,
+             item.inMap,
+             page.visited(),
+             page.innerLinks,
+             page.innerNofollowLinks,
+             page.outerLinks,
+             page.outerNofollowLinks,
+             page.hasDate,
+             page.day,
+             page.month,
+             page.year,
+             page.isNew,
+             page.changeFrequency,
+             page.userChoices,
+             page.priority,
+             page.fileTime,
+             page.fileSize,
+             page.statusCode,
+             page.flags,
+             page.exclusion,
+             std::u16string(tree.notes().Find(index, PageNotes::Kind::BLOCKING_RULE)),
+             std::u16string(tree.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS))});
         return true;
     });
     return records;
@@ -90,6 +99,14 @@ void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages) {
             below(2) == 0 ? 0 : 133'000'000'000'000'000ull + static_cast<unsigned>(below(1 << 30));
         page.fileSize = below(2) == 0 ? 0 : 4'000'000'000u - static_cast<unsigned>(below(1000));
         page.isNew = page.kind() == ItemKind::PAGE && below(5) == 0 ? 1 : 0;
+        page.statusCode = below(3) == 0 ? 0 : static_cast<std::uint16_t>(below(2) ? 200 : 404);
+        page.flags = static_cast<std::uint8_t>(below(8));
+        page.exclusion = static_cast<MapExclusion>(below(3));
+        if (below(6) == 0)
+            tree.SetNote(index, PageNotes::Kind::CANONICAL_ADDRESS,
+                         u"http://www.example.test/c\u00e9");
+        if (below(9) == 0)
+            tree.SetNote(index, PageNotes::Kind::BLOCKING_RULE, u"Disallow: /private");
         // As a crawl leaves a page read: weekly, priority one half.
         if (page.kind() == ItemKind::PAGE && below(2) == 0) {
             page.changeFrequency = ChangeFrequency::WEEKLY;

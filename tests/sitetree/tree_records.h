@@ -35,6 +35,11 @@ struct RecordedItem {
     float priority = 0.0f;
     std::uint64_t fileTime = 0;
     std::uint32_t fileSize = 0;
+    std::uint16_t statusCode = 0;
+    std::uint8_t flags = 0;
+    MapExclusion exclusion = MapExclusion::NONE;
+    std::u16string blockingRule;
+    std::u16string canonicalAddress;
 
     bool operator==(const RecordedItem&) const = default;
 };
@@ -53,9 +58,9 @@ TreeRecords RecordsOf(const SiteTree& tree);
 
 // Fills an empty tree with a site of `pages` random addresses and listing entries (equal
 // names, mixed case, unsorted lists among them, gone pages), then gives its items varied
-// records: states, link counts, dates, file times and sizes, visited and new marks, and map
-// settings, some set as the user's edits (ApplyToBranch), some as a crawl sets them. The
-// site change frequency varies too.
+// records: states, link counts, dates, file times and sizes, statuses, robots flags and
+// notes, visited and new marks, and map settings, some set as the user's edits (ApplyToBranch),
+// some as a crawl sets them. The site change frequency varies too.
 void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages);
 
 }  // namespace bw::test

@@ -36,8 +36,14 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
-bool StagedFile::Create(std::u16string_view folder, std::u16string_view temporaryPrefix) {
+bool StagedFile::Create(std::u16string_view folder, std::u16string_view temporaryPrefix,
+                        bool compress) {
     Discard();
+    compressing = compress;
+    if (compressing && !deflater.Start()) {
+        errorCode = ENOMEM;
+        return false;
+    }
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
         if (file.CreateNewForWrite(folder, RandomTemporaryName(temporaryPrefix))) {
             temporaryPath = file.FullPath();
@@ -58,7 +64,12 @@ bool StagedFile::Create(std::u16string_view folder, std::u16string_view temporar
 }
 
 bool StagedFile::Append(std::string_view bytes) {
-    buffer += bytes;
+    if (!compressing) {
+        buffer += bytes;
+    } else if (!deflater.Add(bytes, buffer)) {
+        errorCode = ENOMEM;
+        return false;
+    }
     return buffer.size() < WRITE_BLOCK || Flush();
 }
 
@@ -76,6 +87,10 @@ bool StagedFile::Flush() {
 }
 
 bool StagedFile::Finish() {
+    if (compressing && !deflater.Finish(buffer)) {
+        errorCode = ENOMEM;
+        return false;
+    }
     if (!Flush()) {
         return false;
     }

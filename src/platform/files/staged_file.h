@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files/file_access.h"
+#include "platform/files/gzip_deflater.h"
 
 namespace bw {
 
@@ -12,7 +13,8 @@ namespace bw {
 // through a link) and renamed to its real name only by Commit, so a failed or abandoned
 // write never touches the file of that name. The temporary file is held (locked) while it is
 // written, so that a later writer can tell a file being written from one a killed write left
-// behind. Writes are buffered. A temporary file not committed is removed when the object goes.
+// behind. Writes are buffered, and gzip-compressed when asked. A temporary file not committed
+// is removed when the object goes.
 //
 // Each kind of file has its own temporary prefix, so that clearing the leftovers of one kind
 // (RemoveAbandonedStagedFiles) never touches another's.
@@ -28,9 +30,11 @@ class StagedFile {
     StagedFile& operator=(const StagedFile&) = delete;
 
     // Creates the temporary file in folder, named temporaryPrefix and random letters and
-    // digits. Failure: false, ErrorCode() says why.
-    [[nodiscard]] bool Create(std::u16string_view folder, std::u16string_view temporaryPrefix);
-    // Adds bytes at the end. Failure: false.
+    // digits; with compress, the bytes appended go into it gzip-compressed. Failure: false,
+    // ErrorCode() says why.
+    [[nodiscard]] bool Create(std::u16string_view folder, std::u16string_view temporaryPrefix,
+                              bool compress = false);
+    // Adds bytes at the end (of the uncompressed stream). Failure: false.
     [[nodiscard]] bool Append(std::string_view bytes);
     // Writes what is buffered, waits for the medium and closes. Failure: false.
     [[nodiscard]] bool Finish();
@@ -50,7 +54,9 @@ class StagedFile {
     FileAccess file;
     std::string folderBytes;
     std::string temporaryPath;
-    std::string buffer;
+    std::string buffer;  // bytes for the file, compressed when compressing
+    GzipDeflater deflater;
+    bool compressing = false;
     std::uint64_t written = 0;
     int errorCode = 0;
     bool pending = false;  // a temporary file exists that is not committed

@@ -19,6 +19,40 @@ struct UrlDeleter {
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+// The easy handle in a multi handle for one transfer, taken out again when this goes.
+class MultiTransfer {
+  public:
+    MultiTransfer(CURLM* multi, CURL* easy) : multi(multi), easy(easy) {
+        added = curl_multi_add_handle(multi, easy) == CURLM_OK;
+    }
+    ~MultiTransfer() {
+        if (added) curl_multi_remove_handle(multi, easy);
+    }
+    MultiTransfer(const MultiTransfer&) = delete;
+    MultiTransfer& operator=(const MultiTransfer&) = delete;
+
+    [[nodiscard]] bool Added() const { return added; }
+
+  private:
+    CURLM* multi;
+    CURL* easy;
+    bool added = false;
+};
+
+// The result of the finished transfer in multi.
+CURLcode ResultOf(CURLM* multi) {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) return message->data.result;
+    }
+    return CURLE_FAILED_INIT;
+}
+
 struct CurlTextDeleter {
     void operator()(char* text) const { curl_free(text); }
 };
@@ -99,7 +133,22 @@ bool CurlTransfer::Prepare(const std::string& url, const char* protocols,
     return true;
 }
 
-CURLcode CurlTransfer::Perform() { return curl_easy_perform(handle); }
+CURLcode CurlTransfer::Perform(const std::function<bool()>& keepGoing) {
+    if (!keepGoing) return curl_easy_perform(handle);
+    const MultiHandle multi(curl_multi_init());
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    const MultiTransfer transfer(multi.get(), handle);
+    if (!transfer.Added()) return CURLE_OUT_OF_MEMORY;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+        if (running == 0) return ResultOf(multi.get());
+        if (!keepGoing()) return CURLE_ABORTED_BY_CALLBACK;
+        if (curl_multi_poll(multi.get(), nullptr, 0, WAIT_SLICE_MS, nullptr) != CURLM_OK) {
+            return CURLE_OUT_OF_MEMORY;
+        }
+    }
+}
 
 InternetError InternetErrorOfCurl(CURLcode code) {
     // Schemes are checked before any transfer starts, so CURLE_UNSUPPORTED_PROTOCOL
@@ -120,6 +169,8 @@ InternetError InternetErrorOfCurl(CURLcode code) {
             return InternetError::TIMEOUT;
         case CURLE_TOO_MANY_REDIRECTS:
             return InternetError::TOO_MANY_REDIRECTS;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return InternetError::STOPPED;
         default:
             return InternetError::CONNECTION_FAILED;
     }

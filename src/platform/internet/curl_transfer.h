@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,12 @@ class CurlTransfer {
                                const InternetLimits& limits, long timeoutMilliseconds,
                                InternetError& error);
 
-    // Runs the transfer. CURLE_OK or libcurl's failure code.
-    CURLcode Perform();
+    // Runs the transfer. CURLE_OK or libcurl's failure code. With keepGoing, the transfer
+    // waits in slices of at most WAIT_SLICE_MS and asks it after each; false aborts the
+    // transfer with CURLE_ABORTED_BY_CALLBACK.
+    CURLcode Perform(const std::function<bool()>& keepGoing = {});
+
+    static constexpr int WAIT_SLICE_MS = 25;
 
     // libcurl's description of the last failure, or empty.
     std::string_view ErrorDetail() const { return errorBuffer; }

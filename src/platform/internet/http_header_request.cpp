@@ -58,7 +58,8 @@ std::size_t OnBody(char*, std::size_t, std::size_t, void*) { return 0; }
 
 }  // namespace
 
-bool RequestReplyHeaders(CurlTransfer& transfer, ReplyHeaders& headers, InternetError& error) {
+bool RequestReplyHeaders(CurlTransfer& transfer, ReplyHeaders& headers, InternetError& error,
+                         const std::function<bool()>& keepGoing) {
     HeaderCollector collector;
     CURL* handle = transfer.Handle();
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
@@ -66,7 +67,7 @@ bool RequestReplyHeaders(CurlTransfer& transfer, ReplyHeaders& headers, Internet
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, OnHeaderLine);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &collector);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnBody);
-    const CURLcode code = transfer.Perform();
+    const CURLcode code = transfer.Perform(keepGoing);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
     if (collector.complete) {
         headers = std::move(collector.headers);

@@ -41,6 +41,8 @@ std::u16string_view InternetErrorText(InternetError error) {
         case InternetError::FILE_TOO_LARGE:
             static_assert(MAX_FTP_FILE_BYTES == 64 * 1024 * 1024, "the text names the cap");
             return u"The file is larger than 64 MiB, the most that is read.";
+        case InternetError::STOPPED:
+            return u"The request was stopped.";
     }
     return u"Unknown Internet error.";
 }

@@ -26,6 +26,7 @@ enum class InternetError : std::uint32_t {
     SERVER_REFUSED,       // the FTP server refused a command (its reply says why)
     TRANSFER_INCOMPLETE,  // a download ended before the server's end of it
     FILE_TOO_LARGE,       // a file is larger than MAX_FTP_FILE_BYTES
+    STOPPED,              // the session's keep-going hook ended the request
 };
 
 // A short English description of the code, for log entries.

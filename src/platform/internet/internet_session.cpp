@@ -50,7 +50,7 @@ bool InternetSession::OpenUrl(std::u16string_view urlText, UrlRequest& request) 
         InternetError error = InternetError::NONE;
         if (!transfer.Prepare(url, "http", limits, remaining, error)) return Fail(error);
         ReplyHeaders headers;
-        if (!RequestReplyHeaders(transfer, headers, error)) {
+        if (!RequestReplyHeaders(transfer, headers, error, keepGoing)) {
             return Fail(error, transfer.ErrorDetail());
         }
         std::string location;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/internet/internet_error.h"
 #include "platform/internet/internet_limits.h"
@@ -26,6 +28,9 @@ class InternetSession {
     [[nodiscard]] bool Open();
     void Close() { open = false; }
     [[nodiscard]] bool IsOpen() const { return open; }
+    // Asked at least every CurlTransfer::WAIT_SLICE_MS while a request waits; false ends the
+    // request (STOPPED). Empty: requests wait without asking.
+    void SetKeepGoing(std::function<bool()> hook) { keepGoing = std::move(hook); }
 
     // Sends a GET for url ("http://" addresses only; encoded, as
     // InternetCanonicalizeUrl makes them) and follows redirects, at most
@@ -47,6 +52,7 @@ class InternetSession {
     void Succeed();
 
     InternetLimits limits;
+    std::function<bool()> keepGoing;
     bool open = false;
     InternetError lastError = InternetError::NONE;
     std::u16string lastErrorText;

@@ -16,44 +16,56 @@
 namespace bw {
 namespace {
 
-// Waits until the descriptor is ready for events or the time is up. True when ready.
-// Readiness includes errors and hang-ups, which the following call then reports.
-bool WaitFor(int descriptor, short events, std::uint32_t timeoutMs) {
+// Waits until the descriptor is ready for events, the time is up, or keepWaiting (asked
+// after every slice when given) answers false. OK when ready; readiness includes errors and
+// hang-ups, which the following call then reports.
+NetStatus WaitFor(int descriptor, short events, std::uint32_t timeoutMs,
+                  const KeepWaiting& keepWaiting) {
     pollfd entry{descriptor, events, 0};
     const std::uint64_t start = ClockMilliseconds();
     for (;;) {
         const std::uint64_t elapsed = ClockMilliseconds() - start;
-        const int remaining =
-            static_cast<int>(timeoutMs - std::min<std::uint64_t>(elapsed, timeoutMs));
-        const int result = poll(&entry, 1, remaining);
+        const std::uint64_t remaining = timeoutMs - std::min<std::uint64_t>(elapsed, timeoutMs);
+        const std::uint64_t wait =
+            keepWaiting ? std::min<std::uint64_t>(remaining, TcpSocket::WAIT_SLICE_MS) : remaining;
+        const int result = poll(&entry, 1, static_cast<int>(wait));
         if (result > 0) {
-            return true;
+            return NetStatus::OK;
         }
-        if (result == 0 || errno != EINTR) {
-            return false;
+        if (result < 0 && errno != EINTR) {
+            return NetStatus::TIMED_OUT;
+        }
+        if (keepWaiting && !keepWaiting()) {
+            return NetStatus::STOPPED;
+        }
+        if (result == 0 && wait == remaining) {
+            return NetStatus::TIMED_OUT;
         }
     }
 }
 
-// One connection attempt on a non-blocking socket.
-NetStatus ConnectOnce(const ResolvedAddress& address, std::uint32_t timeoutMs, int& outDescriptor) {
+// One connection attempt on a non-blocking socket; a failure leaves its errno in error.
+NetStatus ConnectOnce(const ResolvedAddress& address, std::uint32_t timeoutMs,
+                      const KeepWaiting& keepWaiting, int& outDescriptor, int& error) {
     outDescriptor = -1;
     const int descriptor =
         socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     if (descriptor < 0) {
+        error = errno;
         return NetStatus::FAILED;
     }
     NetStatus status = NetStatus::OK;
     if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address.address), address.length) !=
         0) {
         if (errno != EINPROGRESS && errno != EINTR) {
+            error = errno;
             status = NetStatus::FAILED;
-        } else if (!WaitFor(descriptor, POLLOUT, timeoutMs)) {
-            status = NetStatus::TIMED_OUT;
         } else {
-            int error = 0;
+            status = WaitFor(descriptor, POLLOUT, timeoutMs, keepWaiting);
             socklen_t length = sizeof error;
-            if (getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+            if (status == NetStatus::OK &&
+                (getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
+                 error != 0)) {
                 status = NetStatus::FAILED;
             }
         }
@@ -93,7 +105,7 @@ NetStatus TcpSocket::Connect(std::string_view hostName, std::uint16_t port,
     Close();
     std::vector<ResolvedAddress> addresses;
     if (!ResolveTcpAddresses(hostName, port, addresses)) {
-        return NetStatus::FAILED;
+        return NetStatus::NOT_RESOLVED;
     }
     return ConnectToAny(addresses, attemptTimeoutMs, totalTimeoutMs);
 }
@@ -103,6 +115,7 @@ NetStatus TcpSocket::ConnectToAny(const std::vector<ResolvedAddress>& addresses,
     Close();
     const std::uint64_t start = ClockMilliseconds();
     bool timedOut = false;
+    int error = 0;
     for (const ResolvedAddress& address : addresses) {
         const std::uint64_t elapsed = ClockMilliseconds() - start;
         if (elapsed >= totalTimeoutMs) {
@@ -110,18 +123,24 @@ NetStatus TcpSocket::ConnectToAny(const std::vector<ResolvedAddress>& addresses,
             break;
         }
         const auto left = static_cast<std::uint32_t>(totalTimeoutMs - elapsed);
-        const NetStatus status = ConnectOnce(address, std::min(attemptTimeoutMs, left), descriptor);
-        if (status == NetStatus::OK) {
-            return NetStatus::OK;
+        const NetStatus status =
+            ConnectOnce(address, std::min(attemptTimeoutMs, left), keepWaiting, descriptor, error);
+        if (status == NetStatus::OK || status == NetStatus::STOPPED) {
+            return status;
         }
         timedOut = timedOut || status == NetStatus::TIMED_OUT;
     }
-    return timedOut ? NetStatus::TIMED_OUT : NetStatus::FAILED;
+    return timedOut ? NetStatus::TIMED_OUT : Failed(error);
+}
+
+NetStatus TcpSocket::Failed(int code) {
+    systemError = code;
+    return NetStatus::FAILED;
 }
 
 NetStatus TcpSocket::SendAll(std::string_view bytes, std::uint32_t idleTimeoutMs) {
     if (descriptor < 0) {
-        return NetStatus::FAILED;
+        return Failed(ENOTCONN);
     }
     while (!bytes.empty()) {
         const ssize_t sent = send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -133,12 +152,13 @@ NetStatus TcpSocket::SendAll(std::string_view bytes, std::uint32_t idleTimeoutMs
             continue;
         }
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFor(descriptor, POLLOUT, idleTimeoutMs)) {
-                return NetStatus::TIMED_OUT;
+            const NetStatus waited = WaitFor(descriptor, POLLOUT, idleTimeoutMs, keepWaiting);
+            if (waited != NetStatus::OK) {
+                return waited;
             }
             continue;
         }
-        return NetStatus::FAILED;
+        return Failed(errno);
     }
     return NetStatus::OK;
 }
@@ -147,7 +167,7 @@ NetStatus TcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& re
                              std::uint32_t timeoutMs) {
     received = 0;
     if (descriptor < 0 || capacity == 0) {
-        return NetStatus::FAILED;
+        return Failed(descriptor < 0 ? ENOTCONN : EINVAL);
     }
     for (;;) {
         const ssize_t count = recv(descriptor, buffer, capacity, 0);
@@ -162,10 +182,11 @@ NetStatus TcpSocket::Receive(char* buffer, std::size_t capacity, std::size_t& re
             continue;
         }
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            return NetStatus::FAILED;
+            return Failed(errno);
         }
-        if (!WaitFor(descriptor, POLLIN, timeoutMs)) {
-            return NetStatus::TIMED_OUT;
+        const NetStatus waited = WaitFor(descriptor, POLLIN, timeoutMs, keepWaiting);
+        if (waited != NetStatus::OK) {
+            return waited;
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bw {
@@ -11,17 +13,27 @@ struct ResolvedAddress;
 
 // How a socket operation ended.
 enum class NetStatus {
-    OK,         // done (for Receive: some bytes arrived)
-    CLOSED,     // the peer closed the connection in order (Receive only)
-    TIMED_OUT,  // nothing happened within the time allowed
-    FAILED,     // refused, reset, unreachable, or the name did not resolve
+    OK,            // done (for Receive: some bytes arrived)
+    CLOSED,        // the peer closed the connection in order (Receive only)
+    TIMED_OUT,     // nothing happened within the time allowed
+    FAILED,        // refused, reset, unreachable (SystemError() says which)
+    NOT_RESOLVED,  // the name did not resolve (Connect only)
+    STOPPED,       // the keep-waiting hook ended a wait
 };
 
+// Asked between the slices of every wait of a socket operation; false ends the wait and the
+// operation answers STOPPED.
+using KeepWaiting = std::function<bool()>;
+
 // One blocking TCP connection; the socket is closed when the object goes. Every operation
-// waits at most the time it is given (poll), so a silent peer cannot hold the caller.
-// Broken connections never raise SIGPIPE. Use from one thread at a time.
+// waits at most the time it is given (poll), so a silent peer cannot hold the caller; with a
+// keep-waiting hook it waits in slices of at most WAIT_SLICE_MS and asks the hook after each,
+// so the caller can serve its windows meanwhile or give up. Broken connections never raise
+// SIGPIPE. Use from one thread at a time.
 class TcpSocket {
   public:
+    static constexpr std::uint32_t WAIT_SLICE_MS = 25;
+
     TcpSocket() = default;
     ~TcpSocket();
     TcpSocket(TcpSocket&& other) noexcept;
@@ -31,11 +43,17 @@ class TcpSocket {
 
     [[nodiscard]] bool IsOpen() const { return descriptor >= 0; }
     void Close();
+    // The hook every later wait asks (empty: waits are not sliced). Kept across Close.
+    void SetKeepWaiting(KeepWaiting hook) { keepWaiting = std::move(hook); }
+    // The system's error code (errno) of the last operation that answered FAILED: for
+    // Connect, that of the last address tried (ECONNREFUSED, ENETUNREACH, ...).
+    [[nodiscard]] int SystemError() const { return systemError; }
 
     // Resolves hostName (ResolveTcpAddresses, so the host seam applies) and tries each address in
     // order until one accepts. Each attempt waits up to attemptTimeoutMs; all together stop
-    // after totalTimeoutMs (ClockMilliseconds). OK: connected. TIMED_OUT: no address accepted
-    // and at least one attempt ran out of time. FAILED: otherwise. Closes any earlier connection.
+    // after totalTimeoutMs (ClockMilliseconds). OK: connected. NOT_RESOLVED: the name has no
+    // address. TIMED_OUT: no address accepted and at least one attempt ran out of time.
+    // STOPPED: the hook ended a wait. FAILED: otherwise. Closes any earlier connection.
     [[nodiscard]] NetStatus Connect(std::string_view hostName, std::uint16_t port,
                                     std::uint32_t attemptTimeoutMs, std::uint32_t totalTimeoutMs);
 
@@ -53,7 +71,12 @@ class TcpSocket {
                                     std::uint32_t timeoutMs);
 
   private:
+    // Answers FAILED, keeping the system's error code.
+    NetStatus Failed(int code);
+
     int descriptor = -1;
+    int systemError = 0;
+    KeepWaiting keepWaiting;
 };
 
 }  // namespace bw

@@ -53,6 +53,11 @@ int RunMessageLoop(AcceleratorHandle accelerators) {
     return exitCode;
 }
 
+void ServeWaitingMessages() {
+    if (QCoreApplication::instance() == nullptr) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void PostQuitMessage(int exitCode) {
     if (QCoreApplication::instance() == nullptr) return;
     QTimer::singleShot(0, QCoreApplication::instance(),

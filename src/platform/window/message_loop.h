@@ -25,6 +25,11 @@ AcceleratorHandle CreateAcceleratorTable(std::vector<Accelerator> accelerators);
 int RunMessageLoop(AcceleratorHandle accelerators);
 // Ends the running (or the next) message loop with exitCode once queued events are done.
 void PostQuitMessage(int exitCode);
+// Handles the events waiting now (input, paints, the window manager's requests, posted
+// messages) and returns without waiting for more: a long task on the window thread calls it
+// now and then so that its windows stay live. A quit posted meanwhile still ends the loop
+// that runs around the task, once the task has returned.
+void ServeWaitingMessages();
 
 // For the event filter: the command of a key press in the table, or false.
 [[nodiscard]] bool FindAccelerator(AcceleratorHandle table, int qtKey, bool alt,

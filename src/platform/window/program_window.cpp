@@ -1,14 +1,18 @@
 #include "platform/window/program_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "platform/window/menu_bar.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_edge.h"
 #include "platform/window/window_messages.h"
 #include "platform/window/window_styles.h"
+#include "platform/window/window_widgets.h"
 
 namespace bw {
 
@@ -45,6 +49,47 @@ void ProgramWindowFrame::closeEvent(QCloseEvent* event) {
     // The window goes only through its procedure: WM_CLOSE, by default DestroyWindow.
     event->ignore();
     if (IsWindowEnabled(handle)) SendMessage(handle, WM_CLOSE, 0, 0);
+}
+
+namespace {
+
+// The enabled, shown default push button among the children of window, or 0.
+WindowHandle DefaultButtonOf(WindowHandle window) {
+    for (WindowHandle child : ChildWindows(window)) {
+        if (GetClassName(child) == u"Button" &&
+            (GetWindowStyle(child) & BS_TYPEMASK) == BS_DEFPUSHBUTTON && IsWindowEnabled(child) &&
+            IsWindowVisible(child)) {
+            return child;
+        }
+    }
+    return 0;
+}
+
+// What Enter clicks when the focus widget leaves it alone; 0 for nothing.
+WindowHandle EnterTarget(const QWidget* focus) {
+    const WindowHandle focused = WindowOfWidget(focus);
+    if (focused == 0) return 0;
+    if (qobject_cast<const QPushButton*>(focus) != nullptr) {
+        return IsWindowEnabled(focused) ? focused : 0;
+    }
+    if (qobject_cast<const QLineEdit*>(focus) != nullptr)
+        return DefaultButtonOf(GetParent(focused));
+    return 0;
+}
+
+}  // namespace
+
+void ProgramWindowFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (const WindowHandle button = EnterTarget(QApplication::focusWidget())) {
+            SendMessage(button, BM_CLICK, 0, 0);
+            return;
+        }
+    } else if (event->key() == Qt::Key_Escape && isWindow() && GetParent(handle) != 0) {
+        if (IsWindowEnabled(handle)) SendMessage(handle, WM_CLOSE, 0, 0);
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 namespace {

@@ -27,12 +27,17 @@ class ProgramClientArea final : public QWidget {
     WindowHandle handle;
 };
 
+// A top-level frame also gets the keys its widgets leave alone, as a dialog manager does:
+// Enter clicks the push button that has the focus or, from a single-line edit, the enabled
+// default push button (BS_DEFPUSHBUTTON) beside the edit; Escape in a window that has an owner
+// (a dialog) is a close request.
 class ProgramWindowFrame final : public QFrame {
   public:
     ProgramWindowFrame(WindowHandle handle, QWidget* parent, Qt::WindowFlags flags);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     WindowHandle handle;

@@ -8,17 +8,38 @@
 #include <QUrl>
 
 #include "platform/window/builtin_control.h"
+#include "platform/window/window_widgets.h"
 
 namespace bw {
 
 namespace {
 
-int DesktopMessageBox(WindowHandle, std::u16string_view text, std::u16string_view caption,
+QMessageBox::Icon IconOfType(std::uint32_t type) {
+    switch (type & 0xF0) {
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONWARNING:
+            return QMessageBox::Warning;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int DesktopMessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                       std::uint32_t type) {
-    QMessageBox box((type & MB_ICONERROR) != 0 ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    ToQString(caption), ToQString(text), QMessageBox::Ok);
-    box.exec();
-    return IDOK;
+    const bool yesNo = (type & 0x0F) == MB_YESNO;
+    QMessageBox box(IconOfType(type), ToQString(caption), ToQString(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    ClientWidgetOf(owner) != nullptr ? ClientWidgetOf(owner)->window() : nullptr);
+    if (yesNo) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int answer = box.exec();
+    if (!yesNo) return IDOK;
+    return answer == QMessageBox::Yes ? IDYES : IDNO;
 }
 
 bool DesktopSaveFileDialog(const SaveFileRequest& request, SaveFileAnswer& answer) {

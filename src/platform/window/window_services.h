@@ -19,12 +19,18 @@ inline constexpr int SM_CYSCREEN = 1;
 int GetSystemMetrics(int index);
 
 inline constexpr std::uint32_t MB_OK = 0x00000000;
+inline constexpr std::uint32_t MB_YESNO = 0x00000004;
 inline constexpr std::uint32_t MB_ICONERROR = 0x00000010;
+inline constexpr std::uint32_t MB_ICONQUESTION = 0x00000020;
+inline constexpr std::uint32_t MB_ICONWARNING = 0x00000030;
 inline constexpr int IDOK = 1;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 
 using MessageBoxService = std::function<int(WindowHandle owner, std::u16string_view text,
                                             std::u16string_view caption, std::uint32_t type)>;
-// Shows a modal message box; answers the button pressed (IDOK).
+// Shows a modal message box with OK, or with Yes and No (MB_YESNO; No is the default and
+// answers Escape); answers the button pressed (IDOK, IDYES, IDNO).
 int MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                std::uint32_t type);
 MessageBoxService ReplaceMessageBox(MessageBoxService service);

@@ -97,11 +97,6 @@ void LogPanel::SetText(std::u16string_view text) {
     handedLength = shownLength;
 }
 
-void LogPanel::ScrollToTop() {
-    SendMessage(logView.window, EM_SCROLL, SB_TOP, 0);
-    repaint.PaintNow(logView.window);
-}
-
 void LogPanel::ScrollToBottom() {
     if (IsWaiting()) {
         scrollWaiting = true;

@@ -43,7 +43,6 @@ class LogPanel final : public LogView {
 
     void AppendText(std::u16string_view text) override;
     void SetText(std::u16string_view text) override;
-    void ScrollToTop() override;
     void ScrollToBottom() override;
 
     WindowHandle PanelWindow() const { return panelWindow.window; }

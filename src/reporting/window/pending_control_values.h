@@ -69,7 +69,7 @@ class PendingControlValues {
         const std::uint64_t bit = Bit(index);
         const bool shown =
             (known.texts & bit) != 0 && ((numberMarks & durationMarks & bit) != 0
-                                             ? numbers[index] == milliseconds
+                                             ? SameShownDuration(numbers[index], milliseconds)
                                              : ShowsText(index, FormatDuration(milliseconds)));
         numbers[index] = milliseconds;
         numberMarks |= bit;

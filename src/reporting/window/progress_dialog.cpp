@@ -167,6 +167,8 @@ void ProgressDialog::SetPageStep(std::uint32_t position, std::optional<std::uint
 
 void ProgressDialog::SetOkEnabled(bool enabled) {
     EnableWindow(OkButton(), enabled);
+    EnableWindow(StopButton(), !enabled);
+    (void)SetFocus(enabled ? OkButton() : StopButton());
     repaint.PaintNow(dialog.window);
 }
 
@@ -177,17 +179,28 @@ LResult ProgressDialog::ProgressWndProc(WindowHandle window, MessageId message, 
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+void ProgressDialog::Stop() {
+    // Pressed once is enough: the crawl ends at its next step.
+    EnableWindow(StopButton(), false);
+    if (stopHandler) stopHandler();
+}
+
 bool ProgressDialog::Handle(MessageId message, WParam wParam, LParam lParam) {
-    if (message == WM_COMMAND && HighWord(wParam) == BN_CLICKED &&
-        LParamToHandle(lParam) == OkButton()) {
-        figures.Close();
+    if (message == WM_COMMAND && HighWord(wParam) == BN_CLICKED) {
+        const WindowHandle sender = LParamToHandle(lParam);
+        if (sender == OkButton()) {
+            figures.Close();
+        } else if (sender == StopButton()) {
+            Stop();
+        }
         return false;
     }
     if (message == WM_CLOSE) {
-        // Without a close box the user ends a crawl only through OK; a window manager's
-        // close request gets the same treatment, and none before the crawl is over.
+        // Escape and a window manager's close request: Stop while the crawl runs, OK after.
         if (IsWindowEnabled(OkButton())) {
             figures.Close();
+        } else {
+            Stop();
         }
         return true;
     }

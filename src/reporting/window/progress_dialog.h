@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/window/control_desc.h"
 #include "platform/window/window_types.h"
@@ -20,8 +22,10 @@ namespace bw {
 // the top-level window of class "ExSiteMapProgrsrDlg" that shows them, owned by the source
 // panel's top-level window. The window exists from Show to Close; Close (the crawl's, or
 // the user's OK) destroys it and sends WM_EX_CRAWL_FINISHED to the owner given to SetOwner.
-// A close request from the window manager is ignored until OK is enabled, then acts as OK.
-// The object must outlive its window. User-interface thread only.
+// While the crawl runs Stop is enabled and OK is not; Stop (or Escape, or a close request from
+// the window manager) runs the stop handler. Once OK is enabled Stop is disabled, OK has the
+// focus, and Escape or a close request act as OK. The object must outlive its window.
+// User-interface thread only.
 class ProgressDialog final : public ProgressView {
   public:
     ProgressDialog();
@@ -34,15 +38,18 @@ class ProgressDialog final : public ProgressView {
     void Layout(InstanceHandle instance, FontHandle font);
     // The window that owns the dialog and hears that a crawl is over: the source panel.
     void SetOwner(WindowHandle window) { owner = window; }
+    // What Stop asks for: the end of the running crawl.
+    void SetStopHandler(std::function<void()> handler) { stopHandler = std::move(handler); }
 
     // What the crawls call: Show, the figures, EnableOk, Close.
-    CrawlProgress& Progress() { return figures; }
+    ProgressFigures& Progress() { return figures; }
 
     WindowHandle DialogWindow() const { return dialog.window; }
     // The control at index of PROGRESS_CONTROLS; 0 while the dialog is closed.
     WindowHandle Control(std::size_t index) const { return controls[index].window; }
     WindowHandle CellWindow(ProgressCell cell) const { return Control(ControlIndexOf(cell)); }
     WindowHandle OkButton() const { return Control(OK_BUTTON_INDEX); }
+    WindowHandle StopButton() const { return Control(STOP_BUTTON_INDEX); }
 
     [[nodiscard]] bool CreateDialog() override;
     void DestroyDialog() override;
@@ -58,13 +65,16 @@ class ProgressDialog final : public ProgressView {
     void SetPageStep(std::uint32_t position, std::optional<std::uint8_t> percent) override;
     void SetOkEnabled(bool enabled) override;
 
-    // The procedure of the dialog's class: OK runs Close; WM_CLOSE follows the rule above.
+    // The procedure of the dialog's class: OK runs Close, Stop the stop handler; WM_CLOSE
+    // follows the rule above.
     static LResult ProgressWndProc(WindowHandle window, MessageId message, WParam wParam,
                                    LParam lParam);
 
   private:
     // Handles a message of the dialog window; false to leave it to the default procedure.
     bool Handle(MessageId message, WParam wParam, LParam lParam);
+    // Runs the stop handler, if one is set.
+    void Stop();
 
     // Keeps a value for the control at index with keep (which answers whether the value is
     // new) and answers whether it is. The control's first new value after a hand-over also
@@ -85,6 +95,7 @@ class ProgressDialog final : public ProgressView {
 
     ProgressFigures figures;
     WindowHandle owner = 0;
+    std::function<void()> stopHandler;
     ControlDesc dialog;
     std::array<ControlDesc, PROGRESS_CONTROL_COUNT> controls{};
     // The cell texts and bar figures given since the last paint: the controls get them only

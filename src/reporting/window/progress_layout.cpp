@@ -58,7 +58,8 @@ const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
     Label(u"Outer NOFOLLOW Links:", 5, 250, 190),
     Cell(200, 250),
     Cell(400, 250),
-    {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, 350, 280, 100, 30},
+    {u"Button", u"OK", CHILD | BS_DEFPUSHBUTTON, 0, 410, 280, 100, 30},
+    {u"Button", u"Stop", CHILD | BS_PUSHBUTTON, 0, 290, 280, 100, 30},
 }};
 
 }  // namespace bw

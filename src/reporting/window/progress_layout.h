@@ -8,14 +8,15 @@
 
 namespace bw {
 
-inline constexpr std::size_t PROGRESS_CONTROL_COUNT = 34;
+inline constexpr std::size_t PROGRESS_CONTROL_COUNT = 35;
 
 // The "Site Parsing" dialog window itself, on the screen.
 extern const ControlLayout PROGRESS_DIALOG;
-// Its controls in creation order: labels, bars, cells and the OK button.
+// Its controls in creation order: labels, bars, cells, the OK button and the Stop button.
 extern const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS;
 
 inline constexpr std::size_t OK_BUTTON_INDEX = 33;
+inline constexpr std::size_t STOP_BUTTON_INDEX = 34;
 // Where in PROGRESS_CONTROLS the control that shows each cell stands, in the order of
 // ProgressCell.
 inline constexpr std::array<std::size_t, PROGRESS_CELL_COUNT> CELL_CONTROL_INDEXES = {

@@ -7,9 +7,9 @@
 
 namespace bw {
 
-// A crawl keeps the event loop waiting, so the windows it changes are painted from the
-// calls that change them; this paints a window at most once per INTERVAL_MS so that a burst
-// of changes costs one paint. A crawl reports hundreds of changes per page, so times come
+// A crawl serves the event loop only now and then, so the windows it changes are painted from
+// the calls that change them; this paints a window at most once per INTERVAL_MS so that a
+// burst of changes costs one paint. A crawl reports hundreds of changes per page, so times come
 // from CoarseClockMilliseconds.
 class RepaintThrottle {
   public:

@@ -36,6 +36,7 @@ namespace {
 
 std::u16string_view StateWord(PageState state, SourceKind source) {
     if (state == PageState::GONE) return u"GONE";
+    if (state == PageState::BLOCKED) return u"BLOCKED";
     if (source == SourceKind::HTTP) {
         if (state == PageState::UNREACHED) return u"INACCESSIBLE";
         if (state == PageState::REACHED) return u"ACCESSIBLE";
@@ -53,6 +54,30 @@ std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceK
     std::u16string text(StateWord(state, source));
     if (isNew) text += text.empty() ? u"NEW" : u" (NEW)";
     return text;
+}
+
+std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRule,
+                           std::u16string_view canonicalAddress) {
+    if (page.kind() != ItemKind::PAGE) return {};
+    std::u16string note;
+    const auto add = [&note](std::u16string_view part, std::u16string_view detail = {}) {
+        if (!note.empty()) note += u"; ";
+        note += part;
+        note += detail;
+    };
+    if (page.statusCode != 0) add(u"HTTP ", PaddedDecimal(page.statusCode, 1));
+    if (page.state() == PageState::BLOCKED) add(u"blocked by robots.txt: ", blockingRule);
+    if (page.flags & page_flag::NOINDEX) add(u"noindex");
+    if (page.flags & page_flag::NOFOLLOW) add(u"nofollow");
+    if (!canonicalAddress.empty()) add(u"canonical: ", canonicalAddress);
+    if (page.state() != PageState::REACHED) {
+        add(u"never written to the map");
+    } else if (page.exclusion == MapExclusion::NOINDEX) {
+        add(u"left out of the map: noindex");
+    } else if (page.exclusion == MapExclusion::CANONICAL) {
+        add(u"left out of the map: not canonical");
+    }
+    return note;
 }
 
 std::u16string LinkCountText(std::int32_t count) {

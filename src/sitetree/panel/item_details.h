@@ -1,9 +1,11 @@
 #pragma once
 // The texts the site-map panel shows for one item: type, state, link counts, last
-// modification and priority. Pure functions of the item's record.
+// modification, priority and the page's map note. Pure functions of the item's record (and,
+// for the note, of its notes in the tree).
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "crawl/source_kind.h"
 #include "sitetree/tree_types.h"
@@ -14,9 +16,17 @@ namespace bw {
 std::u16string ItemTypeText(ItemKind kind);
 // A page's state as the selected source names it: HTTP shows UNREACHED as "INACCESSIBLE"
 // and REACHED as "ACCESSIBLE"; FTP and LOCAL show LISTED as "UNLINKED" and REACHED as
-// "LINKED"; every source shows GONE as "GONE". A new page (isNew) adds " (NEW)", or is
-// "NEW" alone. Empty for every other state and for SITE and BRANCH items.
+// "LINKED"; every source shows BLOCKED as "BLOCKED" and GONE as "GONE". A new page (isNew)
+// adds " (NEW)", or is "NEW" alone. Empty for every other state and for SITE and BRANCH items.
 std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceKind source);
+// What decides a page's place in the map, in one line of parts joined by "; ": its HTTP
+// status ("HTTP 404"), that robots.txt blocks it and by which rule, its robots directives
+// ("noindex", "nofollow"), the canonical address it names, and what keeps it out of the map:
+// never read ("never written to the map"), or read but left out by default ("left out of the
+// map: noindex" or "left out of the map: not canonical"). Empty for SITE and BRANCH items and
+// for a page with none of these.
+std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRule,
+                           std::u16string_view canonicalAddress);
 // A link count in decimal, with a minus sign when negative.
 std::u16string LinkCountText(std::int32_t count);
 // year-month-day with at least 4, 2 and 2 digits (1999-03-09, 0987-01-02); empty when the

@@ -15,12 +15,12 @@ inline constexpr std::uint32_t PANEL_CHILD = WS_CHILD | WS_VISIBLE;
 inline constexpr ControlLayout PANEL_WINDOW = {
     u"ExTreeSiteMapDlg", u"", PANEL_CHILD, 0, 10, 125, 950, 360};
 
-inline constexpr std::array<ControlLayout, 25> PANEL_CONTROLS = {{
+inline constexpr std::array<ControlLayout, 27> PANEL_CONTROLS = {{
     {u"Static", u"", PANEL_CHILD, 0, 0, 0, 740, 20},
     {u"Static", u" URL:", PANEL_CHILD, 0, 0, 20, 50, 20},
     {u"Static", u"", PANEL_CHILD, WS_EX_STATICEDGE, 50, 20, 690, 20},
     {u"SysTreeView32", u"", PANEL_CHILD | TVS_CHECKBOXES | TVS_SHOWSELALWAYS | TVS_HASLINES,
-     WS_EX_STATICEDGE, 0, 40, 740, 320},
+     WS_EX_STATICEDGE, 0, 40, 740, 298},
     {u"Static", u"Item Type:", PANEL_CHILD, 0, 745, 20, 80, 20},
     {u"Static", u"", PANEL_CHILD, WS_EX_STATICEDGE, 830, 20, 120, 20},
     {u"Static", u"Item State:", PANEL_CHILD, 0, 745, 40, 80, 20},
@@ -42,6 +42,8 @@ inline constexpr std::array<ControlLayout, 25> PANEL_CONTROLS = {{
     {u"Static", u"Priority:", PANEL_CHILD, 0, 745, 305, 150, 20},
     {u"msctls_trackbar32", u"", PANEL_CHILD, WS_EX_STATICEDGE, 745, 325, 150, 35},
     {u"Static", u"", PANEL_CHILD | SS_CENTER, WS_EX_STATICEDGE, 900, 330, 50, 25},
+    {u"Static", u" Map Note:", PANEL_CHILD, 0, 0, 340, 80, 20},
+    {u"Static", u"", PANEL_CHILD, WS_EX_STATICEDGE, 80, 340, 660, 20},
 }};
 
 }  // namespace bw

@@ -98,7 +98,7 @@ void SiteMapPanel::ResetDisplay() {
     }
     for (Control field :
          {ADDRESS_FIELD, TYPE_FIELD, STATE_FIELD, INNER_LINKS_FIELD, INNER_NOFOLLOW_FIELD,
-          OUTER_LINKS_FIELD, OUTER_NOFOLLOW_FIELD, DATE_FIELD, PRIORITY_FIELD}) {
+          OUTER_LINKS_FIELD, OUTER_NOFOLLOW_FIELD, DATE_FIELD, PRIORITY_FIELD, MAP_NOTE_FIELD}) {
         controls_[field].ClearText();
     }
 }
@@ -240,6 +240,9 @@ void SiteMapPanel::ShowDetails(std::uint32_t index) {
     SetText(OUTER_LINKS_FIELD, isPage ? LinkCountText(page.outerLinks) : u"");
     SetText(OUTER_NOFOLLOW_FIELD, isPage ? LinkCountText(page.outerNofollowLinks) : u"");
     SetText(DATE_FIELD, ModificationDateText(page));
+    SetText(MAP_NOTE_FIELD,
+            MapNoteText(page, tree_.notes().Find(index, PageNotes::Kind::BLOCKING_RULE),
+                        tree_.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)));
     auto frequency = static_cast<std::uint8_t>(page.changeFrequency);
     WParam position = frequency >= 1 && frequency <= FREQUENCY_NAMES.size() ? frequency - 1 : 0;
     SendMessage(controls_[FREQUENCY_COMBO].window, CB_SETCURSEL, position, 0);

@@ -1,9 +1,9 @@
 #pragma once
 // SiteMapPanel: the "ExTreeSiteMapDlg" panel. On its left the crawled site as a tree with a
-// check box per item, on its right the details of the selected item and its map settings
-// (in the map, change frequency, priority), plus the map-wide "Add to Map" option for last
-// modification dates. It owns the SiteTree and its SiteTreeView, and is what the crawl
-// drivers see as the site-map display.
+// check box per item and, below it, the selected page's map note (MapNoteText); on its right
+// the details of the selected item and its map settings (in the map, change frequency,
+// priority), plus the map-wide "Add to Map" option for last modification dates. It owns the
+// SiteTree and its SiteTreeView, and is what the crawl drivers see as the site-map display.
 //
 // Edits follow the user's input at once: a check box changed by mouse or keyboard, a change
 // frequency chosen, and every final track bar position (drag release, keys, page steps)
@@ -57,6 +57,8 @@ class SiteMapPanel final : public SiteMapDisplay {
         PRIORITY_LABEL,
         PRIORITY_TRACK_BAR,
         PRIORITY_FIELD,
+        MAP_NOTE_LABEL,
+        MAP_NOTE_FIELD,
         CONTROL_COUNT
     };
 

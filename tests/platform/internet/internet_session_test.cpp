@@ -193,6 +193,30 @@ TEST_F(InternetSessionTest, GivesUpOnAServerThatStalls) {
     }
 }
 
+// With a keep-going hook the request waits in slices and asks it after each: a hook that keeps
+// going changes nothing (redirect and headers included), one that stops ends a stalled request
+// as stopped.
+TEST_F(InternetSessionTest, AsksItsKeepGoingHookWhileWaitingAndStopsWhenItSaysSo) {
+    Reply("/moved/", "HTTP/1.1 301 Moved\r\nLocation: /dir/\r\n\r\n");
+    Reply("/dir/", "HTTP/1.1 200 OK\r\nContent-Location: index.html\r\n\r\n");
+    ASSERT_TRUE(server.SetReply("/silent/", ReplyScript().Send("HTTP/1.1 200 OK\r\n").Hold()));
+    int asked = 0;
+    session.SetKeepGoing([&asked] {
+        ++asked;
+        return true;
+    });
+    ASSERT_TRUE(session.OpenUrl(u"http://www.example.test/moved/", request));
+    std::u16string location;
+    ASSERT_TRUE(request.QueryHeader("Content-Location", LOCATION_CAPACITY, location));
+    EXPECT_EQ(location, u"index.html");
+
+    asked = 0;
+    session.SetKeepGoing([&asked] { return ++asked < 3; });
+    EXPECT_FALSE(session.OpenUrl(u"http://www.example.test/silent/", request));
+    EXPECT_EQ(session.LastError(), InternetError::STOPPED);
+    EXPECT_EQ(asked, 3);
+}
+
 TEST(InternetSessionNginxTest, FollowsTheDirectoryRedirectOfARealServer) {
     test::TempDir root;
     ASSERT_TRUE(root.WriteFile("docs/index.html", "<html>docs</html>"));

@@ -1,5 +1,6 @@
 #include "platform/net/tcp_socket.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,10 +93,11 @@ TEST(TcpSocketTest, SilentPeerTimesOutAndResetIsAFailure) {
     EXPECT_EQ(client.SendAll("after reset", 1000), NetStatus::FAILED);
 }
 
-TEST(TcpSocketTest, RefusedAndUnresolvedConnectionsFail) {
+TEST(TcpSocketTest, RefusedAndUnresolvedConnectionsFailEachWithItsReason) {
     TcpSocket client;
     EXPECT_EQ(client.Connect("127.0.0.1", ClosedPort(), 1000, 1000), NetStatus::FAILED);
-    EXPECT_EQ(client.Connect("no-such-host.invalid", 80, 1000, 1000), NetStatus::FAILED);
+    EXPECT_EQ(client.SystemError(), ECONNREFUSED);
+    EXPECT_EQ(client.Connect("no-such-host.invalid", 80, 1000, 1000), NetStatus::NOT_RESOLVED);
     EXPECT_FALSE(client.IsOpen());
 }
 

@@ -177,11 +177,6 @@ TEST_F(LogPanelTest, ScrolledToTheLastLineAfterEveryEntry) {
         ASSERT_EQ(bar->value(), bar->maximum()) << "after entry " << number;
     }
     EXPECT_GT(bar->maximum(), 0);
-    log.ScrollToTop();
-    EXPECT_EQ(PaintedScrollBar(Qt::Vertical)->value(), 0);
-    log.AppendLine(u"one more");
-    bar = PaintedScrollBar(Qt::Vertical);
-    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(LogPanelTest, LongEntriesKeepTheStartsOfTheLinesInView) {

@@ -12,6 +12,7 @@
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
 #include "shell/program_texts.h"
+#include "sitetree/site_tree.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -86,6 +87,10 @@ TEST_F(ProgramWindowsTest, OkInTheProgressDialogEndsTheCrawlInTheSourcePanel) {
         << "the main window stays usable";
     EXPECT_FALSE(IsWindowEnabled(application->sourcePanel.generateButton.window));
 
+    // The crawl found a page, so its end offers the map.
+    SiteTree& tree = application->siteMapPanel.tree();
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
+    ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
     progress.SetSiteTotal(1);
     progress.SetSitePosition(1);
     progress.EnableOk();

@@ -2,6 +2,8 @@
 // shows, and how it ends.
 #include "reporting/window/progress_dialog.h"
 
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include "host_windows.h"
@@ -107,7 +110,8 @@ TEST_F(ProgressDialogTest, RightAfterShowTheControlsStandReadyWithOkDisabled) {
         {u"Static", u"Outer NOFOLLOW Links:", CHILD, 0, {5, 250, 190, 20}},
         {u"Static", u"0", CELL, WS_EX_STATICEDGE, {200, 250, 100, 20}},
         {u"Static", u"0", CELL, WS_EX_STATICEDGE, {400, 250, 100, 20}},
-        {u"Button", u"OK", CHILD | BS_PUSHBUTTON, 0, {350, 280, 100, 30}},
+        {u"Button", u"OK", CHILD | BS_DEFPUSHBUTTON, 0, {410, 280, 100, 30}},
+        {u"Button", u"Stop", CHILD | BS_PUSHBUTTON, 0, {290, 280, 100, 30}},
     };
     const std::vector<WindowHandle> children = ChildWindows(window);
     ASSERT_EQ(children.size(), PROGRESS_CONTROL_COUNT);
@@ -123,6 +127,7 @@ TEST_F(ProgressDialogTest, RightAfterShowTheControlsStandReadyWithOkDisabled) {
         EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), static_cast<LResult>(test::UiFont()));
     }
     EXPECT_FALSE(IsWindowEnabled(dialog.OkButton()));
+    EXPECT_TRUE(IsWindowEnabled(dialog.StopButton()));
     EXPECT_EQ(Finished(), 0);
 }
 
@@ -269,12 +274,12 @@ TEST_F(ProgressDialogTest, EstimatedAndElapsedTimes) {
     progress.SetSiteTotal(10);
     time.Advance(2000);
     progress.UpdateTimes();
-    EXPECT_EQ(Cell(ProgressCell::ESTIMATED_TIME), u"00.00:00:20:0000");
-    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"00.00:00:02:0000");
+    EXPECT_EQ(Cell(ProgressCell::ESTIMATED_TIME), u"0:00:20");
+    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"0:00:02");
 
     time.Advance(3723456 - 2000);
     progress.UpdateTimes();
-    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"00.01:02:03:0456");
+    EXPECT_EQ(Cell(ProgressCell::ELAPSED_TIME), u"1:02:03");
 }
 
 TEST_F(ProgressDialogTest, OkIsEnabledAtTheEndAndClosesTheDialogAndTellsTheSourcePanel) {
@@ -293,20 +298,43 @@ TEST_F(ProgressDialogTest, OkIsEnabledAtTheEndAndClosesTheDialogAndTellsTheSourc
     EXPECT_EQ(Finished(), 1);
 }
 
-TEST_F(ProgressDialogTest, ACloseRequestWaitsForOkThenActsAsOk) {
-    ASSERT_TRUE(progress.Show());
-    const WindowHandle window = dialog.DialogWindow();
-    WidgetOf(window)->close();
-    test::ProcessEvents();
-    EXPECT_TRUE(IsWindow(window));
-    EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(Finished(), 0);
+// Stop, Escape and a close request from the window manager ask the crawl to stop while it
+// runs, and leave the dialog up; once the crawl is over, Escape and a close request act as OK.
+TEST_F(ProgressDialogTest, StopEscapeAndCloseRequestsStopTheCrawlWhileItRunsAndActAsOkAfter) {
+    int stops = 0;
+    dialog.SetStopHandler([&stops] { ++stops; });
+    const std::function<void(WindowHandle)> requests[] = {
+        [&](WindowHandle) { test::Click(dialog.StopButton()); },
+        [](WindowHandle window) {
+            QTest::keyClick(WidgetOf(window)->focusWidget(), Qt::Key_Escape);
+        },
+        [](WindowHandle window) { WidgetOf(window)->close(); },
+    };
+    for (std::size_t index = 0; index < std::size(requests); ++index) {
+        SCOPED_TRACE("request " + std::to_string(index));
+        const int finishedBefore = Finished();
+        ASSERT_TRUE(progress.Show());
+        const WindowHandle window = dialog.DialogWindow();
+        requests[index](window);
+        test::ProcessEvents();
+        EXPECT_EQ(stops, static_cast<int>(index) + 1);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_FALSE(IsWindowEnabled(dialog.StopButton())) << "pressed once is enough";
+        EXPECT_EQ(Finished(), finishedBefore);
 
-    progress.EnableOk();
-    WidgetOf(window)->close();
-    test::ProcessEvents();
-    EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(Finished(), 1);
+        progress.EnableOk();
+        EXPECT_TRUE(IsWindowEnabled(dialog.OkButton()));
+        EXPECT_EQ(WidgetOf(window)->focusWidget(), WidgetOf(dialog.OkButton()));
+        if (index > 0) {
+            requests[index](window);
+            test::ProcessEvents();
+            EXPECT_FALSE(IsWindow(window));
+            EXPECT_EQ(stops, static_cast<int>(index) + 1);
+        } else {
+            test::Click(dialog.OkButton());
+        }
+        EXPECT_EQ(Finished(), finishedBefore + 1);
+    }
 }
 
 TEST_F(ProgressDialogTest, AnEarlyEndClosesTheDialogAndTellsTheSourcePanel) {
@@ -407,7 +435,7 @@ TEST_F(ProgressDialogTest, HeldDurationsShowExactlyTheTextsWrittenForThem) {
     const Update updates[] = {
         Update{std::uint64_t{0}},
         Update{std::uint64_t{0}},
-        Update{u"00.00:00:00:0000"},
+        Update{u"0:00:00"},
         Update{std::uint64_t{0}},
         Update{std::uint64_t{1}},
         Update{std::uint32_t{1}},

@@ -1,10 +1,14 @@
-// The detail texts of the site-map panel: states by source, counts, dates, priorities.
+// The detail texts of the site-map panel: states by source, counts, dates, priorities, map
+// notes.
 
 #include "sitetree/panel/item_details.h"
 
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include "sitetree/site_tree.h"
 
 namespace bw {
 namespace {
@@ -27,6 +31,8 @@ TEST(ItemDetailsTest, StateTextsDependOnTheSourceAndOnlyPagesHaveOne) {
         {ItemKind::PAGE, PageState::UNREACHED, false, SourceKind::LOCAL, u""},
         {ItemKind::PAGE, PageState::LISTED, false, SourceKind::FTP, u"UNLINKED"},
         {ItemKind::PAGE, PageState::REACHED, false, SourceKind::FTP, u"LINKED"},
+        {ItemKind::PAGE, PageState::BLOCKED, false, SourceKind::HTTP, u"BLOCKED"},
+        {ItemKind::PAGE, PageState::BLOCKED, false, SourceKind::LOCAL, u"BLOCKED"},
         {ItemKind::PAGE, PageState::GONE, false, SourceKind::HTTP, u"GONE"},
         {ItemKind::PAGE, PageState::GONE, false, SourceKind::LOCAL, u"GONE"},
         {ItemKind::PAGE, PageState::REACHED, true, SourceKind::HTTP, u"ACCESSIBLE (NEW)"},
@@ -37,6 +43,49 @@ TEST(ItemDetailsTest, StateTextsDependOnTheSourceAndOnlyPagesHaveOne) {
     for (const Case& c : cases) {
         EXPECT_EQ(ItemStateText(c.kind, c.state, c.isNew, c.source), c.text)
             << "state " << static_cast<int>(c.state) << " source " << static_cast<int>(c.source);
+    }
+}
+
+TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", false));
+    const auto file = [&tree](std::u16string_view path, AddressOrigin origin) {
+        return tree.AddAddress(u"http://www.example.test" + std::u16string(path), origin).page;
+    };
+    const std::uint32_t plain = file(u"/plain.html", AddressOrigin::FROM_SERVER);
+    const std::uint32_t unread = file(u"/unread.html", AddressOrigin::FROM_LINK);
+    const std::uint32_t failed = file(u"/gone.html", AddressOrigin::FROM_LINK);
+    tree.page(failed).statusCode = 404;
+    const std::uint32_t blocked = file(u"/private/p.html", AddressOrigin::FROM_LINK);
+    ASSERT_TRUE(tree.BlockPage(blocked));
+    const std::uint32_t hidden = file(u"/hidden.html", AddressOrigin::FROM_SERVER);
+    tree.page(hidden).flags = page_flag::NOINDEX | page_flag::NOFOLLOW;
+    ASSERT_TRUE(tree.LeaveOutOfMap(hidden, MapExclusion::NOINDEX));
+    const std::uint32_t copy = file(u"/copy.html", AddressOrigin::FROM_SERVER);
+    ASSERT_TRUE(tree.LeaveOutOfMap(copy, MapExclusion::CANONICAL));
+    const std::uint32_t own = file(u"/own.html", AddressOrigin::FROM_SERVER);
+    tree.page(own).statusCode = 200;
+    tree.page(own).flags = page_flag::NOFOLLOW;
+
+    const struct {
+        std::uint32_t page;
+        std::u16string_view rule;
+        std::u16string_view canonical;
+        std::u16string_view note;
+    } cases[] = {
+        {plain, u"", u"", u""},
+        {unread, u"", u"", u"never written to the map"},
+        {failed, u"", u"", u"HTTP 404; never written to the map"},
+        {blocked, u"Disallow: /private/", u"",
+         u"blocked by robots.txt: Disallow: /private/; never written to the map"},
+        {hidden, u"", u"", u"noindex; nofollow; left out of the map: noindex"},
+        {copy, u"", u"http://www.example.test/plain.html",
+         u"canonical: http://www.example.test/plain.html; left out of the map: not canonical"},
+        {own, u"", u"", u"HTTP 200; nofollow"},
+        {tree.root(), u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapNoteText(tree.page(c.page), c.rule, c.canonical), c.note) << c.page;
     }
 }
 

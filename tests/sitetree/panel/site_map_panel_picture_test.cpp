@@ -36,6 +36,10 @@ TEST_F(SiteMapPanelPictureTest, AFilledTreeWithASelectedPage) {
     page.day = 17;
     page.changeFrequency = ChangeFrequency::MONTHLY;
     page.priority = 0.8f;
+    page.flags = page_flag::NOFOLLOW;
+    tree().SetNote(selected, PageNotes::Kind::CANONICAL_ADDRESS,
+                   u"http://www.example.test/products/tools/");
+    ASSERT_TRUE(tree().LeaveOutOfMap(selected, MapExclusion::CANONICAL));
     ASSERT_TRUE(tree().ApplyToBranch(Find(u"news/2024"), EditKind::CHECK, 2));
     Select(selected);
     ProcessEvents();

@@ -125,6 +125,26 @@ TEST_F(SiteMapPanelTest, ShowsTheDetailsOfTheSiteABranchAndAPage) {
     EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"0.00");
 }
 
+TEST_F(SiteMapPanelTest, TheMapNoteShowsTheSelectedPagesRuleAndCanonicalAddress) {
+    const std::uint32_t blocked = File(u"/private/p.html", AddressOrigin::FROM_LINK);
+    ASSERT_TRUE(tree().BlockPage(blocked));
+    tree().SetNote(blocked, PageNotes::Kind::BLOCKING_RULE, u"Disallow: /private/");
+    ASSERT_TRUE(tree().ConfirmPage(apiIndex));
+    ASSERT_TRUE(tree().LeaveOutOfMap(apiIndex, MapExclusion::CANONICAL));
+    tree().SetNote(apiIndex, PageNotes::Kind::CANONICAL_ADDRESS,
+                   u"http://www.example.test/docs/api/");
+
+    Select(blocked);
+    EXPECT_EQ(Text(Panel::STATE_FIELD), u"BLOCKED");
+    EXPECT_EQ(Text(Panel::MAP_NOTE_FIELD),
+              u"blocked by robots.txt: Disallow: /private/; never written to the map");
+    Select(apiIndex);
+    EXPECT_EQ(Text(Panel::MAP_NOTE_FIELD),
+              u"canonical: http://www.example.test/docs/api/; left out of the map: not canonical");
+    Select(docs);
+    EXPECT_EQ(Text(Panel::MAP_NOTE_FIELD), u"");
+}
+
 TEST_F(SiteMapPanelTest, StateTextFollowsTheSourceSelectedNowAndNeverThePreviousItem) {
     // home is REACHED, guide UNREACHED; a listed page as a listing crawl adds it.
     std::uint32_t listed = 0;
@@ -358,7 +378,9 @@ TEST_F(SiteMapPanelTest, AddToMapFlipsWithEachClickAndOutlivesANewCrawl) {
 TEST_F(SiteMapPanelTest, ResetDisplayLocksEditingAndEmptiesTheFieldsOnly) {
     tree().page(home).priority = 0.5f;
     tree().page(home).changeFrequency = ChangeFrequency::DAILY;
+    tree().page(home).statusCode = 200;
     Select(home);
+    ASSERT_EQ(Text(Panel::MAP_NOTE_FIELD), u"HTTP 200");
     Click(Window(Panel::ADD_TO_MAP_BOX));
     panel->ResetDisplay();
     for (Panel::Control editing :
@@ -368,7 +390,7 @@ TEST_F(SiteMapPanelTest, ResetDisplayLocksEditingAndEmptiesTheFieldsOnly) {
     for (Panel::Control field :
          {Panel::ADDRESS_FIELD, Panel::TYPE_FIELD, Panel::STATE_FIELD, Panel::INNER_LINKS_FIELD,
           Panel::INNER_NOFOLLOW_FIELD, Panel::OUTER_LINKS_FIELD, Panel::OUTER_NOFOLLOW_FIELD,
-          Panel::DATE_FIELD, Panel::PRIORITY_FIELD}) {
+          Panel::DATE_FIELD, Panel::PRIORITY_FIELD, Panel::MAP_NOTE_FIELD}) {
         EXPECT_EQ(Text(field), u"") << field;
     }
     EXPECT_EQ(Text(Panel::TITLE), u"Web Site Map");

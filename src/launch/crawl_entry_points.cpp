@@ -1,4 +1,4 @@
-#include "shell/crawl_entry_points.h"
+#include "launch/crawl_entry_points.h"
 
 #include "httpcrawl/http_crawl.h"
 #include "localcrawl/local_crawl.h"

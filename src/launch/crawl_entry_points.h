@@ -1,8 +1,9 @@
 #pragma once
-// The crawl drivers the program runs, one entry per source, replaceable by tests. Each runs
-// synchronously and ends the crawl with WM_EX_CRAWL_FINISHED to the source panel, through
-// CrawlProgress::Close: at once when it ends early, or when the user presses OK in the
-// progress dialog.
+// The crawl drivers the programs run, one entry per source, replaceable by tests; the desktop
+// program and the batch program run the same entries. Each runs synchronously and ends the
+// crawl through CrawlProgress::Close: at once when it ends early; after a normal end the
+// progress display waits with OK enabled for the front end to confirm the end (the desktop's
+// user presses OK, the batch program closes it).
 
 #include <functional>
 

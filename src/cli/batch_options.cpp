@@ -1,0 +1,140 @@
+#include "cli/batch_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "cli/batch_version.h"
+#include "sitemap/map_values.h"
+
+namespace bw {
+namespace {
+
+constexpr char PROGRAM_NAME[] = "brindlewick-cli";
+
+// "always" ... "never", the words of the map's change frequencies.
+std::map<std::string, ChangeFrequency> ChangeFrequencyWords() {
+    std::map<std::string, ChangeFrequency> words;
+    for (int value = static_cast<int>(ChangeFrequency::ALWAYS);
+         value <= static_cast<int>(ChangeFrequency::NEVER); ++value) {
+        const auto frequency = static_cast<ChangeFrequency>(value);
+        words.emplace(std::string(ChangeFrequencyWord(frequency)), frequency);
+    }
+    return words;
+}
+
+// The options every source shares: where the map and the log go and what the map holds.
+class BatchCommandLine {
+  public:
+    explicit BatchCommandLine(BatchOptions& options)
+        : options(options),
+          app("Crawls a web site, a site image in a folder or an FTP server and writes its "
+              "sitemap.xml.\n"
+              "Exit codes: 0 the map was written; 1 the crawl ended early or reached no page; "
+              "2 bad arguments; 3 the map could not be written; 4 stopped by SIGINT or SIGTERM.",
+              PROGRAM_NAME) {
+        // Options may follow the source's command as well as precede it.
+        app.fallthrough();
+        app.require_subcommand(1);
+        app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + BATCH_VERSION);
+        AddOutputOptions();
+        AddSources();
+    }
+
+    ArgumentsOutcome Read(int argc, const char* const* argv, std::string& text) {
+        std::ostringstream out;
+        std::ostringstream err;
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& error) {
+            const int code = app.exit(error, out, err);
+            text = code == 0 ? out.str() : err.str();
+            return code == 0 ? ArgumentsOutcome::ANSWERED : ArgumentsOutcome::BAD;
+        }
+        if (http->parsed()) {
+            options.source = SourceKind::HTTP;
+        } else {
+            options.source = SourceKind::LOCAL;
+        }
+        if (!changeFrequencyWord.empty()) {
+            options.changeFrequency = frequencies.at(changeFrequencyWord);
+        }
+        if (pageLimitOption->count() > 0) options.pageLimit = pageLimit;
+        if (priorityOption->count() > 0) {
+            options.priorityPercent = static_cast<std::uint8_t>(std::lround(priority * 100.0));
+        }
+        return ArgumentsOutcome::RUN;
+    }
+
+  private:
+    void AddOutputOptions() {
+        app.add_option("-o,--output", options.outputFolder,
+                       "Folder to write sitemap.xml into (default: the current folder)")
+            ->check(CLI::ExistingDirectory);
+        app.add_option("--log", options.logFile,
+                       "The processing log's file (default: LOG.txt in the current folder)");
+        app.add_flag("--lastmod", options.addLastModification,
+                     "Write each page's last modification date");
+        app.add_flag("--gzip", options.compress,
+                     "Write the map gzip-compressed: sitemap.xml.gz (and .gz parts)");
+        std::set<std::string> words;
+        for (const auto& [word, frequency] : frequencies) words.insert(word);
+        app.add_option("--changefreq", changeFrequencyWord,
+                       "Change frequency of every page (default: weekly)")
+            ->transform(CLI::IsMember(words, CLI::ignore_case));
+        priorityOption =
+            app.add_option("--priority", priority,
+                           "Priority of every page, 0.0 to 1.0 in hundredths (default: 0.5)")
+                ->check(CLI::Range(0.0, 1.0));
+        pageLimitOption =
+            app.add_option("--max-pages", pageLimit, "Stop the crawl once it has read N pages")
+                ->check(CLI::PositiveNumber);
+        app.add_flag("--write-partial", options.writePartial,
+                     "When a signal stops the crawl, write the map of the pages found so far");
+        app.add_flag("-q,--quiet", options.quiet, "No progress and no summary on standard error");
+        app.add_flag("--json", options.json, "Print the summary as JSON on standard output");
+    }
+
+    void AddSources() {
+        http = app.add_subcommand("http", "Crawl a web site over HTTP");
+        http->add_option("ADDRESS", options.target,
+                         "The site's address: a host, or a host and a start page "
+                         "(www.example.com/index.html)")
+            ->required();
+        CLI::App* local = app.add_subcommand("local", "Crawl a site image in a folder");
+        local->add_option("FOLDER", options.target, "The folder that holds the site image")
+            ->required()
+            ->check(CLI::ExistingDirectory);
+        local->add_option("--domain", options.domain, "The site's domain (www.example.com)")
+            ->required();
+    }
+
+    BatchOptions& options;
+    CLI::App app;
+    CLI::App* http = nullptr;
+    const std::map<std::string, ChangeFrequency> frequencies = ChangeFrequencyWords();
+    std::string changeFrequencyWord;  // as IsMember has made it: one of the words
+    double priority = 0.5;
+    std::uint32_t pageLimit = 0;
+    CLI::Option* pageLimitOption = nullptr;
+    CLI::Option* priorityOption = nullptr;
+};
+
+}  // namespace
+
+ArgumentsOutcome ReadBatchArguments(int argc, const char* const* argv, BatchOptions& options,
+                                    std::string& text) {
+    try {
+        BatchCommandLine commandLine(options);
+        return commandLine.Read(argc, argv, text);
+    } catch (const std::exception& error) {
+        // CLI11 throws on a wrongly built command line too; nothing of it leaves this module.
+        text = std::string(PROGRAM_NAME) + ": " + error.what() + "\n";
+        return ArgumentsOutcome::BAD;
+    }
+}
+
+}  // namespace bw

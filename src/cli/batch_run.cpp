@@ -1,0 +1,172 @@
+#include "cli/batch_run.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "cli/batch_crawl_control.h"
+#include "cli/batch_exit_codes.h"
+#include "cli/batch_summary.h"
+#include "cli/headless_displays.h"
+#include "cli/stop_signals.h"
+#include "content/utf8_text.h"
+#include "crawl/crawl_environment.h"
+#include "launch/crawl_entry_points.h"
+#include "reporting/processing_log.h"
+#include "reporting/progress_figures.h"
+#include "sitemap/site_map_writer.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The absolute form of path (UTF-8), without "." or ".." parts or a trailing separator;
+// false when there is no current folder to put it in.
+bool AbsolutePath(const std::string& path, fs::path& absolute) {
+    std::error_code error;
+    absolute = fs::absolute(fs::path(path), error).lexically_normal();
+    if (!absolute.has_filename()) absolute = absolute.parent_path();
+    return !error;
+}
+
+// One run: the tree, the log and the progress display, the crawl and the map.
+class BatchRun {
+  public:
+    BatchRun(const BatchOptions& options, const BatchConsole& console)
+        : options(options), console(console), progressLine(console.progressStyle, console.err) {}
+
+    int Run() {
+        if (!OpenLog() || !AbsolutePath(options.outputFolder, mapFolder) ||
+            !AbsolutePath(options.target, siteFolder)) {
+            return EXIT_BAD_ARGUMENTS;
+        }
+        summary.mapFolder = mapFolder.string();
+        const bool endedNormally = Crawl();
+        summary.pages = CountCrawledPages(tree);
+        summary.pageLimitReached = control.PageLimitReached();
+        if (StopSignalReceived() != 0) return FinishStopped();
+        if (!endedNormally) {
+            return Finish(EXIT_CRAWL_FAILED, "ended-early", "the crawl ended early");
+        }
+        if (summary.pages.inMap == 0) {
+            return Finish(EXIT_CRAWL_FAILED, "nothing-crawled", "the crawl reached no page");
+        }
+        ApplyMapDefaults();
+        if (!WriteMap()) {
+            return Finish(EXIT_MAP_NOT_WRITTEN, "map-failed",
+                          "the map could not be written into " + summary.mapFolder);
+        }
+        return Finish(EXIT_MAP_WRITTEN, "written", {});
+    }
+
+  private:
+    // The log file, created (or emptied) before anything is crawled.
+    bool OpenLog() {
+        fs::path logPath;
+        if (AbsolutePath(options.logFile, logPath) && logPath.has_filename()) {
+            summary.logFile = logPath.string();
+            log.KeepPanelText(false);
+            if (log.OpenLogFile(Utf8ToWide(logPath.parent_path().string()),
+                                Utf8ToWide(logPath.filename().string())) &&
+                log.IsLogFileOpen()) {
+                return true;
+            }
+        }
+        console.err("brindlewick-cli: cannot create the log file " + options.logFile + "\n");
+        return false;
+    }
+
+    // Runs the source's crawl; true when it ran to its end.
+    bool Crawl() {
+        if (!options.quiet) progress.AttachView(&progressLine);
+        const CrawlEnvironment environment{tree, log, progress, displays, displays, control};
+        const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
+        switch (options.source) {
+            case SourceKind::HTTP:
+                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(options.target)}, environment);
+                break;
+            case SourceKind::LOCAL:
+                entries.crawlLocal(
+                    LocalCrawlRequest{Utf8ToWide(siteFolder.string()), Utf8ToWide(options.domain)},
+                    environment);
+                break;
+            case SourceKind::FTP:
+                break;
+        }
+        // A normal end leaves the display waiting for the user's OK; the batch program
+        // confirms it at once.
+        const bool endedNormally = progress.IsOkEnabled();
+        progress.Close();
+        progress.AttachView(nullptr);
+        return endedNormally;
+    }
+
+    // The change frequency and priority the command line gives every page.
+    void ApplyMapDefaults() {
+        if (options.changeFrequency) {
+            (void)tree.ApplyToBranch(tree.root(), EditKind::CHANGE_FREQUENCY,
+                                     static_cast<std::uint8_t>(*options.changeFrequency));
+            tree.SetSiteChangeFrequency(*options.changeFrequency);
+        }
+        if (options.priorityPercent) {
+            (void)tree.ApplyToBranch(tree.root(), EditKind::PRIORITY, *options.priorityPercent);
+        }
+    }
+
+    bool WriteMap() {
+        SiteMapContext context(tree, log);
+        context.addLastModification = options.addLastModification;
+        context.compress = options.compress;
+        context.startDirectory = Utf8ToWide(summary.mapFolder);
+        // The folder is the one the command line named; nobody is asked.
+        context.chooseFolder = [](std::u16string&, std::u16string_view) { return true; };
+        if (!GenerateSiteMap(context)) return false;
+        for (const std::u16string& name : context.writtenFiles) {
+            summary.filesWritten.push_back(WideToUtf8(name));
+        }
+        return true;
+    }
+
+    // A signal stopped the crawl: the map of what was found only when asked for.
+    int FinishStopped() {
+        if (options.writePartial && summary.pages.inMap > 0) {
+            ApplyMapDefaults();
+            if (!WriteMap()) {
+                return Finish(EXIT_STOPPED, "stopped",
+                              "the map could not be written into " + summary.mapFolder);
+            }
+        }
+        return Finish(EXIT_STOPPED, "stopped", "stopped by a signal");
+    }
+
+    int Finish(int exitCode, const std::string& outcome, const std::string& problem) {
+        summary.exitCode = exitCode;
+        summary.outcome = outcome;
+        if (!problem.empty()) console.err("brindlewick-cli: " + problem + "\n");
+        if (!options.quiet) console.err(SummaryLine(summary));
+        if (options.json) console.out(SummaryJson(summary));
+        return exitCode;
+    }
+
+    const BatchOptions& options;
+    const BatchConsole& console;
+    SiteTree tree;
+    ProcessingLog log;
+    ProgressFigures progress;
+    ProgressLine progressLine;
+    HeadlessDisplays displays;
+    BatchCrawlControl control{tree, options.pageLimit, options.quiet ? nullptr : &progressLine};
+    fs::path mapFolder;
+    fs::path siteFolder;  // LOCAL: the site image's folder, as the desktop's folder choice gives it
+    BatchSummary summary;
+};
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, const BatchConsole& console) {
+    return BatchRun(options, console).Run();
+}
+
+}  // namespace bw

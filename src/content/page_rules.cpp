@@ -1,0 +1,65 @@
+#include "content/page_rules.h"
+
+#include "content/ascii_text.h"
+#include "content/file_extension.h"
+#include "content/page_directives.h"
+#include "content/robots_rules.h"
+#include "content/utf8_text.h"
+#include "sitetree/site_tree.h"
+
+namespace bw {
+namespace {
+
+constexpr std::u16string_view HTTP_PREFIX = u"http://";
+
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// The canonical address names the page: its own address, or that of the directory whose index
+// file it is. Names compare without regard to ASCII case, as the tree files them.
+bool NamesPageItself(const SiteTree& tree, std::uint32_t page, std::u16string_view pageAddress,
+                     std::u16string_view canonical) {
+    if (EqualIgnoringAsciiCase(canonical, pageAddress)) return true;
+    const std::u16string_view name = tree.item(page).name;
+    if (!IsIndexFileName(name) || !pageAddress.ends_with(name)) return false;
+    std::u16string_view directory = pageAddress.substr(0, pageAddress.size() - name.size());
+    if (EqualIgnoringAsciiCase(canonical, directory)) return true;
+    // The site's top directory may be named without its '/'.
+    directory.remove_suffix(1);
+    return tree.item(page).parent == tree.root() && EqualIgnoringAsciiCase(canonical, directory);
+}
+
+}  // namespace
+
+bool BlockDisallowedPage(SiteTree& tree, const RobotsRules& rules, std::uint32_t page,
+                         std::u16string& address) {
+    if (rules.rules().empty() || !tree.BuildUrl(page, address)) return false;
+    const std::size_t pathStart = HTTP_PREFIX.size() + tree.siteName().size();
+    const RobotsRule* rule =
+        rules.BlockingRuleForDecodedPath(std::u16string_view(address).substr(pathStart));
+    if (rule == nullptr || !tree.BlockPage(page)) return false;
+    tree.SetNote(page, PageNotes::Kind::BLOCKING_RULE, Utf8ToWide(rule->text));
+    return true;
+}
+
+void ApplyPageDirectives(SiteTree& tree, std::uint32_t page, std::u16string_view pageAddress,
+                         const PageDirectives& directives) {
+    PageInfo& info = tree.page(page);
+    if (directives.noindex) info.flags |= page_flag::NOINDEX;
+    if (directives.nofollow) info.flags |= page_flag::NOFOLLOW;
+    if (!directives.canonical.empty() &&
+        !NamesPageItself(tree, page, pageAddress, directives.canonical)) {
+        // Whatever the filing makes of it (a page, a directory), the address stands noted.
+        (void)tree.AddAddress(directives.canonical, AddressOrigin::FROM_LINK);
+        tree.SetNote(page, PageNotes::Kind::CANONICAL_ADDRESS, directives.canonical);
+        (void)tree.LeaveOutOfMap(page, MapExclusion::CANONICAL);
+    }
+    if (directives.noindex) (void)tree.LeaveOutOfMap(page, MapExclusion::NOINDEX);
+}
+
+}  // namespace bw

@@ -1,0 +1,14 @@
+#include "sitetree/page_notes.h"
+
+namespace bw {
+
+void PageNotes::Set(std::uint32_t index, Kind kind, std::u16string_view text) {
+    notes_[Key(index, kind)].assign(text);
+}
+
+std::u16string_view PageNotes::Find(std::uint32_t index, Kind kind) const {
+    const auto found = notes_.find(Key(index, kind));
+    return found == notes_.end() ? std::u16string_view() : std::u16string_view(found->second);
+}
+
+}  // namespace bw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace bw {
+
+// The long texts that only a few pages carry, kept beside the items rather than in each: the
+// robots.txt rule that blocks a page and the address a page names as its canonical one.
+class PageNotes {
+  public:
+    enum class Kind : std::uint8_t { BLOCKING_RULE = 0, CANONICAL_ADDRESS = 1 };
+
+    // Stores (or replaces) the note of that kind for item `index`.
+    void Set(std::uint32_t index, Kind kind, std::u16string_view text);
+    // The note of that kind for item `index`; empty when it has none. Valid until the next Set
+    // or Clear.
+    std::u16string_view Find(std::uint32_t index, Kind kind) const;
+    void Clear() { notes_.clear(); }
+
+  private:
+    static std::uint64_t Key(std::uint32_t index, Kind kind) {
+        return std::uint64_t{index} << 1 | static_cast<std::uint64_t>(kind);
+    }
+
+    std::unordered_map<std::uint64_t, std::u16string> notes_;
+};
+
+}  // namespace bw

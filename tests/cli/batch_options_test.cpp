@@ -1,0 +1,118 @@
+#include "cli/batch_options.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "servers/temp_dir.h"
+
+namespace bw {
+namespace {
+
+struct Reading {
+    ArgumentsOutcome outcome;
+    BatchOptions options;
+    std::string text;
+};
+
+Reading Read(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "brindlewick-cli");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    Reading reading;
+    reading.outcome = ReadBatchArguments(static_cast<int>(argv.size()), argv.data(),
+                                         reading.options, reading.text);
+    return reading;
+}
+
+TEST(BatchOptions, HttpTakesTheAddressAndDefaults) {
+    const Reading reading = Read({"http", "www.example.com/index.html"});
+    ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
+    EXPECT_EQ(reading.options.source, SourceKind::HTTP);
+    EXPECT_EQ(reading.options.target, "www.example.com/index.html");
+    EXPECT_EQ(reading.options.outputFolder, ".");
+    EXPECT_EQ(reading.options.logFile, "LOG.txt");
+    EXPECT_FALSE(reading.options.addLastModification);
+    EXPECT_FALSE(reading.options.compress);
+    EXPECT_FALSE(reading.options.changeFrequency);
+    EXPECT_FALSE(reading.options.priorityPercent);
+    EXPECT_FALSE(reading.options.pageLimit);
+    EXPECT_FALSE(reading.options.writePartial);
+    EXPECT_FALSE(reading.options.quiet);
+    EXPECT_FALSE(reading.options.json);
+}
+
+TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
+    test::TempDir folder;
+    for (const bool optionsFirst : {false, true}) {
+        const std::vector<std::string> source = {"local", folder.Path(), "--domain",
+                                                 "www.example.test"};
+        const std::vector<std::string> settings = {
+            "-o",          folder.Path(),  "--log",           "run.log",    "--lastmod",
+            "--gzip",      "--changefreq", "Daily",           "--priority", "0.333",
+            "--max-pages", "500",          "--write-partial", "--quiet",    "--json"};
+        std::vector<std::string> arguments = optionsFirst ? settings : source;
+        const std::vector<std::string>& rest = optionsFirst ? source : settings;
+        arguments.insert(arguments.end(), rest.begin(), rest.end());
+        const Reading reading = Read(arguments);
+        ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
+        const BatchOptions& options = reading.options;
+        EXPECT_EQ(options.source, SourceKind::LOCAL);
+        EXPECT_EQ(options.target, folder.Path());
+        EXPECT_EQ(options.domain, "www.example.test");
+        EXPECT_EQ(options.outputFolder, folder.Path());
+        EXPECT_EQ(options.logFile, "run.log");
+        EXPECT_TRUE(options.addLastModification);
+        EXPECT_TRUE(options.compress);
+        EXPECT_EQ(options.changeFrequency, ChangeFrequency::DAILY);
+        EXPECT_EQ(options.priorityPercent, 33);  // rounded to hundredths
+        EXPECT_EQ(options.pageLimit, 500u);
+        EXPECT_TRUE(options.writePartial);
+        EXPECT_TRUE(options.quiet);
+        EXPECT_TRUE(options.json);
+    }
+}
+
+TEST(BatchOptions, HelpAndVersionAreAnswered) {
+    const Reading version = Read({"--version"});
+    EXPECT_EQ(version.outcome, ArgumentsOutcome::ANSWERED);
+    EXPECT_EQ(version.text, "brindlewick-cli 1.0.1.1\n");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"http", "--help"}}) {
+        const Reading help = Read(arguments);
+        EXPECT_EQ(help.outcome, ArgumentsOutcome::ANSWERED);
+        EXPECT_NE(help.text.find("Usage:"), std::string::npos) << help.text;
+    }
+}
+
+TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
+    test::TempDir folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, "A subcommand is required"},
+        {{"http"}, "ADDRESS is required"},
+        {{"local", folder.Path()}, "--domain is required"},
+        {{"local", folder.Path() + "/missing", "--domain", "www.example.test"}, "missing"},
+        {{"http", "a.example", "-o", folder.Path() + "/missing"}, "missing"},
+        {{"http", "a.example", "--changefreq", "sometimes"}, "sometimes"},
+        {{"http", "a.example", "--priority", "1.5"}, "1.5"},
+        {{"http", "a.example", "--priority", "high"}, "high"},
+        {{"http", "a.example", "--max-pages", "0"}, "--max-pages"},
+        {{"http", "a.example", "--max-pages", "-3"}, "--max-pages"},
+        {{"http", "a.example", "--bogus"}, "--bogus"},
+        // A password is never taken as an argument.
+        {{"http", "a.example", "--password", "secret"}, "--password"},
+    };
+    for (const Case& bad : cases) {
+        const Reading reading = Read(bad.arguments);
+        EXPECT_EQ(reading.outcome, ArgumentsOutcome::BAD) << bad.says;
+        EXPECT_NE(reading.text.find(bad.says), std::string::npos) << reading.text;
+    }
+}
+
+}  // namespace
+}  // namespace bw
