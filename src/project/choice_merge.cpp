@@ -129,6 +129,30 @@ MergeCounts MergeChoices(const SiteTree& earlier, SiteTree& crawled) {
     return ChoiceMerge(earlier, crawled).Run();
 }
 
+std::uint32_t CopyWithoutGonePages(const SiteTree& from, SiteTree& to) {
+    // Children come after their parents, so a backward pass sees every child before its
+    // parent: a directory stays when it holds an item that stays, or held nothing at all.
+    std::vector<bool> keep(from.count() + 1, false);
+    std::vector<bool> heldSomething(from.count() + 1, false);
+    std::uint32_t gone = 0;
+    for (std::uint32_t x = from.count(); x != 0; --x) {
+        const TreeItem& item = from.item(x);
+        if (item.page.kind() == ItemKind::PAGE) {
+            keep[x] = item.page.state() != PageState::GONE;
+            gone += keep[x] ? 0 : 1;
+        } else {
+            keep[x] = keep[x] || !heldSomething[x] || x == from.root();
+        }
+        if (item.parent != 0) {
+            heldSomething[item.parent] = true;
+            if (keep[x]) keep[item.parent] = true;
+        }
+    }
+    // The site's name had the length it needs, so the copy is not refused.
+    (void)CopyTree(from, to, [&keep](std::uint32_t x) { return keep[x]; });
+    return gone;
+}
+
 void LogMergeCounts(ProcessingLog& log, const MergeCounts& counts) {
     (void)log.AppendLine(u"Pages against the project: " + Decimal(counts.newPages) + u" new, " +
                          Decimal(counts.keptPages) + u" kept, " + Decimal(counts.gonePages) +

@@ -26,9 +26,14 @@ struct MergeCounts {
 //    with its earlier record and the user's marks, save a choice to put it in the map; the
 //    directories it needs are added with it, out of the map. Sibling lists are then sorted.
 // The site's change frequency becomes the earlier one's. When the earlier tree is of
-// another site, or empty, every page is new and nothing is carried over. The crawled tree
-// must not be mirrored while this runs; its view is rebuilt after.
+// another site, or empty, every page is new and nothing is carried over. A mirror of the
+// crawled tree is told of none of it: the caller rebuilds its view after.
 MergeCounts MergeChoices(const SiteTree& earlier, SiteTree& crawled);
+
+// Makes `to` a copy of `from` without its GONE pages, and without the directories that held
+// nothing else; answers the number of pages left out. `to` is unmirrored; a view of it is
+// rebuilt after.
+std::uint32_t CopyWithoutGonePages(const SiteTree& from, SiteTree& to);
 
 // Logs the counts: "Pages against the project: N new, N kept, N gone".
 void LogMergeCounts(ProcessingLog& log, const MergeCounts& counts);

@@ -54,6 +54,9 @@ Application::Application(InstanceHandle newInstance) {
                            sourcePanel.CompressMap());
     };
     mainWindow.mayClose = [this] { return MayClose(); };
+    mainWindow.command = [this](std::uint16_t command) {
+        if (!crawlControl.Running()) projects.Command(command);
+    };
     progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });
     initialised = Initialise();
     if (initialised) (void)processingLog.OpenLogFile(startDirectory);
@@ -119,14 +122,22 @@ SourcePanelActions Application::PanelActions() {
 
 void Application::RunCrawl(const std::function<void()>& launch) {
     if (crawlControl.Running()) return;
+    projects.CrawlStarting();
     crawlControl.Begin();
     launch();
+    // Ran to its end: the progress dialog waits for OK, and nobody stopped it.
+    const bool complete = progressDialog.Progress().IsOkEnabled() && !crawlControl.StopRequested();
     crawlControl.End();
+    projects.CrawlEnded(complete, progressDialog.DialogWindow() == 0);
     if (quitAfterCrawl) (void)PostMessage(mainWindow.frame.window, WM_CLOSE, 0, 0);
 }
 
 bool Application::MayClose() {
-    if (!crawlControl.Running()) return true;
+    // Who agreed to stop a crawl and quit has agreed to lose what it found, and no more.
+    if (!crawlControl.Running()) {
+        return (quitAfterCrawl && !projects.UnsavedBeforeLastCrawl()) ||
+               projects.MayDiscardChanges();
+    }
     if (askingToQuit) return false;
     askingToQuit = true;
     const int answer = MessageBox(mainWindow.frame.window, QUIT_DURING_CRAWL_TEXT,
@@ -156,6 +167,7 @@ bool Application::CreateWindows() {
         mainWindow.Destroy();
         return false;
     }
+    projects.Start();
     mainWindow.Show();
     return true;
 }

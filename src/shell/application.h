@@ -6,7 +6,9 @@
 // A crawl runs on the window thread, inside the Parse that starts it, serving the event loop
 // as it goes (DesktopCrawlControl); a second crawl cannot start meanwhile. A close request
 // for the main window during a crawl asks whether to stop the crawl and quit; the window
-// closes once the stopped crawl has returned. User-interface thread only.
+// closes once the stopped crawl has returned; without a crawl, a close request with unsaved
+// project changes asks first. The File menu's project commands wait while a crawl runs.
+// User-interface thread only.
 
 #include <functional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "shell/crawl_launcher.h"
 #include "shell/desktop_crawl_control.h"
 #include "shell/main_window.h"
+#include "shell/project_session.h"
 #include "shell/source_panel_window.h"
 #include "sitetree/panel/site_map_panel.h"
 
@@ -65,6 +68,11 @@ class Application {
     ProgressDialog progressDialog;
     DesktopCrawlControl crawlControl{[this] { progressDialog.Progress().UpdateElapsedTime(); }};
     CrawlLauncher crawls;
+    // The project shown, with the File menu's project commands; its recent projects are
+    // kept in the user's configuration folder.
+    ProjectSession projects{
+        {mainWindow, sourcePanel, siteMapPanel, processingLog, ftpDialog, startDirectory},
+        RecentProjectsFile()};
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
 

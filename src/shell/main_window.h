@@ -3,8 +3,9 @@
 // "&About ..." (or an accelerator) opens the dialog, "E&xit" closes the window, its
 // destruction ends the message loop, WM_EX_DIALOG_CLOSED re-enables it and brings it up.
 // A close request (the close box, Alt+F4, "E&xit") closes the window only when mayClose, if
-// set, answers true. User-interface thread only.
+// set, answers true. Every other command goes to command, if set. User-interface thread only.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/window/control_desc.h"
@@ -38,6 +39,7 @@ class MainWindow {
     WindowHandle statusBar = 0;
     AboutDialog aboutDialog;
     std::function<bool()> mayClose;
+    std::function<void(std::uint16_t command)> command;
 };
 
 }  // namespace bw

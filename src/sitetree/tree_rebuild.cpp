@@ -58,9 +58,14 @@ bool DepthFirstBuilder::Add(std::uint32_t depth, const ItemRecord& record) {
 }
 
 bool CopyTree(const SiteTree& from, SiteTree& to) {
+    return CopyTree(from, to, [](std::uint32_t) { return true; });
+}
+
+bool CopyTree(const SiteTree& from, SiteTree& to,
+              const std::function<bool(std::uint32_t index)>& keep) {
     DepthFirstBuilder builder(to);
     if (!VisitDepthFirst(from, [&](std::uint32_t index, std::uint32_t depth) {
-            return builder.Add(depth, ReadItemRecord(from, index));
+            return !keep(index) || builder.Add(depth, ReadItemRecord(from, index));
         }))
         return false;
     to.SetSiteChangeFrequency(from.siteChangeFrequency());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -83,5 +84,9 @@ class DepthFirstBuilder {
 // processed pages is not copied. False when `from` holds what DepthFirstBuilder refuses (a
 // site name too short); `to` then holds what was copied.
 [[nodiscard]] bool CopyTree(const SiteTree& from, SiteTree& to);
+// CopyTree of the items for which keep(index) answers true, which must hold for the SITE
+// item and for the parent of every item it holds for.
+[[nodiscard]] bool CopyTree(const SiteTree& from, SiteTree& to,
+                            const std::function<bool(std::uint32_t index)>& keep);
 
 }  // namespace bw

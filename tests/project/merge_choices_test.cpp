@@ -73,6 +73,36 @@ TEST(MergeChoicesTest, AGonePageComesBackWithItsDirectoriesOutOfTheMap) {
         ++inMap;
     }
     EXPECT_EQ(inMap, 2);
+
+    // Removed, the gone pages take the directories that held only them along.
+    SiteTree rest;
+    EXPECT_EQ(CopyWithoutGonePages(crawled, rest), 2u);
+    EXPECT_EQ(rest.count(), 3u);
+    EXPECT_EQ(Find(rest, u"a", ItemKind::BRANCH), 0u);
+    EXPECT_NE(Find(rest, u"stays.html"), 0u);
+    EXPECT_NE(Find(rest, u"zz.html"), 0u);
+    EXPECT_EQ(rest.siteChangeFrequency(), ChangeFrequency::DAILY);
+}
+
+TEST(MergeChoicesTest, RemovingGonePagesKeepsDirectoriesThatHeldNothing) {
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(u"www.example.test", false));
+    std::uint32_t empty = 0;
+    std::uint32_t both = 0;
+    std::uint32_t gone = 0;
+    std::uint32_t page = 0;
+    ASSERT_TRUE(tree.AddItem({.name = u"empty", .parent = tree.root()}, empty));
+    ASSERT_TRUE(tree.AddItem({.name = u"both", .parent = tree.root(), .after = empty}, both));
+    ASSERT_TRUE(tree.AddItem(
+        {.name = u"g.html", .parent = both, .kind = ItemKind::PAGE, .state = PageState::GONE},
+        gone));
+    ASSERT_TRUE(tree.AddItem(
+        {.name = u"p.html", .parent = both, .after = gone, .kind = ItemKind::PAGE}, page));
+    SiteTree kept;
+    EXPECT_EQ(CopyWithoutGonePages(tree, kept), 1u);
+    EXPECT_NE(Find(kept, u"empty", ItemKind::BRANCH), 0u);
+    EXPECT_NE(Find(kept, u"both/p.html"), 0u);
+    EXPECT_EQ(Find(kept, u"both/g.html"), 0u);
 }
 
 TEST(MergeChoicesTest, NamesThatDifferInCaseMatchTheirOwnSpellingFirst) {

@@ -1,8 +1,11 @@
 #include "application_fixture.h"
 
+#include <cstdlib>
+
 #include <QTimer>
 
 #include "platform/window/message_loop.h"
+#include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
 #include "shell/program_resources.h"
@@ -12,6 +15,10 @@
 namespace bw::test {
 
 void ApplicationTest::SetUpTestSuite() {
+    // The program keeps its recent projects in the user's configuration folder: a folder of
+    // the tests' own, never the user's.
+    static const TempDir configuration;
+    ::setenv("XDG_CONFIG_HOME", configuration.Path().c_str(), 1);
     LoadProgramTexts(0);
     // A second test suite in the same process finds the classes there already.
     (void)RegisterApplicationClasses(0);

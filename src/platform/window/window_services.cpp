@@ -55,6 +55,16 @@ bool DesktopSaveFileDialog(const SaveFileRequest& request, SaveFileAnswer& answe
     return true;
 }
 
+bool DesktopOpenFileDialog(const OpenFileRequest& request, std::u16string& path) {
+    QFileDialog dialog(nullptr, ToQString(request.title), ToQString(request.initialFolder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.filter.empty()) dialog.setNameFilter(ToQString(request.filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = ToU16(dialog.selectedFiles().front());
+    return true;
+}
+
 bool DesktopOpenAddress(std::u16string_view address) {
     return QDesktopServices::openUrl(QUrl(ToQString(address)));
 }
@@ -62,6 +72,7 @@ bool DesktopOpenAddress(std::u16string_view address) {
 struct Services {
     MessageBoxService messageBox;
     SaveFileService saveFile;
+    OpenFileService openFile;
     OpenAddressService openAddress;
 };
 
@@ -104,6 +115,15 @@ bool GetSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) {
 
 SaveFileService ReplaceSaveFileDialog(SaveFileService service) {
     return Swap(Current().saveFile, std::move(service));
+}
+
+bool GetOpenFileName(const OpenFileRequest& request, std::u16string& path) {
+    if (Current().openFile) return Current().openFile(request, path);
+    return DesktopOpenFileDialog(request, path);
+}
+
+OpenFileService ReplaceOpenFileDialog(OpenFileService service) {
+    return Swap(Current().openFile, std::move(service));
 }
 
 bool OpenAddress(std::u16string_view address) {

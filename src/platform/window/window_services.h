@@ -1,6 +1,7 @@
 #pragma once
 // Services the program asks of the desktop: the screen size, message boxes, the save-file
-// dialog (used to choose a folder), and opening an address in the user's browser.
+// dialog (used to choose a folder or a file to write), the open-file dialog, and opening an
+// address in the user's browser.
 // Each can be replaced, so that tests decide the answers and never block; a replacement
 // stays until it is replaced again (an empty function restores the desktop's own).
 
@@ -49,6 +50,17 @@ using SaveFileService = std::function<bool(const SaveFileRequest&, SaveFileAnswe
 // True when the user accepted a name; false when cancelled.
 [[nodiscard]] bool GetSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer);
 SaveFileService ReplaceSaveFileDialog(SaveFileService service);
+
+// The open-file dialog: the user picks an existing file.
+struct OpenFileRequest {
+    std::u16string initialFolder;  // empty: the desktop's choice
+    std::u16string title;
+    std::u16string filter;  // the files shown, as "Projects (*.bwproj)"; empty: every file
+};
+using OpenFileService = std::function<bool(const OpenFileRequest&, std::u16string& path)>;
+// True when the user picked a file: path is its full path; false when cancelled.
+[[nodiscard]] bool GetOpenFileName(const OpenFileRequest& request, std::u16string& path);
+OpenFileService ReplaceOpenFileDialog(OpenFileService service);
 
 using OpenAddressService = std::function<bool(std::u16string_view address)>;
 // Opens the address with the desktop's handler for it; true when that was started.

@@ -186,6 +186,7 @@ void SiteMapPanel::OnCheckToggled(std::uintptr_t node) {
     // The SITE item's box stores nothing; a branch's reaches every item below it.
     if (tree_.page(index).kind() != ItemKind::SITE) {
         (void)tree_.ApplyToBranch(index, EditKind::CHECK, image == 2 ? 1 : 2);
+        ++editCount_;
     }
 }
 
@@ -196,6 +197,7 @@ void SiteMapPanel::OnFrequencyChosen() {
         return;
     }
     auto value = static_cast<std::uint8_t>(position + 1);
+    ++editCount_;
     if (tree_.page(index).kind() != ItemKind::SITE) {
         (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
     }
@@ -215,13 +217,19 @@ void SiteMapPanel::OnPriorityScroll(std::uint16_t code) {
     if (index == 0) return;
     if (tree_.page(index).kind() != ItemKind::SITE) {
         (void)tree_.ApplyToBranch(index, EditKind::PRIORITY, static_cast<std::uint8_t>(percent));
+        ++editCount_;
     }
 }
 
 void SiteMapPanel::OnAddToMapClicked() {
-    addLastModification_ = addLastModification_ == 0 ? 1 : 0;
-    SendMessage(controls_[ADD_TO_MAP_BOX].window, BM_SETCHECK,
-                addLastModification_ == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetAddLastModification(addLastModification_ == 0);
+    ++editCount_;
+}
+
+void SiteMapPanel::SetAddLastModification(bool add) {
+    addLastModification_ = add ? 1 : 0;
+    SendMessage(controls_[ADD_TO_MAP_BOX].window, BM_SETCHECK, add ? BST_CHECKED : BST_UNCHECKED,
+                0);
 }
 
 void SiteMapPanel::ShowDetails(std::uint32_t index) {

@@ -100,6 +100,11 @@ class SiteMapPanel final : public SiteMapDisplay {
     SiteTreeView& view() { return view_; }
     // 1 when the map writer adds last modification dates; kept across crawls.
     std::uint8_t addLastModification() const { return addLastModification_; }
+    // Sets "Add to Map" and its box, as a project gives it.
+    void SetAddLastModification(bool add);
+    // Counts the user's edits stored so far (check boxes, change frequencies, priorities,
+    // "Add to Map"), so that the program can tell whether anything changed since a moment.
+    std::uint64_t editCount() const { return editCount_; }
     // The panel window and its controls; 0 before Create and once destroyed.
     WindowHandle window() const { return panel_.window; }
     WindowHandle control(Control which) const { return controls_[which].window; }
@@ -134,6 +139,7 @@ class SiteMapPanel final : public SiteMapDisplay {
     ControlDesc panel_;
     std::array<ControlDesc, CONTROL_COUNT> controls_{};
     std::uint8_t addLastModification_ = 0;
+    std::uint64_t editCount_ = 0;
 };
 
 }  // namespace bw
