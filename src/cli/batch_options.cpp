@@ -126,6 +126,11 @@ class BatchCommandLine {
             ->check(CLI::ExistingDirectory);
         local->add_option("--domain", options.domain, "The site's domain (www.example.com)")
             ->required();
+        local->add_flag("--no-robots", options.ignoreRobotsTxt,
+                        "Read the pages robots.txt disallows all the same");
+        local->add_flag("--index-as-folder", options.indexFileAsDirectory,
+                        "Name a folder's index file in the map by the folder's address "
+                        "(http://www.example.com/docs/)");
     }
 
     BatchOptions& options;

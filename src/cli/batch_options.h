@@ -22,6 +22,10 @@ struct BatchOptions {
     std::string target;
     // LOCAL: the site's domain.
     std::string domain;
+    // LOCAL: what robots.txt disallows is read all the same.
+    bool ignoreRobotsTxt = false;
+    // LOCAL: a folder's index file goes into the map as the folder's address.
+    bool indexFileAsDirectory = false;
     // The folder the map goes into (it exists).
     std::string outputFolder = ".";
     // The processing log's file.

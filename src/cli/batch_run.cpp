@@ -52,7 +52,9 @@ class BatchRun {
             source = {options.source, options.target, options.domain};
             addLastModification = options.addLastModification;
         }
-        if (!AbsolutePath(source.target, siteFolder)) return EXIT_BAD_ARGUMENTS;
+        if (source.kind == SourceKind::LOCAL && !AbsolutePath(source.target, siteFolder)) {
+            return EXIT_BAD_ARGUMENTS;
+        }
         const bool endedNormally = Crawl();
         summary.pages = CountCrawledPages(tree);
         summary.pageLimitReached = control.PageLimitReached();
@@ -147,7 +149,10 @@ class BatchRun {
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(
-                    LocalCrawlRequest{Utf8ToWide(siteFolder.string()), Utf8ToWide(source.domain)},
+                    LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
+                                      .domain = Utf8ToWide(source.domain),
+                                      .obeyRobotsTxt = !options.ignoreRobotsTxt,
+                                      .indexFileAsDirectory = options.indexFileAsDirectory},
                     environment);
                 break;
             case SourceKind::FTP:
@@ -202,7 +207,10 @@ class BatchRun {
     int Finish(int exitCode, const std::string& outcome, const std::string& problem) {
         summary.exitCode = exitCode;
         summary.outcome = outcome;
-        if (!problem.empty()) console.err("brindlewick-cli: " + problem + "\n");
+        if (!problem.empty()) {
+            console.err("brindlewick-cli: " + problem + " (the log says more: " + summary.logFile +
+                        ")\n");
+        }
         if (!options.quiet) console.err(SummaryLine(summary));
         if (options.json) console.out(SummaryJson(summary));
         return exitCode;

@@ -59,9 +59,12 @@ bool ProcessingLog::OpenLogFile(std::u16string_view directory, std::u16string_vi
     if (logFileOpen) {
         (void)WriteFileBlock();  // the entries that belong to the file open so far
     }
+    logFileError = 0;
     if (logFile.CreateForWrite(directory, fileName)) {
         logFileOffset = 0;
         logFileOpen = true;
+    } else {
+        logFileError = logFile.ErrorCode();
     }
     return true;
 }

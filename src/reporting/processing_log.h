@@ -47,7 +47,8 @@ class ProcessingLog {
 
     // Creates (or empties) fileName ("LOG.txt" unless told) in directory and holds it for the
     // run. False only for an empty or too long directory; when the file cannot be had, the log
-    // answers true and works on the panel alone (IsLogFileOpen tells).
+    // answers true and works on the panel alone (IsLogFileOpen false, LogFileError the system's
+    // reason).
     [[nodiscard]] bool OpenLogFile(std::u16string_view directory,
                                    std::u16string_view fileName = LOG_FILE_NAME);
     // Whether the panel text is kept (it is unless told otherwise). A front end without a log
@@ -93,6 +94,9 @@ class ProcessingLog {
     // The panel text: every entry since the last ClearLog, joined by CR LF (while kept).
     const std::u16string& Text() const { return logText; }
     bool IsLogFileOpen() const { return logFileOpen; }
+    // Why the last OpenLogFile could not have the file (errno; EWOULDBLOCK: another program
+    // holds it); 0 after a success.
+    int LogFileError() const { return logFileError; }
     // Bytes written to "LOG.txt" so far (not counting entries held back in memory).
     std::uint64_t LogFileOffset() const { return logFileOffset; }
 
@@ -108,6 +112,7 @@ class ProcessingLog {
     FileAccess logFile;
     std::uint64_t logFileOffset = 0;
     bool logFileOpen = false;
+    int logFileError = 0;
     LogView* view = nullptr;
     bool keepPanelText = true;
     std::string fileBlock;             // UTF-8 of the entries not yet written to the file

@@ -195,6 +195,9 @@ void ProgressFigures::ClearInnerPageCells() {
 }
 
 void ProgressFigures::EnableOk() {
+    // The page bar ends full, also after a crawl that read no page to its end.
+    if (pageTotal == 0) SetPageRange(1);
+    SetPagePosition(pageTotal);
     okEnabled = true;
     if (ProgressView* target = ShownView()) {
         target->SetOkEnabled(true);

@@ -49,6 +49,7 @@ class ProgressFigures final : public CrawlProgress {
     void CountOuterNofollowLink(std::uint32_t pageValue) override;
     void SetInnerSiteCount(std::uint32_t count) override;
     void ClearInnerPageCells() override;
+    // Fills the page bar (100 %) and enables OK.
     void EnableOk() override;
     // Destroys the dialog if it is shown, then runs the crawl-finished handler (also when
     // nothing was shown).

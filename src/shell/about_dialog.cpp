@@ -4,7 +4,7 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "platform/window/window_styles.h"
-#include "shell/product_link.h"
+#include "shell/program_identity.h"
 
 namespace bw {
 
@@ -13,20 +13,43 @@ namespace {
 constexpr char16_t CLASS_NAME[] = u"ExAboutWnd";
 constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 
+// The link's markup: the address in the anchor, where a quote would end it early, so it is
+// written as %22 (the same address).
+std::u16string LinkMarkupOf(std::u16string_view address) {
+    std::u16string markup = u"<a href=\"";
+    for (char16_t unit : address) {
+        if (unit == u'"') {
+            markup += u"%22";
+        } else {
+            markup += unit;
+        }
+    }
+    markup += u"\">";
+    markup += PRODUCT_LINK_TEXT;
+    markup += u"</a>";
+    return markup;
+}
+
 }  // namespace
 
 AboutDialog::~AboutDialog() { (void)SetWindowObject(dialogWindow.window, nullptr); }
 
 bool AboutDialog::Layout(InstanceHandle newInstance, FontHandle font, const char16_t* description,
-                         const char16_t* banner) {
+                         const char16_t* banner, std::u16string_view productUrl) {
     if (description == nullptr || banner == nullptr) return false;
     instance = newInstance;
+    productLink.Clear();
+    if (!productUrl.empty()) {
+        linkMarkup = LinkMarkupOf(productUrl);
+        if (!productLink.Fill(10, 120, 680, 20, u"SysLink", 0, CHILD | SS_EDITCONTROL, font,
+                              linkMarkup.c_str(), instance)) {
+            return false;
+        }
+    }
     return dialogWindow.Fill(50, 50, 700, 260, CLASS_NAME, WS_EX_DLGMODALFRAME,
                              WS_VISIBLE | WS_CAPTION, font, u"About Brindlewick", instance) &&
            descriptionText.Fill(10, 10, 680, 100, u"Static", 0, CHILD | SS_EDITCONTROL, font,
                                 description, instance) &&
-           productLink.Fill(10, 120, 680, 20, u"SysLink", 0, CHILD | SS_EDITCONTROL, font,
-                            PRODUCT_LINK_MARKUP, instance) &&
            bannerText.Fill(10, 150, 680, 20, u"Static", 0, CHILD | SS_EDITCONTROL, font, banner,
                            instance) &&
            okButton.Fill(300, 180, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, font, u"OK",
@@ -41,7 +64,9 @@ bool AboutDialog::Open(WindowHandle newOwner) {
     if (!dialogWindow.Create(owner)) return false;
     dialogId = dialogWindow.window;
     (void)SetWindowObject(dialogWindow.window, this);
-    if (!descriptionText.Create(dialogWindow.window) || !productLink.Create(dialogWindow.window) ||
+    const bool hasLink = productLink.className != nullptr;
+    if (!descriptionText.Create(dialogWindow.window) ||
+        (hasLink && !productLink.Create(dialogWindow.window)) ||
         !bannerText.Create(dialogWindow.window) || !okButton.Create(dialogWindow.window)) {
         dialogWindow.Clear();
         return false;

@@ -1,8 +1,10 @@
 #include "shell/application.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/format_system_error.h"
 #include "platform/window/fonts.h"
 #include "platform/window/image_lists.h"
 #include "platform/window/window_api.h"
@@ -50,8 +52,8 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     generateSiteMap = [this] {
-        GenerateMapOfPanel(siteMapPanel, processingLog, sourcePanel, startDirectory,
-                           sourcePanel.CompressMap());
+        GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,
+                           startDirectory, sourcePanel.CompressMap());
     };
     mainWindow.mayClose = [this] { return MayClose(); };
     mainWindow.command = [this](std::uint16_t command) {
@@ -59,7 +61,26 @@ Application::Application(InstanceHandle newInstance) {
     };
     progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });
     initialised = Initialise();
-    if (initialised) (void)processingLog.OpenLogFile(startDirectory);
+    if (initialised) OpenLogFile();
+}
+
+void Application::OpenLogFile() {
+    if (!processingLog.OpenLogFile(startDirectory)) {
+        (void)processingLog.AppendLine(
+            u"LOG.txt is not kept: the start folder's path is too "
+            u"long or unknown. The log stays in this panel only.");
+        return;
+    }
+    if (processingLog.IsLogFileOpen()) return;
+    const int error = processingLog.LogFileError();
+    std::u16string reason;
+    if (error == EWOULDBLOCK) {
+        reason = u"another copy of Brindlewick keeps its log there";
+    } else {
+        FormatSystemError(error, reason);
+    }
+    (void)processingLog.AppendLine(u"LOG.txt could not be created in " + startDirectory + u": " +
+                                   reason + u". The log stays in this panel only.");
 }
 
 Application::~Application() {

@@ -37,8 +37,9 @@ inline constexpr std::size_t START_DIRECTORY_CAPACITY = 300;
 class Application {
   public:
     // Stores instance and the current directory, runs Initialise and, when it succeeds,
-    // opens "LOG.txt" in the start directory. initialised tells whether the program may go
-    // on; when it is false nothing was shown or created.
+    // opens "LOG.txt" in the start directory (when it cannot, the log panel will say why and
+    // the program goes on without it). initialised tells whether the program may go on; when
+    // it is false nothing was shown or created.
     explicit Application(InstanceHandle instance);
     // Destroys what is left of the windows; the log closes "LOG.txt".
     ~Application();
@@ -68,15 +69,14 @@ class Application {
     ProgressDialog progressDialog;
     DesktopCrawlControl crawlControl{[this] { progressDialog.Progress().UpdateElapsedTime(); }};
     CrawlLauncher crawls;
-    // The project shown, with the File menu's project commands; its recent projects are
-    // kept in the user's configuration folder.
+    // The project shown, with the File menu's project commands.
     ProjectSession projects{
-        {mainWindow, sourcePanel, siteMapPanel, processingLog, ftpDialog, startDirectory},
-        RecentProjectsFile()};
+        {mainWindow, sourcePanel, siteMapPanel, processingLog, ftpDialog, startDirectory}};
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
 
   private:
+    void OpenLogFile();
     [[nodiscard]] bool CreateSourceControls();
     SourcePanelActions PanelActions();
     // Runs a crawl through launch, unless one runs already; closes the main window after it

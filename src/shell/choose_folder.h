@@ -1,19 +1,24 @@
 #pragma once
-// The folder choice: the desktop's save-file dialog, of whose answer only the folder counts.
+// The program's folder choices: the desktop's folder dialog, opening in the folder chosen
+// last for the same purpose, which the program keeps between runs.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/window/window_types.h"
+
 namespace bw {
 
-// Longest initial folder handed to the dialog, in UTF-16 units (a longer one is left out,
-// so the dialog starts in the desktop's own choice).
-inline constexpr std::size_t CHOOSE_FOLDER_CAPACITY = 259;
+// What a folder is chosen for, by the key under which the last choice is kept.
+inline constexpr std::u16string_view SITE_IMAGE_FOLDER_SETTING = u"folders/siteImage";
+inline constexpr std::u16string_view MAP_FOLDER_SETTING = u"folders/siteMap";
 
-// Opens the dialog in the folder slot holds (none: the desktop's choice) with "*" as the
-// file name. True when the user accepted: slot then holds the folder of the accepted path,
-// without a trailing separator (a root keeps its "/"). False when cancelled: slot unchanged.
-[[nodiscard]] bool ChooseFolder(std::optional<std::u16string>& slot, std::u16string_view title);
+// Opens the folder dialog over owner, in the folder last chosen under settingKey or, before
+// the first choice, in fallback. True when the user accepted: folder holds the choice
+// (without a trailing separator, a root keeps its "/"), which is kept under settingKey.
+// False when cancelled: folder unchanged.
+[[nodiscard]] bool ChooseFolder(WindowHandle owner, std::u16string_view settingKey,
+                                std::u16string_view fallback, std::u16string_view title,
+                                std::u16string& folder);
 
 }  // namespace bw

@@ -14,7 +14,7 @@ namespace bw {
 
 class DesktopCrawlControl final : public CrawlControl {
   public:
-    static constexpr std::uint64_t BREATH_INTERVAL_MS = 10;
+    static constexpr std::uint64_t BREATH_INTERVAL_MS = 40;
 
     // tick runs at every turn, before the events are served (the elapsed time it shows
     // changes while a page takes long).

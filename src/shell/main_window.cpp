@@ -4,6 +4,7 @@
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_styles.h"
+#include "shell/program_identity.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
 #include "shell/string_table.h"
@@ -17,7 +18,7 @@ bool MainWindow::Layout(InstanceHandle instance, FontHandle font) {
                       WS_SYSMENU | WS_MINIMIZEBOX, 0, ProgramTexts().title.data(), instance) &&
            FindStringResource(instance, STRING_ABOUT_TEXT, aboutText) &&
            FindStringResource(instance, STRING_PRODUCT_BANNER, banner) &&
-           aboutDialog.Layout(instance, font, aboutText, banner);
+           aboutDialog.Layout(instance, font, aboutText, banner, PRODUCT_URL);
 }
 
 bool MainWindow::Create() {

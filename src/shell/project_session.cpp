@@ -1,8 +1,8 @@
 #include "shell/project_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 #include "ftpcrawl/window/ftp_credentials_dialog.h"
 #include "platform/codepage/utf8.h"
@@ -38,6 +38,13 @@ SourceInputs InputsOf(const ProjectSource& source) {
             source.domain, source.folder};
 }
 
+// The folder of a project's path; fallback for none.
+std::u16string FolderOf(const std::u16string& path, const std::u16string& fallback) {
+    const std::size_t slash = path.rfind(u'/');
+    return slash == std::u16string::npos ? fallback
+                                         : path.substr(0, std::max<std::size_t>(slash, 1));
+}
+
 bool Exists(const std::u16string& path) {
     std::string bytes;
     AppendUtf16AsUtf8(path, bytes);
@@ -47,11 +54,8 @@ bool Exists(const std::u16string& path) {
 
 }  // namespace
 
-ProjectSession::ProjectSession(Parts parts, std::u16string recentFile)
-    : parts_(parts), recentFile_(std::move(recentFile)) {}
-
 void ProjectSession::Start() {
-    if (!recentFile_.empty()) recent_.Load(recentFile_);
+    recent_.Load();
     // Only a window without a menu bar refuses, and the main window has one.
     (void)SetMenuPopupItems(parts_.mainWindow.frame.window, 0, FileMenuItems(recent_.entries()));
     MarkSaved();
@@ -110,12 +114,12 @@ void ProjectSession::New() {
 
 void ProjectSession::Open() {
     if (!MayDiscardChanges()) return;
-    OpenFileRequest request;
-    request.initialFolder = parts_.startDirectory;
-    request.title = OPEN_TITLE;
-    request.filter = PROJECT_FILTER;
+    const FileRequest request{.owner = parts_.mainWindow.frame.window,
+                              .initialFolder = FolderOf(path_, parts_.startDirectory),
+                              .title = std::u16string(OPEN_TITLE),
+                              .filter = std::u16string(PROJECT_FILTER)};
     std::u16string path;
-    if (GetOpenFileName(request, path)) OpenFile(path);
+    if (ChooseFileToOpen(request, path)) OpenFile(path);
 }
 
 void ProjectSession::OpenFile(const std::u16string& path) {
@@ -157,17 +161,15 @@ void ProjectSession::Save() {
 void ProjectSession::SaveAs() {
     const SiteTree& tree = parts_.siteMapPanel.tree();
     if (tree.root() == 0) return;
-    SaveFileRequest request;
-    const std::size_t slash = path_.rfind(u'/');
-    request.initialFolder =
-        slash == std::u16string::npos ? parts_.startDirectory : path_.substr(0, slash);
-    request.fileName = slash == std::u16string::npos ? std::u16string(tree.siteName()) +
-                                                           std::u16string(PROJECT_FILE_EXTENSION)
-                                                     : path_.substr(slash + 1);
-    request.title = SAVE_TITLE;
-    SaveFileAnswer answer;
-    if (!GetSaveFileName(request, answer)) return;
-    std::u16string path = answer.path;
+    const FileRequest request{.owner = parts_.mainWindow.frame.window,
+                              .initialFolder = FolderOf(path_, parts_.startDirectory),
+                              .fileName = path_.empty() ? std::u16string(tree.siteName()) +
+                                                              std::u16string(PROJECT_FILE_EXTENSION)
+                                                        : path_.substr(path_.rfind(u'/') + 1),
+                              .title = std::u16string(SAVE_TITLE),
+                              .filter = std::u16string(PROJECT_FILTER)};
+    std::u16string path;
+    if (!ChooseFileToSave(request, path)) return;
     if (!path.ends_with(PROJECT_FILE_EXTENSION)) path += PROJECT_FILE_EXTENSION;
     if (path != path_ && Exists(path) &&
         MessageBox(parts_.mainWindow.frame.window, path + std::u16string(REPLACE_TEXT),
@@ -265,8 +267,6 @@ void ProjectSession::MarkSaved() {
 
 void ProjectSession::Remember(const std::u16string& path) {
     recent_.Add(path);
-    // A list that cannot be kept is still shown for this run.
-    if (!recentFile_.empty()) (void)recent_.Save(recentFile_);
     (void)SetMenuPopupItems(parts_.mainWindow.frame.window, 0, FileMenuItems(recent_.entries()));
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "project/project_settings.h"
-#include "project/recent_projects.h"
+#include "shell/recent_projects.h"
 #include "sitetree/site_tree.h"
 
 namespace bw {
@@ -41,8 +41,7 @@ class ProjectSession {
         const std::u16string& startDirectory;
     };
 
-    // recentFile: where the recent projects are kept (RecentProjectsFile()); empty: nowhere.
-    ProjectSession(Parts parts, std::u16string recentFile);
+    explicit ProjectSession(Parts parts) : parts_(parts) {}
     ProjectSession(const ProjectSession&) = delete;
     ProjectSession& operator=(const ProjectSession&) = delete;
 
@@ -83,7 +82,6 @@ class ProjectSession {
     void Report(const std::u16string& problem) const;
 
     Parts parts_;
-    std::u16string recentFile_;
     RecentProjects recent_;
     std::u16string path_;
     // What was saved or opened: the panel's edit count, the settings, whether a crawl or the

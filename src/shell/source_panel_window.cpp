@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage/utf8.h"
+#include "platform/files/file_status.h"
 #include "platform/window/control_layout.h"
 #include "platform/window/program_messages.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_styles.h"
 #include "shell/address_validation.h"
-#include "shell/assign_string.h"
 #include "shell/choose_folder.h"
 #include "shell/string_table.h"
 
@@ -21,6 +22,14 @@ constexpr std::uint32_t CHILD = WS_CHILD | WS_VISIBLE;
 constexpr char16_t FOLDER_CHOICE_TITLE[] = u"Locate the Web Site Image to Parse";
 
 using Member = ControlDesc SourcePanelWindow::*;
+
+// True when path, as typed or chosen, names a folder that exists.
+bool NamesExistingFolder(std::u16string_view path) {
+    std::string bytes;
+    AppendUtf16AsUtf8(path, bytes);
+    FileStatus status;
+    return !bytes.empty() && StatusOf(bytes, status) && status.kind == FileKind::FOLDER;
+}
 
 // A child window of the panel and the descriptor that it fills; WS_CHILD and WS_VISIBLE are
 // added to the style.
@@ -91,7 +100,7 @@ SourcePanelWindow::SourcePanelWindow() {
          {&frame, &sourceTitleLabel, &httpRadio, &ftpRadio, &localRadio, &addressTitleLabel,
           &httpUrlLabel, &addressEdit, &ftpUrlLabel, &domainLabel, &domainEdit, &localPathLabel,
           &localPathEdit, &browseButton, &parseButton, &compressBox, &generateButton,
-          &pageCounterLabel}) {
+          &pageCounterTitle, &pageCounterLabel}) {
         desc->Clear();
     }
 }
@@ -141,7 +150,8 @@ bool SourcePanelWindow::Layout(InstanceHandle newInstance, FontHandle newFont,
             {&A::browseButton, u"Button", u"...", BS_PUSHBUTTON, 0, 765, 75, 60, 25},
             {&A::compressBox, u"Button", u"Compress (gzip)", BS_AUTOCHECKBOX, 0, 760, 488, 200, 20},
             {&A::generateButton, u"Button", u"Generate Site Map", BS_PUSHBUTTON, 0, 760, 510, 200,
-             60},
+             45},
+            {&A::pageCounterTitle, u"Static", u"Pages processed / found:", 0, 0, 760, 562, 200, 20},
             {&A::pageCounterLabel, u"Static", u"0 / 0", SS_CENTER, WS_EX_STATICEDGE, 760, 585, 200,
              20},
         });
@@ -166,13 +176,26 @@ bool SourcePanelWindow::CreateSourceControls() {
         return false;
     }
     parseButton.Disable();
+    NameInputs();
     return true;
+}
+
+void SourcePanelWindow::NameInputs() {
+    (void)NameAfterLabel(addressEdit.window,
+                         sourceKind == SourceKind::FTP ? ftpUrlLabel.window : httpUrlLabel.window);
+    (void)NameAfterLabel(domainEdit.window, domainLabel.window);
+    (void)NameAfterLabel(localPathEdit.window, localPathLabel.window);
+    (void)SetAccessibleName(browseButton.window, u"Choose the site image's folder");
 }
 
 bool SourcePanelWindow::CreateFooter() {
     if (!compressBox.Create(frame.window) || !generateButton.Create(frame.window)) return false;
     generateButton.Disable();
-    return pageCounterLabel.Create(frame.window);
+    if (!pageCounterTitle.Create(frame.window) || !pageCounterLabel.Create(frame.window)) {
+        return false;
+    }
+    (void)NameAfterLabel(pageCounterLabel.window, pageCounterTitle.window);
+    return true;
 }
 
 ControlDesc& SourcePanelWindow::RadioOf(SourceKind kind) {
@@ -211,12 +234,18 @@ void SourcePanelWindow::CheckDomain() {
 }
 
 void SourcePanelWindow::ChooseLocalFolder() {
+    std::u16string folder;
+    if (!ChooseFolder(frame.window, SITE_IMAGE_FOLDER_SETTING, startDirectory, FOLDER_CHOICE_TITLE,
+                      folder)) {
+        return;
+    }
+    SetWindowText(localPathEdit.window, folder);  // checked as typed text is
+}
+
+void SourcePanelWindow::CheckLocalPath() {
     localPathValid = false;
     parseButton.Disable();
-    std::optional<std::u16string> folder;
-    (void)AssignString(startDirectory, folder);
-    if (!ChooseFolder(folder, FOLDER_CHOICE_TITLE) || !folder) return;
-    SetWindowText(localPathEdit.window, *folder);
+    if (!NamesExistingFolder(GetWindowTextString(localPathEdit.window))) return;
     localPathValid = true;
     EnableParseWhen(domainValid);
 }
@@ -225,9 +254,8 @@ void SourcePanelWindow::ChooseLocalFolder() {
 void SourcePanelWindow::DeriveParseState() {
     addressValid = addressEdit.window != 0 && ValidateAddressText(addressEdit.window);
     domainValid = domainEdit.window != 0 && ValidateAddressText(domainEdit.window);
-    if (localPathEdit.window == 0 || GetWindowTextLength(localPathEdit.window) == 0) {
-        localPathValid = false;
-    }
+    localPathValid =
+        localPathEdit.window != 0 && NamesExistingFolder(GetWindowTextString(localPathEdit.window));
     bool enable = false;
     switch (sourceKind) {
         case SourceKind::HTTP:
@@ -262,6 +290,7 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
         SendMessage(RadioOf(wanted).window, BM_SETCHECK, BST_CHECKED, 0);
         sourceKind = wanted;
         SendMessage(RadioOf(current).window, BM_SETCHECK, BST_UNCHECKED, 0);
+        NameInputs();
         DeriveParseState();
         return true;
     }
@@ -355,6 +384,8 @@ void SourcePanelWindow::OnCommand(std::uint16_t code, WindowHandle sender) {
             CheckAddress();
         } else if (sender == domainEdit.window) {
             CheckDomain();
+        } else if (sender == localPathEdit.window) {
+            CheckLocalPath();
         }
     }
 }

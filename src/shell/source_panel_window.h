@@ -52,7 +52,7 @@ class SourcePanelWindow final : public SourcePanel {
     // Creates the controls above the site map in HTTP mode, Parse disabled.
     [[nodiscard]] bool CreateSourceControls();
     // Creates "Compress (gzip)" (unchecked), "Generate Site Map" (disabled) and the page
-    // counter.
+    // counter with its title.
     [[nodiscard]] bool CreateFooter();
     // Destroys the panel and its children.
     void Destroy();
@@ -97,6 +97,7 @@ class SourcePanelWindow final : public SourcePanel {
     ControlDesc parseButton;
     ControlDesc compressBox;
     ControlDesc generateButton;
+    ControlDesc pageCounterTitle;
     ControlDesc pageCounterLabel;
     bool addressValid = false;
     bool domainValid = false;
@@ -106,9 +107,14 @@ class SourcePanelWindow final : public SourcePanel {
     void OnCommand(std::uint16_t code, WindowHandle sender);
     void CheckAddress();
     void CheckDomain();
+    // The local path counts once it names an existing folder, typed or chosen.
+    void CheckLocalPath();
     void ChooseLocalFolder();
     void DeriveParseState();
     void EnableParseWhen(bool enable);
+    // Gives the inputs of the current mode the names of their labels, for assistive
+    // technology.
+    void NameInputs();
     void Parse();
     // A crawl starts: every input that would change the tree or start another crawl is
     // disabled until EndCrawl.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reporting/stage_texts.h"
+#include "shell/program_identity.h"
 #include "sitemap/map_texts.h"
 
 namespace bw {
@@ -25,9 +26,8 @@ constexpr ShellString SHELL_STRINGS[] = {
      u"Brindlewick is a powerful web site map generating and processing tool that fully "
      u"simplifies processes of crawling a web site, processing the web site map and generating "
      u"the web site map in form of the xml file format."},
-    {STRING_WINDOW_TITLE, u"Brindlewick 1.0.1.1"},
-    {STRING_PRODUCT_BANNER,
-     u"Brindlewick 1.0.1.1 Copyright (C) 2026 The Brindlewick developers. All rights reserved."},
+    {STRING_WINDOW_TITLE, PROGRAM_TITLE},
+    {STRING_PRODUCT_BANNER, PROGRAM_BANNER},
 };
 
 const std::map<std::uint16_t, std::u16string>& Table() {

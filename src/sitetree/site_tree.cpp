@@ -38,6 +38,7 @@ bool SiteTree::CreateSite(std::u16string_view name, bool mirrored) {
     // The name may be the tree's own, which Reset lets go.
     const std::u16string host(name);
     (void)Reset();
+    siteChangeFrequency_ = ChangeFrequency::WEEKLY;
     std::uint32_t site = 0;
     return AddItem({.name = host,
                     .kind = ItemKind::SITE,
@@ -315,36 +316,66 @@ bool SiteTree::LeaveOutOfMap(std::uint32_t index, MapExclusion reason) {
     return true;
 }
 
-bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {
-    if (count_ == 0 || !Contains(start)) return false;
-    const float priority = static_cast<float>(value) / 100.0f;
+template <typename Visit>
+void SiteTree::WalkBelow(std::uint32_t start, Visit visit) const {
     // Depth first from start, in sibling order, never leaving start's subtree.
     std::uint32_t x = start;
     while (true) {
-        TreeItem& target = Item(x);
-        const ItemKind itemKind = target.page.kind();
-        if (itemKind != ItemKind::SITE) {
-            if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
-                target.inMap = value == 1 ? 1 : 0;
-                target.page.userChoices |= CHOSE_IN_MAP;
-                Refresh(x);
-                NotifyCheck(x);
-            } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
-                target.page.changeFrequency = static_cast<ChangeFrequency>(value);
-                target.page.userChoices |= CHOSE_CHANGE_FREQUENCY;
-            } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
-                target.page.priority = priority;
-                target.page.userChoices |= CHOSE_PRIORITY;
-            }
-        }
-        if (target.hasChildren) {
-            x = target.firstChild;
+        visit(x);
+        if (item(x).hasChildren) {
+            x = item(x).firstChild;
             continue;
         }
         while (x != start && !item(x).hasNextSibling) x = item(x).parent;
-        if (x == start) return true;
+        if (x == start) return;
         x = item(x).nextSibling;
     }
+}
+
+bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value) {
+    if (count_ == 0 || !Contains(start)) return false;
+    const float priority = static_cast<float>(value) / 100.0f;
+    WalkBelow(start, [&](std::uint32_t x) {
+        TreeItem& target = Item(x);
+        const ItemKind itemKind = target.page.kind();
+        if (itemKind == ItemKind::SITE) return;
+        if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
+            target.inMap = value == 1 ? 1 : 0;
+            target.page.userChoices |= CHOSE_IN_MAP;
+            Refresh(x);
+            NotifyCheck(x);
+        } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
+            target.page.changeFrequency = static_cast<ChangeFrequency>(value);
+            target.page.userChoices |= CHOSE_CHANGE_FREQUENCY;
+        } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
+            target.page.priority = priority;
+            target.page.userChoices |= CHOSE_PRIORITY;
+        }
+    });
+    return true;
+}
+
+SharedMapSettings SiteTree::SharedSettingsBelow(std::uint32_t start) const {
+    SharedMapSettings shared;
+    if (!Contains(start)) return shared;
+    bool first = true;
+    bool frequencyShared = true;
+    bool priorityShared = true;
+    WalkBelow(start, [&](std::uint32_t x) {
+        const PageInfo& info = item(x).page;
+        if (info.kind() != ItemKind::PAGE) return;
+        if (first) {
+            first = false;
+            shared.changeFrequency = info.changeFrequency;
+            shared.priority = info.priority;
+            return;
+        }
+        frequencyShared = frequencyShared && *shared.changeFrequency == info.changeFrequency;
+        priorityShared = priorityShared && *shared.priority == info.priority;
+    });
+    if (!frequencyShared) shared.changeFrequency.reset();
+    if (!priorityShared) shared.priority.reset();
+    return shared;
 }
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@
 #include "sitetree/tree_types.h"
 
 namespace bw {
+
+// What the pages below an item have in common, as SiteTree::SharedSettingsBelow finds it.
+struct SharedMapSettings {
+    // Each empty when the pages differ in it or there is no page below.
+    std::optional<ChangeFrequency> changeFrequency;
+    std::optional<float> priority;
+};
 
 // Where an address handed to AddAddress comes from.
 enum class AddressOrigin : std::uint8_t {
@@ -119,8 +127,8 @@ class SiteTree {
     // --- Plain settings -----------------------------------------------------------------
     // Attaches the view (not owned; must outlive the tree or be detached with nullptr).
     void SetMirror(TreeMirror* mirror) { mirror_ = mirror; }
-    // The change frequency written for the site's own address; starts WEEKLY and survives
-    // Reset and CreateSite.
+    // The change frequency written for the site's own address; WEEKLY for every new site
+    // (CreateSite), kept by Reset.
     void SetSiteChangeFrequency(ChangeFrequency frequency) { siteChangeFrequency_ = frequency; }
     // Stores a page's long text (see PageNotes); kept until Reset.
     void SetNote(std::uint32_t index, PageNotes::Kind kind, std::u16string_view text) {
@@ -133,9 +141,10 @@ class SiteTree {
     // Removes every item, note and siteName, zeroes count, capacity, root, pageCount and
     // processedCount, and sends Cleared. Answers false (and does nothing) on an empty tree.
     bool Reset();
-    // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE), and
-    // siteName := name. False for a name shorter than MIN_SITE_NAME_LENGTH (the old tree
-    // stays) and when the mirror's count check fails (the SITE item stays).
+    // Starts a new tree: Reset, then the SITE item named `name` (inMap 1, IMAGE_SITE),
+    // siteName := name and the site's change frequency WEEKLY. False for a name shorter than
+    // MIN_SITE_NAME_LENGTH (the old tree stays) and when the mirror's count check fails (the
+    // SITE item stays).
     [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored);
     // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
     // makes the SITE item of an empty tree (kind must then be SITE, and only then), whose
@@ -204,6 +213,9 @@ class SiteTree {
     // changed records the setting as the user's in its userChoices (CHOSE_IN_MAP,
     // CHOSE_CHANGE_FREQUENCY, CHOSE_PRIORITY). False on an empty tree or an unknown start.
     [[nodiscard]] bool ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value);
+    // The map settings that every page below `start` (itself included) carries: what an edit
+    // of the branch would show. One pass over the items below; nothing for an unknown start.
+    [[nodiscard]] SharedMapSettings SharedSettingsBelow(std::uint32_t start) const;
     // Marks a page as read: unless it is already REACHED it becomes REACHED with
     // IMAGE_PAGE_REACHED (ImagesChanged) and inMap 1 (CheckChanged), and its parent becomes
     // REACHED with inMap 1 (CheckChanged). False when index is not a PAGE or is BLOCKED.
@@ -235,6 +247,9 @@ class SiteTree {
 
   private:
     TreeItem& Item(std::uint32_t index) { return items_[index - 1]; }
+    // Calls visit with start and then every item below it, depth first in sibling order.
+    template <typename Visit>
+    void WalkBelow(std::uint32_t start, Visit visit) const;
     // The kind as the index keeps it, read without touching the item.
     bool IsPage(std::uint32_t index) const { return index_.own(index) & index_flag::IS_PAGE; }
     // Recomputes the index flags of `index` and carries the change up to the root.

@@ -46,8 +46,9 @@ TEST(BatchOptions, HttpTakesTheAddressAndDefaults) {
 TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
     test::TempDir folder;
     for (const bool optionsFirst : {false, true}) {
-        const std::vector<std::string> source = {"local", folder.Path(), "--domain",
-                                                 "www.example.test"};
+        const std::vector<std::string> source = {"local",       folder.Path(),
+                                                 "--domain",    "www.example.test",
+                                                 "--no-robots", "--index-as-folder"};
         const std::vector<std::string> settings = {
             "-o",          folder.Path(),  "--log",           "run.log",    "--lastmod",
             "--gzip",      "--changefreq", "Daily",           "--priority", "0.333",
@@ -61,6 +62,8 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         EXPECT_EQ(options.source, SourceKind::LOCAL);
         EXPECT_EQ(options.target, folder.Path());
         EXPECT_EQ(options.domain, "www.example.test");
+        EXPECT_TRUE(options.ignoreRobotsTxt);
+        EXPECT_TRUE(options.indexFileAsDirectory);
         EXPECT_EQ(options.outputFolder, folder.Path());
         EXPECT_EQ(options.logFile, "run.log");
         EXPECT_TRUE(options.addLastModification);

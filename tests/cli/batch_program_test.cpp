@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "basic_site_image.h"
 #include "batch_process.h"
 #include "expected_files.h"
 #include "gunzip.h"
+#include "scenario_site_images.h"
 #include "served_fixture.h"
 #include "servers/refusing_port.h"
 #include "servers/temp_dir.h"
@@ -86,6 +86,35 @@ TEST_F(BatchProgram, LocalCrawlWritesTheDesktopProgramsMapAndLog) {
     ExpectFile("local_basic", "sitemap.xml", test::Gunzip(ReadWholeFile(compressed)));
     EXPECT_TRUE(test::ValidatesAgainst(compressed, "sitemap.xsd"));
     EXPECT_TRUE(process.Errors().ends_with("; wrote sitemap.xml.gz\n")) << process.Errors();
+}
+
+TEST_F(BatchProgram, LocalCrawlObeysWhatTheSiteTellsCrawlersAsTheDesktopProgramDoes) {
+    test::CopyPageRulesSiteImage(site);
+    std::vector<std::string> arguments = LocalArguments();
+    arguments.insert(arguments.end(), {"--lastmod", "--json"});
+    Run(Launch(arguments));
+
+    EXPECT_EQ(process.ExitCode(), 0) << process.Errors();
+    ExpectFile("local_page_rules", "LOG.txt", Masked(LogFile()));
+    ExpectFile("local_page_rules", "sitemap.xml", ReadWholeFile(MapFile()));
+    const nlohmann::json obeyed = nlohmann::json::parse(process.Output());
+    EXPECT_GT(obeyed["pages_blocked"], 0);
+
+    // --no-robots reads the pages robots.txt disallows.
+    arguments.push_back("--no-robots");
+    Run(Launch(arguments));
+    EXPECT_EQ(process.ExitCode(), 0) << process.Errors();
+    const nlohmann::json ignored = nlohmann::json::parse(process.Output());
+    EXPECT_EQ(ignored["pages_blocked"], 0);
+    EXPECT_GT(ignored["pages_reached"], obeyed["pages_reached"]);
+
+    // --index-as-folder names the index files by their folders' addresses.
+    arguments.push_back("--index-as-folder");
+    Run(Launch(arguments));
+    EXPECT_EQ(process.ExitCode(), 0) << process.Errors();
+    const std::string map = ReadWholeFile(MapFile());
+    EXPECT_NE(map.find("<loc>http://www.example.test/docs/</loc>"), std::string::npos) << map;
+    EXPECT_EQ(map.find("/docs/index.html</loc>"), std::string::npos) << map;
 }
 
 TEST_F(BatchProgram, HttpCrawlWritesTheDesktopProgramsMapAndLog) {

@@ -10,13 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "basic_site_image.h"
 #include "batch_process.h"
 #include "content/utf8_text.h"
 #include "expected_files.h"
 #include "local_crawl_harness.h"
 #include "platform/files/scratch_folder.h"
 #include "project/project_file.h"
+#include "scenario_site_images.h"
 #include "servers/temp_dir.h"
 
 namespace bw {

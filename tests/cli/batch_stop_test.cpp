@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "basic_site_image.h"
 #include "batch_process.h"
 #include "expected_files.h"
 #include "platform/services/sleep.h"
+#include "scenario_site_images.h"
 #include "servers/fault_http_server.h"
 #include "servers/temp_dir.h"
 #include "site_image.h"

@@ -11,7 +11,7 @@ TEST(BatchSummary, LineAndJsonTellTheSameRun) {
     BatchSummary summary;
     summary.exitCode = 0;
     summary.outcome = "written";
-    summary.pages = {.found = 12, .reached = 10, .failed = 2, .inMap = 10};
+    summary.pages = {.found = 12, .reached = 9, .failed = 2, .blocked = 1, .inMap = 10};
     summary.mapFolder = "/srv/maps/\"quoted\"\n";
     summary.filesWritten = {"sitemap.xml", "sitemap-1.xml", "sitemap-2.xml"};
     summary.logFile = "/var/log/\xff.txt";  // not UTF-8
@@ -26,8 +26,9 @@ TEST(BatchSummary, LineAndJsonTellTheSameRun) {
     EXPECT_EQ(parsed["exit_code"], 0);
     EXPECT_EQ(parsed["outcome"], "written");
     EXPECT_EQ(parsed["pages_found"], 12);
-    EXPECT_EQ(parsed["pages_reached"], 10);
+    EXPECT_EQ(parsed["pages_reached"], 9);
     EXPECT_EQ(parsed["pages_failed"], 2);
+    EXPECT_EQ(parsed["pages_blocked"], 1);
     EXPECT_EQ(parsed["pages_in_map"], 10);
     EXPECT_EQ(parsed["page_limit_reached"], false);
     EXPECT_EQ(parsed["map_folder"], summary.mapFolder);

@@ -40,8 +40,8 @@ struct Outcome {
 };
 
 // Types address, starts the crawl and, when the crawl ends normally, confirms its end in the
-// progress dialog; then, when the crawl found pages, ticks the map's modification dates and
-// asks for the map in mapFolder.
+// progress dialog; then, when the crawl found pages, asks for the map (with its modification
+// dates, as at first) in mapFolder.
 void CrawlAndWriteMap(Application& application, std::u16string_view address,
                       const std::string& mapFolder, const std::string& screenshotName,
                       Outcome& outcome) {
@@ -69,17 +69,14 @@ void CrawlAndWriteMap(Application& application, std::u16string_view address,
     outcome.mapOffered = IsWindowEnabled(application.sourcePanel.generateButton.window);
     if (!outcome.mapOffered) return;
 
-    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
-    const std::u16string mapPath = Utf8ToWide(mapFolder + "/sitemap.xml");
-    const SaveFileService previous =
-        ReplaceSaveFileDialog([&](const SaveFileRequest&, SaveFileAnswer& answer) {
+    const FolderService previous =
+        ReplaceFolderDialog([&](const FolderRequest&, std::u16string& folder) {
             outcome.mapRequested = true;
-            answer.path = mapPath;
-            answer.fileOffset = mapPath.size() - std::u16string_view(u"sitemap.xml").size();
+            folder = Utf8ToWide(mapFolder);
             return true;
         });
     test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 

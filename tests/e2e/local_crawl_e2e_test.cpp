@@ -5,18 +5,16 @@
 // tests/e2e/expected/<scenario>/ (the site folder shown there as "<site>"): local_basic for a
 // site image made here, local_page_rules for tests/fixtures/page_rules (robots.txt, robots
 // meta elements, canonical links).
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "basic_site_image.h"
 #include "content/utf8_text.h"
 #include "expected_files.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "program_run.h"
-#include "served_fixture.h"
+#include "scenario_site_images.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "site_image.h"
@@ -32,15 +30,14 @@ using test::ReadWholeFile;
 
 constexpr auto CRAWL_TIME_LIMIT = std::chrono::seconds(60);
 
-// Answers the next folder choice with folder, as if the user picked a file in it.
-SaveFileService AnswerFolderChoice(const std::string& folder, bool& asked) {
-    const std::u16string path = Utf8ToWide(folder + "/sitemap.xml");
-    return ReplaceSaveFileDialog([path, &asked](const SaveFileRequest&, SaveFileAnswer& answer) {
-        asked = true;
-        answer.path = path;
-        answer.fileOffset = path.size() - std::u16string_view(u"sitemap.xml").size();
-        return true;
-    });
+// Answers the next folder choices with folder.
+FolderService AnswerFolderChoice(const std::string& folder, bool& asked) {
+    return ReplaceFolderDialog(
+        [chosen = Utf8ToWide(folder), &asked](const FolderRequest&, std::u16string& answer) {
+            asked = true;
+            answer = chosen;
+            return true;
+        });
 }
 
 struct Outcome {
@@ -55,9 +52,9 @@ struct Outcome {
 void CrawlFolderAndWriteMap(Application& application, const std::string& siteFolder,
                             const std::string& mapFolder, Outcome& outcome) {
     test::Click(application.sourcePanel.localRadio.window);
-    SaveFileService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
+    FolderService previous = AnswerFolderChoice(siteFolder, outcome.folderAsked);
     test::Click(application.sourcePanel.browseButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.localPath =
         WideToUtf8(GetWindowTextString(application.sourcePanel.localPathEdit.window));
     test::TypeText(application.sourcePanel.domainEdit.window, u"www.example.test");
@@ -78,10 +75,9 @@ void CrawlFolderAndWriteMap(Application& application, const std::string& siteFol
     outcome.tree =
         WideToUtf8(test::DumpTreeView(application.siteMapPanel.control(SiteMapPanel::TREE)));
 
-    test::Click(application.siteMapPanel.control(SiteMapPanel::ADD_TO_MAP_BOX));
     previous = AnswerFolderChoice(mapFolder, outcome.mapAsked);
     test::Click(application.sourcePanel.generateButton.window);
-    (void)ReplaceSaveFileDialog(previous);
+    (void)ReplaceFolderDialog(previous);
     outcome.logPanel = WideToUtf8(GetWindowTextString(application.logPanel.ViewWindow()));
 }
 
@@ -128,20 +124,9 @@ TEST(LocalCrawlEndToEnd, CrawlsTheChosenFolderAndWritesAValidMap) {
     ExpectScenario("local_basic", site.Root());
 }
 
-// The files of tests/fixtures/page_rules, each dated 2024-05-01 so that the map's dates hold.
-void CopyPageRulesFixture(const test::SiteImage& site) {
-    const std::filesystem::path fixture = BW_TEST_SOURCE_DIR "/fixtures/page_rules";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture)) {
-        if (!entry.is_regular_file() || entry.path().filename() == ".gitattributes") continue;
-        const std::string relative = std::filesystem::relative(entry.path(), fixture).string();
-        site.Write(relative, ReadWholeFile(entry.path().string()));
-        site.SetWriteTime(relative, test::UtcTime(2024, 5, 1, 12, 0, 0));
-    }
-}
-
 TEST(LocalCrawlEndToEnd, ObeysRobotsRulesDirectivesAndCanonicalPages) {
     test::SiteImage site;
-    CopyPageRulesFixture(site);
+    test::CopyPageRulesSiteImage(site);
     ExpectScenario("local_page_rules", site.Root());
 }
 

@@ -179,6 +179,30 @@ TEST_F(ProgressFiguresTest, LinkCounts) {
     EXPECT_EQ(view.Cell(Cell::INNER_SITE), u"3");
 }
 
+// However far the last page's scan came, and with no page at all, the page bar ends full.
+TEST_F(ProgressFiguresTest, ThePageBarEndsFullWhenOkIsEnabled) {
+    const std::uint32_t totals[] = {200, 0};
+    for (std::uint32_t total : totals) {
+        ASSERT_TRUE(figures.Show());
+        figures.SetPageRange(total);
+        figures.SetPagePosition(total / 3);
+        figures.EnableOk();
+        const auto& bar = view.bars[static_cast<std::size_t>(ProgressBar::PAGE)];
+        EXPECT_GT(bar.range, 0u) << total;
+        EXPECT_EQ(bar.position, bar.range) << total;
+        EXPECT_EQ(view.Cell(Cell::PAGE_PERCENT), u"100 %") << total;
+        figures.Close();
+    }
+}
+
+// Between pages the elapsed time still moves.
+TEST_F(ProgressFiguresTest, ElapsedTimeIsShownBetweenPagesToo) {
+    ASSERT_TRUE(figures.Show());
+    time.Advance(61'000);
+    figures.UpdateElapsedTime();
+    EXPECT_EQ(view.Cell(Cell::ELAPSED_TIME), u"0:01:01");
+}
+
 TEST_F(ProgressFiguresTest, EstimatedAndElapsedTimes) {
     ASSERT_TRUE(figures.Show());
     figures.SetSiteTotal(10);

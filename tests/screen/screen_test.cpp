@@ -28,6 +28,7 @@
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "ui_support/ui_actions.h"
+#include "ui_support/ui_environment.h"
 #include "x_session.h"
 #include "x_windows.h"
 
@@ -113,6 +114,7 @@ class ScreenTestBase : public ::testing::Test {
     std::string LogFile() const { return test::ReadWholeFile(startFolder.Path() + "/LOG.txt"); }
 
     test::XSession session;
+    test::ScopedSettingsFolder settings;
     std::unique_ptr<QApplication> application;
     test::FaultHttpServer server;
     std::optional<ScopedHostOverride> host;

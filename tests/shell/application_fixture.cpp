@@ -1,30 +1,31 @@
 #include "application_fixture.h"
 
-#include <cstdlib>
-
 #include <QTimer>
 
 #include "platform/window/message_loop.h"
-#include "servers/temp_dir.h"
+#include "platform/window/window_services.h"
 #include "shell/application.h"
 #include "shell/brindlewick_main.h"
+#include "shell/choose_folder.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
+#include "shell/recent_projects.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw::test {
 
 void ApplicationTest::SetUpTestSuite() {
-    // The program keeps its recent projects in the user's configuration folder: a folder of
-    // the tests' own, never the user's.
-    static const TempDir configuration;
-    ::setenv("XDG_CONFIG_HOME", configuration.Path().c_str(), 1);
     LoadProgramTexts(0);
     // A second test suite in the same process finds the classes there already.
     (void)RegisterApplicationClasses(0);
 }
 
 void ApplicationTest::SetUp() {
+    // Every test starts as a first run: no folder chosen before, no recent project.
+    for (std::u16string_view key :
+         {SITE_IMAGE_FOLDER_SETTING, MAP_FOLDER_SETTING, RECENT_PROJECTS_SETTING}) {
+        WriteSetting(key, {});
+    }
     application = std::make_unique<Application>(0);
     ASSERT_TRUE(application->initialised);
     ASSERT_TRUE(application->CreateWindows());

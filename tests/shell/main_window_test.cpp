@@ -12,7 +12,7 @@
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "platform/window/window_widgets.h"
-#include "shell/product_link.h"
+#include "shell/program_identity.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw {
@@ -98,13 +98,8 @@ TEST_F(MainWindowTest, ExitFromTheMenuAndTheCloseBoxEndTheLoopWithZero) {
     EXPECT_FALSE(IsWindow(application->mainWindow.frame.window));
 }
 
-TEST_F(MainWindowTest, AboutDisablesTheMainWindowUntilOkAndOpensTheProductLink) {
+TEST_F(MainWindowTest, AboutDisablesTheMainWindowUntilOk) {
     Application& app = *application;
-    std::u16string opened;
-    OpenAddressService previous = ReplaceOpenAddress([&](std::u16string_view address) {
-        opened = address;
-        return true;
-    });
     SendMessage(app.mainWindow.frame.window, WM_COMMAND, MakeWParam(104, 0), 0);
     WindowHandle about = app.mainWindow.aboutDialog.dialogId;
     ASSERT_TRUE(IsWindow(about));
@@ -121,18 +116,37 @@ TEST_F(MainWindowTest, AboutDisablesTheMainWindowUntilOkAndOpensTheProductLink) 
                   .rfind(u"Brindlewick 1.0.1.1 ", 0),
               0u);
     test::SaveScreenshot(about, "about_dialog");
-
-    std::u16string markup(PRODUCT_LINK_MARKUP);
-    std::u16string address = markup.substr(9, markup.find(u'"', 9) - 9);
-    auto* link = WidgetOf(app.mainWindow.aboutDialog.productLink.window);
-    ASSERT_NE(link, nullptr);
-    QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("#0")));
-    EXPECT_EQ(opened, address);
+    EXPECT_EQ(IsWindow(app.mainWindow.aboutDialog.productLink.window),
+              !std::u16string_view(PRODUCT_URL).empty())
+        << "a link exactly when the build names the product's page";
 
     test::Click(app.mainWindow.aboutDialog.okButton.window);
     EXPECT_FALSE(IsWindow(about));
     EXPECT_TRUE(IsWindowEnabled(app.mainWindow.frame.window));
     EXPECT_TRUE(ClientWidgetOf(app.mainWindow.frame.window)->isEnabled());
+}
+
+// With the product's page named the About dialog links to it; without, it shows no link.
+TEST_F(MainWindowTest, AboutLinksToTheProductPageOnlyWhenThereIsOne) {
+    std::u16string opened;
+    OpenAddressService previous = ReplaceOpenAddress([&](std::u16string_view address) {
+        opened = address;
+        return true;
+    });
+    for (std::u16string address : {u"https://brindlewick.test/about?a=1&b=2", u""}) {
+        AboutDialog about;
+        ASSERT_TRUE(about.Layout(0, application->uiFont, u"description", u"banner", address));
+        ASSERT_TRUE(about.Open(application->mainWindow.frame.window));
+        if (address.empty()) {
+            EXPECT_EQ(about.productLink.window, 0u);
+        } else {
+            auto* link = WidgetOf(about.productLink.window);
+            ASSERT_NE(link, nullptr);
+            QMetaObject::invokeMethod(link, "linkActivated", Q_ARG(QString, QStringLiteral("#0")));
+            EXPECT_EQ(opened, address);
+        }
+        test::Click(about.okButton.window);
+    }
     ReplaceOpenAddress(previous);
 }
 

@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "application_fixture.h"
-#include "basic_site_image.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "platform/window/window_widgets.h"
-#include "project/recent_projects.h"
+#include "scenario_site_images.h"
 #include "servers/temp_dir.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
+#include "shell/recent_projects.h"
 #include "site_image.h"
 #include "tree_records.h"
 #include "ui_support/ui_actions.h"
@@ -44,14 +44,12 @@ class ProjectMenuTest : public test::ApplicationTest {
                 return answer;
             });
         previousSave =
-            ReplaceSaveFileDialog([this](const SaveFileRequest& request, SaveFileAnswer& chosen) {
+            ReplaceSaveFileDialog([this](const FileRequest& request, std::u16string& path) {
                 saveRequests.push_back(request);
-                if (saveAs.empty()) return false;
-                chosen.path = saveAs;
-                chosen.fileOffset = saveAs.rfind(u'/') + 1;
-                return true;
+                path = saveAs;
+                return !saveAs.empty();
             });
-        previousOpen = ReplaceOpenFileDialog([this](const OpenFileRequest&, std::u16string& path) {
+        previousOpen = ReplaceOpenFileDialog([this](const FileRequest&, std::u16string& path) {
             ++openDialogs;
             path = openPath;
             return !openPath.empty();
@@ -93,12 +91,12 @@ class ProjectMenuTest : public test::ApplicationTest {
     std::vector<std::u16string> questions;
     int answer = IDYES;
     std::u16string saveAs;
-    std::vector<SaveFileRequest> saveRequests;
+    std::vector<FileRequest> saveRequests;
     std::u16string openPath;
     int openDialogs = 0;
     MessageBoxService previousBox;
-    SaveFileService previousSave;
-    OpenFileService previousOpen;
+    FileService previousSave;
+    FileService previousOpen;
 };
 
 TEST_F(ProjectMenuTest, ASavedProjectComesBackFromTheRecentProjectsAsItWasSaved) {
@@ -119,7 +117,7 @@ TEST_F(ProjectMenuTest, ASavedProjectComesBackFromTheRecentProjectsAsItWasSaved)
 
     // The recent projects: in the File menu and kept for the next run.
     RecentProjects kept;
-    kept.Load(RecentProjectsFile());
+    kept.Load();
     ASSERT_FALSE(kept.entries().empty());
     EXPECT_EQ(kept.entries().front(), ProjectPath());
 

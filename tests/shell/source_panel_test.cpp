@@ -82,7 +82,7 @@ class SourcePanelTest : public test::ApplicationTest {
         app.generateSiteMap = [this] { crawlsRun.push_back("map"); };
     }
     void TearDown() override {
-        ReplaceSaveFileDialog({});
+        ReplaceFolderDialog({});
         ApplicationTest::TearDown();
     }
     void Switch(SourceKind kind) {
@@ -92,13 +92,14 @@ class SourcePanelTest : public test::ApplicationTest {
                                                        : app.sourcePanel.localRadio;
         test::Click(radio.window);
     }
-    void ChooseFolderAnswer(const std::u16string& path) {
-        ReplaceSaveFileDialog([path](const SaveFileRequest&, SaveFileAnswer& answer) {
-            answer.path = path;
-            answer.fileOffset = path.rfind(u'/') + 1;
+    // The next folder choices answer folder.
+    void ChooseFolderAnswer(const std::u16string& folder) {
+        ReplaceFolderDialog([folder](const FolderRequest&, std::u16string& chosen) {
+            chosen = folder;
             return true;
         });
     }
+    std::u16string SiteFolder() const { return Utf8ToWide(site.Path()); }
     bool ParseEnabled() { return IsWindowEnabled(application->sourcePanel.parseButton.window); }
 
     std::vector<std::string> crawlsRun;
@@ -106,6 +107,7 @@ class SourcePanelTest : public test::ApplicationTest {
     // What "Generate Site Map" runs in the program.
     std::function<void()> programMap;
     bool pagesFound = true;
+    test::TempDir site;
 };
 
 TEST_F(SourcePanelTest, EachSwitchLeavesExactlyTheControlsOfItsMode) {
@@ -164,9 +166,9 @@ TEST_F(SourcePanelTest, HttpAddressEnablesParseAndFtpNeedsAddressAndDomainInEith
 TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Application& app = *application;
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/srv/site/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
-    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), u"/srv/site");
+    EXPECT_EQ(GetWindowTextString(app.sourcePanel.localPathEdit.window), SiteFolder());
     EXPECT_FALSE(ParseEnabled()) << "no domain yet";
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
@@ -176,29 +178,60 @@ TEST_F(SourcePanelTest, LocalNeedsAChosenFolderAndADomainInEitherOrder) {
     Switch(SourceKind::LOCAL);
     SetWindowText(application->sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_FALSE(ParseEnabled()) << "no folder yet";
-    ReplaceSaveFileDialog([](const SaveFileRequest&, SaveFileAnswer&) { return false; });
+    ReplaceFolderDialog([](const FolderRequest&, std::u16string&) { return false; });
     test::Click(application->sourcePanel.browseButton.window);
     EXPECT_FALSE(ParseEnabled()) << "a cancelled choice chooses nothing";
-    ChooseFolderAnswer(u"/srv/site/index.html");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(application->sourcePanel.browseButton.window);
     EXPECT_TRUE(ParseEnabled());
 }
 
-TEST_F(SourcePanelTest, FolderChoiceStartsInTheStartDirectoryEveryTime) {
+// A path typed into LOCAL PATH counts as chosen once it names a folder that exists.
+TEST_F(SourcePanelTest, ATypedLocalPathCountsOnceItNamesAnExistingFolder) {
     Application& app = *application;
+    ASSERT_TRUE(site.WriteFile("index.html", "<p>x</p>"));
+    Switch(SourceKind::LOCAL);
+    SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
+    const struct {
+        std::u16string typed;
+        bool chosen;
+    } cases[] = {
+        {SiteFolder(), true},
+        {SiteFolder() + u"/", true},
+        {SiteFolder() + u"/no-such-folder", false},
+        {SiteFolder() + u"/index.html", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        SetWindowText(app.sourcePanel.localPathEdit.window, u"");
+        test::TypeText(app.sourcePanel.localPathEdit.window, c.typed);
+        EXPECT_EQ(ParseEnabled(), c.chosen) << WideToUtf8(c.typed);
+        EXPECT_EQ(app.sourcePanel.localPathValid, c.chosen);
+    }
+}
+
+// Each folder choice opens where the user chose last for the same purpose, in this run and
+// the next; the first one in the start directory.
+TEST_F(SourcePanelTest, FolderChoiceStartsWhereTheUserLastChoseItAlsoInTheNextRun) {
     Switch(SourceKind::LOCAL);
     std::vector<std::u16string> initialFolders;
-    ReplaceSaveFileDialog([&](const SaveFileRequest& request, SaveFileAnswer& answer) {
+    ReplaceFolderDialog([&](const FolderRequest& request, std::u16string& chosen) {
         initialFolders.push_back(request.initialFolder);
-        EXPECT_EQ(request.fileName, u"*");
-        answer.path = u"/elsewhere/x";
-        answer.fileOffset = 11;
+        EXPECT_EQ(request.owner, application->sourcePanel.frame.window);
+        chosen = SiteFolder();
         return true;
     });
-    test::Click(app.sourcePanel.browseButton.window);
-    test::Click(app.sourcePanel.browseButton.window);
+    const std::u16string startDirectory = application->startDirectory;
+    test::Click(application->sourcePanel.browseButton.window);
+    test::Click(application->sourcePanel.browseButton.window);
+    // The next run, without the fixture's clean slate.
+    application.reset();
+    application = std::make_unique<Application>(0);
+    ASSERT_TRUE(application->CreateWindows());
+    Switch(SourceKind::LOCAL);
+    test::Click(application->sourcePanel.browseButton.window);
     EXPECT_EQ(initialFolders,
-              (std::vector<std::u16string>{app.startDirectory, app.startDirectory}));
+              (std::vector<std::u16string>{startDirectory, SiteFolder(), SiteFolder()}));
 }
 
 TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
@@ -212,7 +245,7 @@ TEST_F(SourcePanelTest, AValidityFlagFollowsAnEditMadeEmptyByASwitch) {
     EXPECT_FALSE(ParseEnabled()) << "the re-created domain edit is empty";
 
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/srv/site/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     EXPECT_TRUE(ParseEnabled());
@@ -252,7 +285,7 @@ TEST_F(SourcePanelTest, CompressBoxMakesGenerateWriteTheMapGzipCompressed) {
     ASSERT_TRUE(tree.CreateSite(u"www.example.test", true));
     ASSERT_TRUE(tree.AddAddress(u"www.example.test/a.html", AddressOrigin::FROM_SERVER).filed());
     test::TempDir folder;
-    ChooseFolderAnswer(Utf8ToWide(folder.Path() + "/sitemap.xml"));
+    ChooseFolderAnswer(Utf8ToWide(folder.Path()));
     const WindowHandle box = app.sourcePanel.compressBox.window;
     ASSERT_TRUE(IsWindow(box));
     EXPECT_FALSE(app.sourcePanel.CompressMap());
@@ -313,7 +346,7 @@ TEST_F(SourcePanelTest, PicturesOfTheMainWindowInEachMode) {
     SetWindowText(app.sourcePanel.domainEdit.window, u"www.example.test");
     test::SaveScreenshot(app.mainWindow.frame.window, "main_window_ftp");
     Switch(SourceKind::LOCAL);
-    ChooseFolderAnswer(u"/home/anna/sites/example/*");
+    ChooseFolderAnswer(SiteFolder());
     test::Click(app.sourcePanel.browseButton.window);
     test::SaveScreenshot(app.mainWindow.frame.window, "main_window_local");
     EXPECT_TRUE(ParseEnabled());

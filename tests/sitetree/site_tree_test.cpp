@@ -50,7 +50,7 @@ TEST(SiteTreeLifecycle, CreateSiteNeedsFiveCharactersAndKeepsTheOldTreeOtherwise
     EXPECT_EQ(tree.pageCount(), 1u);
 }
 
-TEST(SiteTreeLifecycle, ResetEmptiesEverythingButTheSiteChangeFrequency) {
+TEST(SiteTreeLifecycle, ResetEmptiesEverythingButTheSiteChangeFrequencyAndANewSiteIsWeekly) {
     SiteTree tree;
     RecordingMirror mirror;
     tree.SetMirror(&mirror);
@@ -73,7 +73,7 @@ TEST(SiteTreeLifecycle, ResetEmptiesEverythingButTheSiteChangeFrequency) {
     EXPECT_EQ(mirror.events[0].kind, MirrorEvent::Kind::CLEARED);
 
     ASSERT_TRUE(tree.CreateSite(HOST, false));
-    EXPECT_EQ(tree.siteChangeFrequency(), ChangeFrequency::HOURLY);
+    EXPECT_EQ(tree.siteChangeFrequency(), ChangeFrequency::WEEKLY);
 }
 
 TEST(SiteTreeLifecycle, GrowsInStepsOfAHundredWithoutMovingItems) {

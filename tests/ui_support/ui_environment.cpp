@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace bw::test {
@@ -38,6 +39,19 @@ std::string OffscreenPlatform(int width, int height) {
     std::ostringstream platform;
     platform << "offscreen:configfile=" << OffscreenConfigFile(width, height);
     return platform.str();
+}
+
+ScopedSettingsFolder::ScopedSettingsFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bw-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    folder = pattern;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+ScopedSettingsFolder::~ScopedSettingsFolder() {
+    if (folder.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
 }
 
 }  // namespace bw::test

@@ -12,4 +12,18 @@ std::string OffscreenConfigFile(int width, int height);
 // The QT_QPA_PLATFORM value for that screen.
 std::string OffscreenPlatform(int width, int height);
 
+// Points XDG_CONFIG_HOME, where the program keeps the user's settings, at a fresh temporary
+// folder for the object's lifetime (the folder goes with it), so that tests neither read nor
+// write the settings of the user who runs them.
+class ScopedSettingsFolder {
+  public:
+    ScopedSettingsFolder();
+    ~ScopedSettingsFolder();
+    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
+    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
+
+  private:
+    std::string folder;
+};
+
 }  // namespace bw::test

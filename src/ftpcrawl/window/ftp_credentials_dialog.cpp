@@ -78,7 +78,10 @@ bool FtpCredentialsDialog::CreateControls() {
     hidePassword = true;
     if (!okButton.Create(dialog)) return false;
     okButton.Disable();
-    return cancelButton.Create(dialog);
+    if (!cancelButton.Create(dialog)) return false;
+    (void)NameAfterLabel(userEdit.window, userLabel.window);
+    (void)NameAfterLabel(passwordEdit.window, passwordLabel.window);
+    return true;
 }
 
 void FtpCredentialsDialog::Close(bool confirmed) {

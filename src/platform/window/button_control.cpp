@@ -1,6 +1,7 @@
 // "Button": push buttons, check boxes and radio buttons. Boxes and radio buttons that are
 // not automatic keep their mark when clicked: only BM_SETCHECK changes it.
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,8 +30,13 @@ QAbstractButton* MakeButtonWidget(std::uint32_t kind, QWidget* parent) {
         case BS_AUTOCHECKBOX:
             return new QCheckBox(parent);
         case BS_RADIOBUTTON: {
+            // Marks follow BM_SETCHECK alone: a group of its own that is not exclusive keeps
+            // Qt from unchecking the others, while the button stays auto-exclusive, which is
+            // what tells assistive technology that it is a radio button.
             auto* radio = new ManualMarkButton<QRadioButton>(parent);
-            radio->setAutoExclusive(false);
+            auto* group = new QButtonGroup(radio);
+            group->setExclusive(false);
+            group->addButton(radio);
             return radio;
         }
         case BS_AUTORADIOBUTTON:

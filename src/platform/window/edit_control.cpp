@@ -1,5 +1,6 @@
 // "Edit": a single-line edit. ES_PASSWORD masks, ES_READONLY refuses typing. Every change of
-// the text, typed or set, reports EN_UPDATE and then EN_CHANGE to the parent.
+// the text, typed, set, or set through assistive technology, reports EN_UPDATE and then
+// EN_CHANGE to the parent.
 
 #include <QLineEdit>
 
@@ -23,7 +24,7 @@ class EditControl final : public BuiltinControl {
         const int edge = EdgeWidth(context.exStyle);
         edit->setTextMargins(2 + edge, edge, 2 + edge, edge);
         WindowHandle self = handle;
-        QObject::connect(edit, &QLineEdit::textEdited, [self] { ReportChange(self); });
+        QObject::connect(edit, &QLineEdit::textChanged, [self] { ReportChange(self); });
     }
     QWidget* Widget() override { return edit; }
     bool Handle(MessageId message, WParam wParam, LParam lParam, LResult& result) override {
@@ -57,7 +58,10 @@ class EditControl final : public BuiltinControl {
         }
         ReportChange(handle);
     }
-    void SetInitialText(const QString& text) override { edit->setText(text); }
+    void SetInitialText(const QString& text) override {
+        QSignalBlocker blocker(edit);
+        edit->setText(text);
+    }
     QString Text() const override { return edit->text(); }
 
   private:

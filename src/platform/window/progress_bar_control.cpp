@@ -1,16 +1,20 @@
 // "msctls_progress32": a progress bar without text. Ranges beyond the int range are
 // scaled down so that large totals still fill the bar proportionally; an empty range
-// shows an empty bar.
+// shows an empty bar. Assistive technology reads the position and range it shows.
 
 #include <algorithm>
 #include <climits>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QProgressBar>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
 #include "platform/window/control_factories.h"
 #include "platform/window/window_messages.h"
+#include "platform/window/window_refresh.h"
 
 namespace bw {
 
@@ -21,7 +25,17 @@ namespace {
 // is painted, so a crawl can report every step of a page.
 class LazyProgressBar final : public QProgressBar {
   public:
-    using QProgressBar::QProgressBar;
+    LazyProgressBar(WindowHandle handle, QWidget* parent) : QProgressBar(parent), handle(handle) {}
+
+    // What the bar shows, with the values its owner holds back handed over first.
+    int ShownTotal() const {
+        (void)RefreshedRecord(handle);
+        return shownTotal;
+    }
+    int ShownDone() const {
+        (void)RefreshedRecord(handle);
+        return shownDone;
+    }
 
     void Show(int total, int done) {
         if (total == shownTotal && done == shownDone) return;
@@ -46,15 +60,54 @@ class LazyProgressBar final : public QProgressBar {
     }
 
   private:
+    WindowHandle handle;
     int shownTotal = 100;
     int shownDone = 0;
     bool paintAsked = false;  // update() was called and no paint has come since
 };
 
+// The bar as assistive technology sees it: QProgressBar's own value is never set (setting it
+// paints), so the value and range come from what the bar shows.
+class ProgressBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit ProgressBarAccessible(LazyProgressBar* bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar), bar(bar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Value) return QAccessibleWidget::text(kind);
+        const int total = bar->ShownTotal();
+        const int percent = total <= 0 ? 0 : static_cast<int>(100LL * bar->ShownDone() / total);
+        return QString::number(percent) + QStringLiteral(" %");
+    }
+    QVariant currentValue() const override { return bar->ShownDone(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return bar->ShownTotal(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    LazyProgressBar* bar;
+};
+
+QAccessibleInterface* MakeProgressBarAccessible(const QString&, QObject* object) {
+    auto* bar = dynamic_cast<LazyProgressBar*>(object);
+    return bar == nullptr ? nullptr : new ProgressBarAccessible(bar);
+}
+
 class ProgressBarControl final : public TextlessControl {
   public:
     explicit ProgressBarControl(const ControlContext& context)
-        : bar(new LazyProgressBar(context.parentWidget)) {
+        : bar(new LazyProgressBar(context.handle, context.parentWidget)) {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(MakeProgressBarAccessible);
+            return true;
+        }();
+        (void)factoryInstalled;
         bar->setTextVisible(false);
     }
     QWidget* Widget() override { return bar; }

@@ -177,10 +177,10 @@ class TreeViewControl final : public TextlessControl, public QObject {
                          [this] { tree->MarkWidthStale(); });
         QObject::connect(&model, &QAbstractItemModel::modelReset, tree,
                          [this] { tree->MarkWidthStale(); });
+        // Changes through SetItem mark the width themselves, as far as it may change.
         QObject::connect(&model, &QAbstractItemModel::dataChanged, tree,
                          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                             if (roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
-                                 roles.contains(Qt::DecorationRole)) {
+                             if (roles.isEmpty() || roles.contains(Qt::DisplayRole)) {
                                  tree->MarkWidthStale();
                              }
                          });

@@ -320,11 +320,15 @@ bool TreeViewModel::Set(const TreeViewItem& item, bool& widthMayChange) {
     if (node == nullptr) return false;
     // A crawl sets the same check mark again and again: the view hears of real changes only,
     // with their roles, so that a changed check box does not make it measure the rows again.
+    // Every picture of the list has its size: another picture takes the room of the first.
+    const bool hadPicture = !ImageListPicture(imageList, node->image).isNull();
     const unsigned roles = Apply(*node, item);
     if (!node->shown || roles == 0) return true;
     if (node->heldRoles == 0) held.push_back(node);
     node->heldRoles = static_cast<std::uint8_t>(node->heldRoles | roles);
-    widthMayChange = (roles & (ROLE_DISPLAY | ROLE_DECORATION)) != 0;
+    widthMayChange = (roles & ROLE_DISPLAY) != 0 ||
+                     ((roles & ROLE_DECORATION) != 0 &&
+                      hadPicture == ImageListPicture(imageList, node->image).isNull());
     return true;
 }
 

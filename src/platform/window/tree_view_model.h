@@ -40,8 +40,8 @@ class TreeViewModel final : public QAbstractItemModel {
     // Removes the node and everything below it; TVI_ROOT removes every node.
     bool Delete(TreeNodeHandle node);
     // Stores the fields item.mask names; false when there is no such node. A change of a
-    // shown node is held for ReportHeldChanges; widthMayChange tells whether its text or
-    // picture changed (unshown nodes are read when they are published).
+    // shown node is held for ReportHeldChanges; widthMayChange tells whether its text changed
+    // or it got or lost a picture (unshown nodes are read when they are published).
     bool Set(const TreeViewItem& item, bool& widthMayChange);
     bool Get(TreeViewItem& item) const;
     // State image bits of the node (0 when there is no such node).

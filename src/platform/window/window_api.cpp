@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 
 #include "platform/window/builtin_control.h"
@@ -439,6 +440,27 @@ bool SetWindowObject(WindowHandle window, void* object) {
 void* GetWindowObject(WindowHandle window) {
     WindowRecord* record = Registry().Find(window);
     return record == nullptr ? nullptr : record->object;
+}
+
+bool SetAccessibleName(WindowHandle window, std::u16string_view name) {
+    WindowRecord* record = Registry().Find(window);
+    if (record == nullptr || record->widget == nullptr) return false;
+    record->widget->setAccessibleName(ToQString(name));
+    return true;
+}
+
+bool NameAfterLabel(WindowHandle control, WindowHandle label) {
+    const std::u16string text = GetWindowTextString(label);
+    WindowRecord* controlRecord = Registry().Find(control);
+    WindowRecord* labelRecord = Registry().Find(label);
+    if (controlRecord == nullptr || labelRecord == nullptr) return false;
+    // The label also labels the control for assistive technology that reads relations (on
+    // Linux a combo box's name is its current entry, and its label comes this way).
+    if (auto* qtLabel = qobject_cast<QLabel*>(labelRecord->widget.data())) {
+        qtLabel->setBuddy(controlRecord->widget);
+    }
+    return SetAccessibleName(
+        control, ToU16(ToQString(std::u16string_view(text).substr(0, text.find(u':'))).trimmed()));
 }
 
 bool SetFocus(WindowHandle window) {

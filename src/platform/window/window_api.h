@@ -120,6 +120,13 @@ std::uint32_t GetWindowExStyle(WindowHandle window);
 
 bool SetFocus(WindowHandle window);
 
+// The name assistive technology gives the window: what the user reads beside a control. A
+// window without one has the toolkit's (a button's text). False when there is no window.
+bool SetAccessibleName(WindowHandle window, std::u16string_view name);
+// Names control after the label that stands for it: the label's text up to its first ':',
+// without the spaces around it ("HTTP URL: http://" names it "HTTP URL").
+bool NameAfterLabel(WindowHandle control, WindowHandle label);
+
 // The object that a program window's procedure serves, kept in the window's record: set once
 // after creation, read by the procedure for every message. Not owned; the object must outlive
 // the window or be taken away with nullptr. False when there is no window.

@@ -1,10 +1,12 @@
 #include "platform/window/window_services.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 
 #include "platform/window/builtin_control.h"
@@ -13,6 +15,11 @@
 namespace bw {
 
 namespace {
+
+QWidget* DialogParent(WindowHandle owner) {
+    QWidget* client = ClientWidgetOf(owner);
+    return client == nullptr ? nullptr : client->window();
+}
 
 QMessageBox::Icon IconOfType(std::uint32_t type) {
     switch (type & 0xF0) {
@@ -32,7 +39,7 @@ int DesktopMessageBox(WindowHandle owner, std::u16string_view text, std::u16stri
     const bool yesNo = (type & 0x0F) == MB_YESNO;
     QMessageBox box(IconOfType(type), ToQString(caption), ToQString(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    ClientWidgetOf(owner) != nullptr ? ClientWidgetOf(owner)->window() : nullptr);
+                    DialogParent(owner));
     if (yesNo) {
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -42,27 +49,32 @@ int DesktopMessageBox(WindowHandle owner, std::u16string_view text, std::u16stri
     return answer == QMessageBox::Yes ? IDYES : IDNO;
 }
 
-bool DesktopSaveFileDialog(const SaveFileRequest& request, SaveFileAnswer& answer) {
-    QFileDialog dialog(nullptr, ToQString(request.title), ToQString(request.initialFolder));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(ToQString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    QString path = dialog.selectedFiles().front();
-    answer.path = ToU16(path);
-    answer.fileOffset = static_cast<std::size_t>(path.lastIndexOf(QLatin1Char('/')) + 1);
+bool DesktopFolderDialog(const FolderRequest& request, std::u16string& folder) {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        DialogParent(request.owner), ToQString(request.title), ToQString(request.initialFolder),
+        QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return false;
+    folder = ToU16(QDir::cleanPath(chosen));
     return true;
 }
 
-bool DesktopOpenFileDialog(const OpenFileRequest& request, std::u16string& path) {
-    QFileDialog dialog(nullptr, ToQString(request.title), ToQString(request.initialFolder));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+bool DesktopFileDialog(const FileRequest& request, bool save, std::u16string& path) {
+    QFileDialog dialog(DialogParent(request.owner), ToQString(request.title),
+                       ToQString(request.initialFolder));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!request.filter.empty()) dialog.setNameFilter(ToQString(request.filter));
+    if (save) dialog.selectFile(ToQString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = ToU16(dialog.selectedFiles().front());
     return true;
+}
+
+QSettings& UserSettings() {
+    static QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                              QStringLiteral("Brindlewick"), QStringLiteral("Brindlewick"));
+    return settings;
 }
 
 bool DesktopOpenAddress(std::u16string_view address) {
@@ -71,8 +83,9 @@ bool DesktopOpenAddress(std::u16string_view address) {
 
 struct Services {
     MessageBoxService messageBox;
-    SaveFileService saveFile;
-    OpenFileService openFile;
+    FolderService folder;
+    FileService openFile;
+    FileService saveFile;
     OpenAddressService openAddress;
 };
 
@@ -108,22 +121,40 @@ MessageBoxService ReplaceMessageBox(MessageBoxService service) {
     return Swap(Current().messageBox, std::move(service));
 }
 
-bool GetSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer) {
-    if (Current().saveFile) return Current().saveFile(request, answer);
-    return DesktopSaveFileDialog(request, answer);
+bool ChooseFolderDialog(const FolderRequest& request, std::u16string& folder) {
+    if (Current().folder) return Current().folder(request, folder);
+    return DesktopFolderDialog(request, folder);
 }
 
-SaveFileService ReplaceSaveFileDialog(SaveFileService service) {
+FolderService ReplaceFolderDialog(FolderService service) {
+    return Swap(Current().folder, std::move(service));
+}
+
+bool ChooseFileToOpen(const FileRequest& request, std::u16string& path) {
+    if (Current().openFile) return Current().openFile(request, path);
+    return DesktopFileDialog(request, false, path);
+}
+
+bool ChooseFileToSave(const FileRequest& request, std::u16string& path) {
+    if (Current().saveFile) return Current().saveFile(request, path);
+    return DesktopFileDialog(request, true, path);
+}
+
+FileService ReplaceOpenFileDialog(FileService service) {
+    return Swap(Current().openFile, std::move(service));
+}
+
+FileService ReplaceSaveFileDialog(FileService service) {
     return Swap(Current().saveFile, std::move(service));
 }
 
-bool GetOpenFileName(const OpenFileRequest& request, std::u16string& path) {
-    if (Current().openFile) return Current().openFile(request, path);
-    return DesktopOpenFileDialog(request, path);
+std::u16string ReadSetting(std::u16string_view key) {
+    return ToU16(UserSettings().value(ToQString(key)).toString());
 }
 
-OpenFileService ReplaceOpenFileDialog(OpenFileService service) {
-    return Swap(Current().openFile, std::move(service));
+void WriteSetting(std::u16string_view key, std::u16string_view value) {
+    UserSettings().setValue(ToQString(key), ToQString(value));
+    UserSettings().sync();
 }
 
 bool OpenAddress(std::u16string_view address) {

@@ -1,9 +1,8 @@
 #pragma once
-// Services the program asks of the desktop: the screen size, message boxes, the save-file
-// dialog (used to choose a folder or a file to write), the open-file dialog, and opening an
-// address in the user's browser.
-// Each can be replaced, so that tests decide the answers and never block; a replacement
-// stays until it is replaced again (an empty function restores the desktop's own).
+// Services the program asks of the desktop: the screen size, message boxes, the folder and
+// file dialogs, opening an address in the user's browser, and the settings kept between runs.
+// Each dialog can be replaced, so that tests decide the answers and never block; a
+// replacement stays until it is replaced again (an empty function restores the desktop's own).
 
 #include <cstdint>
 #include <functional>
@@ -36,31 +35,38 @@ int MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view
                std::uint32_t type);
 MessageBoxService ReplaceMessageBox(MessageBoxService service);
 
-// The save-file dialog: the user picks a folder and types (or keeps) a file name.
-struct SaveFileRequest {
+// The desktop's folder dialog: the user picks an existing folder.
+struct FolderRequest {
+    WindowHandle owner = 0;        // the window the dialog stands over; 0 none
     std::u16string initialFolder;  // empty: the desktop's choice
-    std::u16string fileName;       // preset in the name field
     std::u16string title;
 };
-struct SaveFileAnswer {
-    std::u16string path;         // the full path accepted
-    std::size_t fileOffset = 0;  // where the file name starts in path
-};
-using SaveFileService = std::function<bool(const SaveFileRequest&, SaveFileAnswer&)>;
-// True when the user accepted a name; false when cancelled.
-[[nodiscard]] bool GetSaveFileName(const SaveFileRequest& request, SaveFileAnswer& answer);
-SaveFileService ReplaceSaveFileDialog(SaveFileService service);
+using FolderService = std::function<bool(const FolderRequest&, std::u16string& folder)>;
+// True when the user accepted a folder (its path, without a trailing separator unless it is
+// the root); false when cancelled.
+[[nodiscard]] bool ChooseFolderDialog(const FolderRequest& request, std::u16string& folder);
+FolderService ReplaceFolderDialog(FolderService service);
 
-// The open-file dialog: the user picks an existing file.
-struct OpenFileRequest {
-    std::u16string initialFolder;  // empty: the desktop's choice
-    std::u16string title;
-    std::u16string filter;  // the files shown, as "Projects (*.bwproj)"; empty: every file
+// The desktop's file dialogs: the user picks an existing file to open, or a file to save
+// (an existing one or a new name). Replacing an existing file is not asked here.
+struct FileRequest {
+    WindowHandle owner = 0;          // the window the dialog stands over; 0 none
+    std::u16string initialFolder{};  // empty: the desktop's choice
+    std::u16string fileName{};       // saving: preset in the name field
+    std::u16string title{};
+    std::u16string filter{};  // the files shown, as "Projects (*.bwproj)"; empty: every file
 };
-using OpenFileService = std::function<bool(const OpenFileRequest&, std::u16string& path)>;
-// True when the user picked a file: path is its full path; false when cancelled.
-[[nodiscard]] bool GetOpenFileName(const OpenFileRequest& request, std::u16string& path);
-OpenFileService ReplaceOpenFileDialog(OpenFileService service);
+using FileService = std::function<bool(const FileRequest&, std::u16string& path)>;
+// True when the user accepted a file (its full path); false when cancelled.
+[[nodiscard]] bool ChooseFileToOpen(const FileRequest& request, std::u16string& path);
+[[nodiscard]] bool ChooseFileToSave(const FileRequest& request, std::u16string& path);
+FileService ReplaceOpenFileDialog(FileService service);
+FileService ReplaceSaveFileDialog(FileService service);
+
+// The user's settings file ($XDG_CONFIG_HOME/Brindlewick/Brindlewick.conf): a text per key.
+// Empty for a key never written.
+[[nodiscard]] std::u16string ReadSetting(std::u16string_view key);
+void WriteSetting(std::u16string_view key, std::u16string_view value);
 
 using OpenAddressService = std::function<bool(std::u16string_view address)>;
 // Opens the address with the desktop's handler for it; true when that was started.

@@ -53,6 +53,7 @@ bool LogPanel::CreateWindows(WindowHandle parent) {
         logView.Forget();
         return false;
     }
+    (void)SetAccessibleName(logView.window, TITLE);
     SendMessage(logView.window, EM_EXLIMITTEXT, 0, static_cast<LParam>(VIEW_TEXT_LIMIT));
     SendMessage(logView.window, EM_SETBKGNDCOLOR, SYSTEM_BACKGROUND, 0);
     DropWaiting();

@@ -58,6 +58,9 @@ bool ProgressDialog::CreateDialog() {
         }
     }
     // Every window was just made, so none of these can miss.
+    for (const AccessibleControlName& named : PROGRESS_ACCESSIBLE_NAMES) {
+        (void)SetAccessibleName(Control(named.index), named.name);
+    }
     const auto handOver = [this] { HandOver(); };
     (void)SetWindowRefresher(dialog.window, handOver);
     for (std::size_t cell = 0; cell < PROGRESS_CELL_COUNT; ++cell) {

@@ -62,4 +62,26 @@ const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS = {{
     {u"Button", u"Stop", CHILD | BS_PUSHBUTTON, 0, 290, 280, 100, 30},
 }};
 
+const std::array<AccessibleControlName, 19> PROGRESS_ACCESSIBLE_NAMES = {{
+    {1, u"Site"},
+    {2, u"Site pages read / known"},
+    {4, u"URL"},
+    {6, u"Page"},
+    {7, u"Page read"},
+    {9, u"Estimated Time"},
+    {11, u"Elapsed Time"},
+    {18, u"Inner Links, Page"},
+    {19, u"Inner Links, Page Repeated"},
+    {20, u"Inner Links, Site"},
+    {21, u"Inner Links, Site Repeated"},
+    {23, u"Inner NOFOLLOW Links, Page"},
+    {24, u"Inner NOFOLLOW Links, Page Repeated"},
+    {25, u"Inner NOFOLLOW Links, Site"},
+    {26, u"Inner NOFOLLOW Links, Site Repeated"},
+    {28, u"Outer Links, Page"},
+    {29, u"Outer Links, Site"},
+    {31, u"Outer NOFOLLOW Links, Page"},
+    {32, u"Outer NOFOLLOW Links, Site"},
+}};
+
 }  // namespace bw

@@ -15,6 +15,14 @@ extern const ControlLayout PROGRESS_DIALOG;
 // Its controls in creation order: labels, bars, cells, the OK button and the Stop button.
 extern const std::array<ControlLayout, PROGRESS_CONTROL_COUNT> PROGRESS_CONTROLS;
 
+// The name assistive technology gives each control that shows a figure: the label beside it,
+// and for the link statistics the row's and the column's.
+struct AccessibleControlName {
+    std::size_t index;
+    const char16_t* name;
+};
+extern const std::array<AccessibleControlName, 19> PROGRESS_ACCESSIBLE_NAMES;
+
 inline constexpr std::size_t OK_BUTTON_INDEX = 33;
 inline constexpr std::size_t STOP_BUTTON_INDEX = 34;
 // Where in PROGRESS_CONTROLS the control that shows each cell stands, in the order of

@@ -35,7 +35,7 @@ inline constexpr std::array<ControlLayout, 27> PANEL_CONTROLS = {{
     {u"Static", u"", PANEL_CHILD, WS_EX_STATICEDGE, 745, 200, 120, 20},
     {u"Static", u"Last Modification:", PANEL_CHILD, 0, 745, 220, 120, 20},
     {u"Static", u"", PANEL_CHILD, WS_EX_STATICEDGE, 745, 240, 120, 20},
-    {u"Static", u"Add to Map", PANEL_CHILD, 0, 875, 220, 80, 20},
+    {u"Static", u"Dates in Map", PANEL_CHILD, 0, 870, 220, 85, 20},
     {u"BUTTON", u"", PANEL_CHILD | BS_CHECKBOX, 0, 905, 240, 20, 20},
     {u"Static", u"Change Frequency:", PANEL_CHILD, 0, 745, 260, 150, 20},
     {u"COMBOBOX", u"", PANEL_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 745, 280, 205, 100},

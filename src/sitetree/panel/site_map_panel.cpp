@@ -18,8 +18,29 @@ static_assert(std::u16string_view(PANEL_WINDOW.className) == SiteMapPanel::CLASS
 
 // The controls that edit the map: locked while a crawl runs.
 constexpr std::array<SiteMapPanel::Control, 4> EDITING_CONTROLS = {
-    SiteMapPanel::TREE, SiteMapPanel::ADD_TO_MAP_BOX, SiteMapPanel::FREQUENCY_COMBO,
+    SiteMapPanel::TREE, SiteMapPanel::DATES_IN_MAP_BOX, SiteMapPanel::FREQUENCY_COMBO,
     SiteMapPanel::PRIORITY_TRACK_BAR};
+
+// Each control with the label that names it for assistive technology.
+constexpr std::pair<SiteMapPanel::Control, SiteMapPanel::Control> ACCESSIBLE_LABELS[] = {
+    {SiteMapPanel::TREE, SiteMapPanel::TITLE},
+    {SiteMapPanel::ADDRESS_FIELD, SiteMapPanel::URL_LABEL},
+    {SiteMapPanel::TYPE_FIELD, SiteMapPanel::TYPE_LABEL},
+    {SiteMapPanel::STATE_FIELD, SiteMapPanel::STATE_LABEL},
+    {SiteMapPanel::INNER_LINKS_FIELD, SiteMapPanel::INNER_LINKS_LABEL},
+    {SiteMapPanel::INNER_NOFOLLOW_FIELD, SiteMapPanel::INNER_NOFOLLOW_LABEL},
+    {SiteMapPanel::OUTER_LINKS_FIELD, SiteMapPanel::OUTER_LINKS_LABEL},
+    {SiteMapPanel::OUTER_NOFOLLOW_FIELD, SiteMapPanel::OUTER_NOFOLLOW_LABEL},
+    {SiteMapPanel::DATE_FIELD, SiteMapPanel::DATE_LABEL},
+    {SiteMapPanel::DATES_IN_MAP_BOX, SiteMapPanel::DATES_IN_MAP_LABEL},
+    {SiteMapPanel::FREQUENCY_COMBO, SiteMapPanel::FREQUENCY_LABEL},
+    {SiteMapPanel::PRIORITY_TRACK_BAR, SiteMapPanel::PRIORITY_LABEL},
+    {SiteMapPanel::PRIORITY_FIELD, SiteMapPanel::PRIORITY_LABEL},
+    {SiteMapPanel::MAP_NOTE_FIELD, SiteMapPanel::MAP_NOTE_LABEL},
+};
+
+// The priority the map writes for the site's own address.
+constexpr float SITE_ENTRY_PRIORITY = 1.0f;
 
 // Positions 0 to 6 stand for ChangeFrequency 1 to 7.
 constexpr std::array<const char16_t*, 7> FREQUENCY_NAMES = {
@@ -78,7 +99,12 @@ bool SiteMapPanel::Create(WindowHandle parent) {
         if (i == TREE) view_.Attach(controls_[TREE].window);
         if (i == FREQUENCY_COMBO) FillFrequencies();
     }
+    for (const auto& [control, label] : ACCESSIBLE_LABELS) {
+        (void)NameAfterLabel(controls_[control].window, controls_[label].window);
+    }
     SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_SETRANGE, 1, MakeLParam(0, 100));
+    SendMessage(controls_[DATES_IN_MAP_BOX].window, BM_SETCHECK,
+                addLastModification_ == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
     tree_.SetMirror(&view_);
     return true;
 }
@@ -93,6 +119,7 @@ void SiteMapPanel::FillFrequencies() {
 }
 
 void SiteMapPanel::ResetDisplay() {
+    editingEnabled_ = false;
     for (Control editing : EDITING_CONTROLS) {
         controls_[editing].Disable();
     }
@@ -106,6 +133,7 @@ void SiteMapPanel::ResetDisplay() {
 void SiteMapPanel::RepaintTree() { UpdateWindow(controls_[TREE].window); }
 
 void SiteMapPanel::EnableEditing() {
+    editingEnabled_ = true;
     for (Control editing : EDITING_CONTROLS) {
         controls_[editing].Enable();
     }
@@ -149,8 +177,8 @@ void SiteMapPanel::Handle(MessageId message, WParam wParam, LParam lParam) {
             std::uint16_t code = HighWord(wParam);
             if (sender == controls_[FREQUENCY_COMBO].window && code == CBN_SELCHANGE) {
                 OnFrequencyChosen();
-            } else if (sender == controls_[ADD_TO_MAP_BOX].window && code == BN_CLICKED) {
-                OnAddToMapClicked();
+            } else if (sender == controls_[DATES_IN_MAP_BOX].window && code == BN_CLICKED) {
+                OnDatesInMapClicked();
             }
             break;
         }
@@ -197,13 +225,17 @@ void SiteMapPanel::OnFrequencyChosen() {
         return;
     }
     auto value = static_cast<std::uint8_t>(position + 1);
+    const auto frequency = static_cast<ChangeFrequency>(value);
     ++editCount_;
-    if (tree_.page(index).kind() != ItemKind::SITE) {
-        (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
+    if (tree_.page(index).kind() == ItemKind::SITE) {
+        // The site's own entry takes what is chosen for it.
+        tree_.SetSiteChangeFrequency(frequency);
+        return;
     }
-    // Only ever lowered, and never by "Always".
+    (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
+    // A page that changes more often makes the site's entry follow it, never "Always".
     if (position != 0 && value < static_cast<std::uint8_t>(tree_.siteChangeFrequency())) {
-        tree_.SetSiteChangeFrequency(static_cast<ChangeFrequency>(value));
+        tree_.SetSiteChangeFrequency(frequency);
     }
 }
 
@@ -221,14 +253,14 @@ void SiteMapPanel::OnPriorityScroll(std::uint16_t code) {
     }
 }
 
-void SiteMapPanel::OnAddToMapClicked() {
+void SiteMapPanel::OnDatesInMapClicked() {
     SetAddLastModification(addLastModification_ == 0);
     ++editCount_;
 }
 
 void SiteMapPanel::SetAddLastModification(bool add) {
     addLastModification_ = add ? 1 : 0;
-    SendMessage(controls_[ADD_TO_MAP_BOX].window, BM_SETCHECK, add ? BST_CHECKED : BST_UNCHECKED,
+    SendMessage(controls_[DATES_IN_MAP_BOX].window, BM_SETCHECK, add ? BST_CHECKED : BST_UNCHECKED,
                 0);
 }
 
@@ -251,12 +283,42 @@ void SiteMapPanel::ShowDetails(std::uint32_t index) {
     SetText(MAP_NOTE_FIELD,
             MapNoteText(page, tree_.notes().Find(index, PageNotes::Kind::BLOCKING_RULE),
                         tree_.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)));
-    auto frequency = static_cast<std::uint8_t>(page.changeFrequency);
-    WParam position = frequency >= 1 && frequency <= FREQUENCY_NAMES.size() ? frequency - 1 : 0;
+    ShowMapSettings(index);
+}
+
+void SiteMapPanel::ShowMapSettings(std::uint32_t index) {
+    const PageInfo& page = tree_.item(index).page;
+    SharedMapSettings settings;
+    switch (page.kind()) {
+        case ItemKind::SITE:
+            // What the map writes for the site's own address; its priority is always 1.00.
+            settings.changeFrequency = tree_.siteChangeFrequency();
+            settings.priority = SITE_ENTRY_PRIORITY;
+            break;
+        case ItemKind::BRANCH:
+            settings = tree_.SharedSettingsBelow(index);
+            break;
+        case ItemKind::PAGE:
+            settings.changeFrequency = page.changeFrequency;
+            settings.priority = page.priority;
+            break;
+    }
+    // No selection, no text: the pages below differ (or there are none).
+    const auto frequency =
+        static_cast<std::uint8_t>(settings.changeFrequency.value_or(ChangeFrequency::NOT_SET));
+    const WParam position = frequency >= 1 && frequency <= FREQUENCY_NAMES.size()
+                                ? frequency - 1
+                                : static_cast<WParam>(-1);
     SendMessage(controls_[FREQUENCY_COMBO].window, CB_SETCURSEL, position, 0);
-    int percent = PriorityPercent(page.priority);
+    const int percent = settings.priority ? PriorityPercent(*settings.priority) : 0;
     SendMessage(controls_[PRIORITY_TRACK_BAR].window, TBM_SETPOS, 1, percent);
-    ShowPriority(percent);
+    if (settings.priority) {
+        ShowPriority(percent);
+    } else {
+        SetText(PRIORITY_FIELD, u"");
+    }
+    EnableWindow(controls_[PRIORITY_TRACK_BAR].window,
+                 editingEnabled_ && page.kind() != ItemKind::SITE);
 }
 
 void SiteMapPanel::ShowPriority(int percent) { SetText(PRIORITY_FIELD, PriorityText(percent)); }

@@ -2,8 +2,10 @@
 // SiteMapPanel: the "ExTreeSiteMapDlg" panel. On its left the crawled site as a tree with a
 // check box per item and, below it, the selected page's map note (MapNoteText); on its right
 // the details of the selected item and its map settings (in the map, change frequency,
-// priority), plus the map-wide "Add to Map" option for last modification dates. It owns the
-// SiteTree and its SiteTreeView, and is what the crawl drivers see as the site-map display.
+// priority), plus the map-wide "Dates in Map" option for last modification dates, on at first.
+// The site item shows what the map writes for the site's own address, a branch what its pages
+// share. It owns the SiteTree and its SiteTreeView, and is what the crawl drivers see as the
+// site-map display.
 //
 // Edits follow the user's input at once: a check box changed by mouse or keyboard, a change
 // frequency chosen, and every final track bar position (drag release, keys, page steps)
@@ -50,8 +52,8 @@ class SiteMapPanel final : public SiteMapDisplay {
         OUTER_NOFOLLOW_FIELD,
         DATE_LABEL,
         DATE_FIELD,
-        ADD_TO_MAP_LABEL,
-        ADD_TO_MAP_BOX,
+        DATES_IN_MAP_LABEL,
+        DATES_IN_MAP_BOX,
         FREQUENCY_LABEL,
         FREQUENCY_COMBO,
         PRIORITY_LABEL,
@@ -83,7 +85,7 @@ class SiteMapPanel final : public SiteMapDisplay {
     // descriptors cleared. Every control gets the font.
     [[nodiscard]] bool Create(WindowHandle parent);
 
-    // SiteMapDisplay. ResetDisplay disables the tree, "Add to Map", the change frequency and
+    // SiteMapDisplay. ResetDisplay disables the tree, "Dates in Map", the change frequency and
     // the priority track bar, and empties every detail field; the combo box selection, the
     // track bar position and the box keep their values.
     void ResetDisplay() override;
@@ -98,12 +100,12 @@ class SiteMapPanel final : public SiteMapDisplay {
     SiteTree& tree() { return tree_; }
     const SiteTree& tree() const { return tree_; }
     SiteTreeView& view() { return view_; }
-    // 1 when the map writer adds last modification dates; kept across crawls.
+    // 1 when the map writer adds last modification dates (at first); kept across crawls.
     std::uint8_t addLastModification() const { return addLastModification_; }
-    // Sets "Add to Map" and its box, as a project gives it.
+    // Sets "Dates in Map" and its box, as a project gives it.
     void SetAddLastModification(bool add);
     // Counts the user's edits stored so far (check boxes, change frequencies, priorities,
-    // "Add to Map"), so that the program can tell whether anything changed since a moment.
+    // "Dates in Map"), so that the program can tell whether anything changed since a moment.
     std::uint64_t editCount() const { return editCount_; }
     // The panel window and its controls; 0 before Create and once destroyed.
     WindowHandle window() const { return panel_.window; }
@@ -118,9 +120,12 @@ class SiteMapPanel final : public SiteMapDisplay {
     void OnCheckToggled(std::uintptr_t node);
     void OnFrequencyChosen();
     void OnPriorityScroll(std::uint16_t code);
-    void OnAddToMapClicked();
+    void OnDatesInMapClicked();
 
     void ShowDetails(std::uint32_t index);
+    // The change frequency and priority that apply to the item: a page's own, what all pages
+    // below a branch share (nothing where they differ), what the map writes for the site.
+    void ShowMapSettings(std::uint32_t index);
     void ShowPriority(int percent);
     // The item of the tree's selected node, or 0 when no node (or a stale one) is selected.
     std::uint32_t SelectedItem() const;
@@ -138,8 +143,10 @@ class SiteMapPanel final : public SiteMapDisplay {
     std::function<SourceKind()> selectedSource_;
     ControlDesc panel_;
     std::array<ControlDesc, CONTROL_COUNT> controls_{};
-    std::uint8_t addLastModification_ = 0;
+    // Dates go into the map unless the user unticks "Dates in Map".
+    std::uint8_t addLastModification_ = 1;
     std::uint64_t editCount_ = 0;
+    bool editingEnabled_ = false;
 };
 
 }  // namespace bw

@@ -3,13 +3,17 @@
 // closed with exactly the entries written when the program ends.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 #include "servers/child_process.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
+#include "shell/program_texts.h"
 #include "ui_support/ui_environment.h"
 
 namespace bw {
@@ -82,6 +87,47 @@ TEST(LogFileOfTheProgram, StartUpOnATooSmallScreenLeavesNoLogFile) {
     StartProgram(program, folder.Path(), 1024, 768);
     EXPECT_TRUE(watch.WaitFor("LOG.txt", IN_CREATE, PROGRAM_TIMEOUT_MS));
     EXPECT_FALSE(program.HasExited());
+}
+
+// When LOG.txt cannot be had, the log panel says so and why from the start, and the program
+// goes on without it.
+TEST(LogFileOfTheProgram, ALogFileThatCannotBeCreatedIsReportedInThePanel) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> prepare;
+        std::u16string_view reason;
+    };
+    std::unique_ptr<StartedIn> holder;
+    std::vector<Case> cases = {
+        {"held by another copy",
+         [&holder](const std::string& folder) { holder = std::make_unique<StartedIn>(folder); },
+         u"another copy of Brindlewick keeps its log there"},
+        {"a folder named LOG.txt",
+         [](const std::string& folder) { std::filesystem::create_directory(folder + "/LOG.txt"); },
+         u"Is a directory"},
+    };
+    if (geteuid() != 0) {  // the superuser writes into read-only folders all the same
+        cases.push_back({"a read-only folder",
+                         [](const std::string& folder) { chmod(folder.c_str(), 0555); },
+                         u"Permission denied"});
+    }
+    LoadProgramTexts(0);
+    (void)RegisterApplicationClasses(0);  // for the windows; a second time changes nothing
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir folder;
+        c.prepare(folder.Path());
+        StartedIn program(folder.Path());
+        ASSERT_TRUE(program.application->initialised);
+        EXPECT_FALSE(program.application->processingLog.IsLogFileOpen());
+        const std::u16string& text = program.application->processingLog.Text();
+        EXPECT_TRUE(text.starts_with(u"LOG.txt could not be created in "));
+        EXPECT_NE(text.find(std::u16string(c.reason) + u". The log stays in this panel only."),
+                  std::u16string::npos);
+        ASSERT_TRUE(program.application->CreateWindows()) << "the program goes on";
+        chmod(folder.Path().c_str(), 0755);
+        holder.reset();
+    }
 }
 
 TEST(LogFileOfTheProgram, ASecondProgramInTheSameFolderLeavesTheFirstOnesLogIntact) {

@@ -1,6 +1,6 @@
 // The site-map panel through its real controls: the details of the selected item, the
 // three map settings (check boxes, change frequency, priority) by mouse and keyboard, the
-// "Add to Map" option, and the reset at the start of a crawl.
+// "Dates in Map" option, and the reset at the start of a crawl.
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ TEST_F(SiteMapPanelTest, ShowsTheDetailsOfTheSiteABranchAndAPage) {
     EXPECT_EQ(TrackBarPosition(), 5);
     EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"0.05");
 
-    // A reached branch has an address and a type, and none of a page's own fields.
+    // A reached branch has an address and a type, none of a page's own fields, and the map
+    // settings of its page.
     Select(api);
     EXPECT_EQ(Text(Panel::ADDRESS_FIELD), u"http://www.example.test/docs/api");
     EXPECT_EQ(Text(Panel::TYPE_FIELD), u"BRANCH");
@@ -106,23 +107,50 @@ TEST_F(SiteMapPanelTest, ShowsTheDetailsOfTheSiteABranchAndAPage) {
           Panel::OUTER_LINKS_FIELD, Panel::OUTER_NOFOLLOW_FIELD, Panel::DATE_FIELD}) {
         EXPECT_EQ(Text(field), u"") << field;
     }
-    EXPECT_EQ(ComboPosition(), 0);
-    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"0.00");
+    EXPECT_EQ(ComboPosition(), 4);
+    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"0.05");
 
     tree().page(home).priority = 1.0f;
     Select(home);
     EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"1.00");
     EXPECT_EQ(TrackBarPosition(), 100);
 
+    // The site item shows what the map writes for the site's own address.
     Select(site);
     EXPECT_EQ(Text(Panel::ADDRESS_FIELD), u"");
     EXPECT_EQ(Text(Panel::TYPE_FIELD), u"SITE");
     EXPECT_EQ(Text(Panel::STATE_FIELD), u"");
     EXPECT_EQ(Text(Panel::INNER_LINKS_FIELD), u"");
     EXPECT_EQ(Text(Panel::DATE_FIELD), u"");
-    EXPECT_EQ(ComboPosition(), 0);
-    EXPECT_EQ(TrackBarPosition(), 0);
-    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"0.00");
+    EXPECT_EQ(ComboPosition(), 3);  // "Weekly"
+    EXPECT_EQ(TrackBarPosition(), 100);
+    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"1.00");
+    EXPECT_FALSE(IsWindowEnabled(Window(Panel::PRIORITY_TRACK_BAR))) << "always 1.00";
+}
+
+// A branch shows a setting when every page below it has the same, and nothing when they
+// differ; an edit of the branch makes them the same.
+TEST_F(SiteMapPanelTest, ABranchShowsTheSettingsItsPagesShareAndNothingWhereTheyDiffer) {
+    tree().page(apiIndex).changeFrequency = ChangeFrequency::DAILY;
+    tree().page(guide).changeFrequency = ChangeFrequency::DAILY;
+    tree().page(apiIndex).priority = 0.3f;
+    tree().page(guide).priority = 0.7f;
+    Select(docs);
+    EXPECT_EQ(ComboPosition(), 2);  // "Daily"
+    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"");
+
+    tree().page(guide).changeFrequency = ChangeFrequency::YEARLY;
+    Select(api);
+    Select(docs);
+    EXPECT_EQ(ComboPosition(), CB_ERR);
+    SetFocus(Window(Panel::PRIORITY_TRACK_BAR));
+    PressKey(Window(Panel::PRIORITY_TRACK_BAR), Qt::Key_End);
+    ProcessEvents();
+    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"1.00");
+    Select(api);
+    Select(docs);
+    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"1.00");
+    EXPECT_TRUE(IsWindowEnabled(Window(Panel::PRIORITY_TRACK_BAR)));
 }
 
 TEST_F(SiteMapPanelTest, TheMapNoteShowsTheSelectedPagesRuleAndCanonicalAddress) {
@@ -293,15 +321,21 @@ TEST_F(SiteMapPanelTest, ChangeFrequencyIsStoredAndOnlyEverLowersTheSiteFrequenc
     EXPECT_EQ(tree().page(home).changeFrequency, ChangeFrequency::NOT_SET);
 }
 
-TEST_F(SiteMapPanelTest, TheSiteItemKeepsNoFrequencyButMayLowerTheSiteFrequency) {
-    Select(site);
-    ChooseFrequency(ChangeFrequency::MONTHLY);  // "Monthly" is less frequent than weekly
-    EXPECT_EQ(tree().siteChangeFrequency(), ChangeFrequency::WEEKLY);
-    ChooseFrequency(ChangeFrequency::DAILY);
-    EXPECT_EQ(tree().siteChangeFrequency(), ChangeFrequency::DAILY);
-    ChooseFrequency(ChangeFrequency::ALWAYS);
-    EXPECT_EQ(tree().siteChangeFrequency(), ChangeFrequency::DAILY);
+// What is chosen for the site item is what the map writes for the site's own address, and
+// what it shows; a new site starts weekly again.
+TEST_F(SiteMapPanelTest, TheSiteItemSetsTheSiteFrequencyAndANewSiteStartsWeekly) {
+    for (ChangeFrequency chosen :
+         {ChangeFrequency::MONTHLY, ChangeFrequency::ALWAYS, ChangeFrequency::DAILY}) {
+        Select(site);
+        ChooseFrequency(chosen);
+        EXPECT_EQ(tree().siteChangeFrequency(), chosen);
+        Select(home);
+        Select(site);
+        EXPECT_EQ(ComboPosition(), static_cast<int>(chosen) - 1);
+    }
     EXPECT_EQ(tree().page(site).changeFrequency, ChangeFrequency::NOT_SET);
+    ASSERT_TRUE(tree().CreateSite(u"www.example.test", true));
+    EXPECT_EQ(tree().siteChangeFrequency(), ChangeFrequency::WEEKLY);
 }
 
 TEST_F(SiteMapPanelTest, ABranchCheckBoxReachesEveryItemBelowItAndNoneOutside) {
@@ -359,11 +393,14 @@ TEST_F(SiteMapPanelTest, EveryStoredEditIsRecordedAsTheUsersChoice) {
         EXPECT_EQ(tree().page(untouched).userChoices, 0) << untouched;
 }
 
-TEST_F(SiteMapPanelTest, AddToMapFlipsWithEachClickAndOutlivesANewCrawl) {
-    WindowHandle box = Window(Panel::ADD_TO_MAP_BOX);
-    Click(box);
+TEST_F(SiteMapPanelTest, DatesInMapStartTickedFlipWithEachClickAndOutliveANewCrawl) {
+    WindowHandle box = Window(Panel::DATES_IN_MAP_BOX);
     EXPECT_EQ(panel->addLastModification(), 1);
     EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), static_cast<LResult>(BST_CHECKED));
+    Click(box);
+    EXPECT_EQ(panel->addLastModification(), 0);
+    Click(box);
+    EXPECT_EQ(panel->addLastModification(), 1);
     panel->ResetDisplay();
     ASSERT_TRUE(tree().CreateSite(u"www.example.test", true));
     panel->EnableEditing();
@@ -381,10 +418,9 @@ TEST_F(SiteMapPanelTest, ResetDisplayLocksEditingAndEmptiesTheFieldsOnly) {
     tree().page(home).statusCode = 200;
     Select(home);
     ASSERT_EQ(Text(Panel::MAP_NOTE_FIELD), u"HTTP 200");
-    Click(Window(Panel::ADD_TO_MAP_BOX));
     panel->ResetDisplay();
-    for (Panel::Control editing :
-         {Panel::TREE, Panel::ADD_TO_MAP_BOX, Panel::FREQUENCY_COMBO, Panel::PRIORITY_TRACK_BAR}) {
+    for (Panel::Control editing : {Panel::TREE, Panel::DATES_IN_MAP_BOX, Panel::FREQUENCY_COMBO,
+                                   Panel::PRIORITY_TRACK_BAR}) {
         EXPECT_FALSE(IsWindowEnabled(Window(editing))) << editing;
     }
     for (Panel::Control field :
@@ -396,7 +432,7 @@ TEST_F(SiteMapPanelTest, ResetDisplayLocksEditingAndEmptiesTheFieldsOnly) {
     EXPECT_EQ(Text(Panel::TITLE), u"Web Site Map");
     EXPECT_EQ(ComboPosition(), 2);
     EXPECT_EQ(TrackBarPosition(), 50);
-    EXPECT_EQ(SendMessage(Window(Panel::ADD_TO_MAP_BOX), BM_GETCHECK, 0, 0),
+    EXPECT_EQ(SendMessage(Window(Panel::DATES_IN_MAP_BOX), BM_GETCHECK, 0, 0),
               static_cast<LResult>(BST_CHECKED));
 
     panel->EnableEditing();
@@ -410,7 +446,7 @@ TEST_F(SiteMapPanelTest, ResetDisplayLocksEditingAndEmptiesTheFieldsOnly) {
     panel->EnableEditing();
     panel->SelectSiteNode();
     EXPECT_EQ(Text(Panel::TYPE_FIELD), u"SITE");
-    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"0.00");
+    EXPECT_EQ(Text(Panel::PRIORITY_FIELD), u"1.00");
 }
 
 TEST(SiteMapPanelCreateTest, AFailedCreationLeavesNoPanelWindow) {

@@ -1,8 +1,23 @@
-#include "basic_site_image.h"
+#include "scenario_site_images.h"
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace bw::test {
+namespace {
+
+std::time_t UtcTime(int year, int month, int day, int hour) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    return timegm(&fields);
+}
+
+}  // namespace
 
 void BuildBasicSiteImage(const SiteImage& site) {
     site.Write("index.html",
@@ -19,15 +34,22 @@ void BuildBasicSiteImage(const SiteImage& site) {
     site.Write("style.css", "body { margin: 0 }");
     site.Write("img/logo.png", "\x89PNG");
     const char* pages[] = {"index.html", "about.html", "docs/guide.html", "docs/ref/API.HTM"};
-    std::tm newest{};
-    newest.tm_year = 2024 - 1900;
-    newest.tm_mon = 3 - 1;
-    newest.tm_mday = 15;
-    newest.tm_hour = 10;
-    std::time_t time = timegm(&newest);
+    std::time_t time = UtcTime(2024, 3, 15, 10);
     for (const char* page : pages) {
         site.SetWriteTime(page, time);
         time -= 86'400 * 40;
+    }
+}
+
+void CopyPageRulesSiteImage(const SiteImage& site) {
+    const std::filesystem::path fixture = BW_TEST_SOURCE_DIR "/fixtures/page_rules";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixture)) {
+        if (!entry.is_regular_file() || entry.path().filename() == ".gitattributes") continue;
+        const std::string relative = std::filesystem::relative(entry.path(), fixture).string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        site.Write(relative, std::string(std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()));
+        site.SetWriteTime(relative, UtcTime(2024, 5, 1, 12));
     }
 }
 
