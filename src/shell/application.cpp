@@ -146,8 +146,10 @@ void Application::RunCrawl(const std::function<void()>& launch) {
     projects.CrawlStarting();
     crawlControl.Begin();
     launch();
-    // Ran to its end: the progress dialog waits for OK, and nobody stopped it.
-    const bool complete = progressDialog.Progress().IsOkEnabled() && !crawlControl.StopRequested();
+    // Ran to its end: the progress dialog waits for OK, nobody stopped it, and it found pages
+    // (a folder or host that gave nothing says nothing of the site's pages).
+    const bool complete = progressDialog.Progress().IsOkEnabled() &&
+                          !crawlControl.StopRequested() && siteMapPanel.tree().pageCount() > 0;
     crawlControl.End();
     projects.CrawlEnded(complete, progressDialog.DialogWindow() == 0);
     if (quitAfterCrawl) (void)PostMessage(mainWindow.frame.window, WM_CLOSE, 0, 0);

@@ -31,7 +31,8 @@ constexpr std::u16string_view OPENED_ENTRY = u"Project opened:";
 constexpr std::u16string_view SAVED_ENTRY = u"Project saved:";
 constexpr std::u16string_view GONE_REMOVED_ENTRY = u"Gone pages removed:";
 constexpr std::u16string_view KEPT_ENTRY =
-    u"The crawl did not run to its end: the project's pages are kept as they were";
+    u"The crawl did not run to its end or found no page: the project's pages are kept as "
+    u"they were";
 
 SourceInputs InputsOf(const ProjectSource& source) {
     return {source.kind, source.kind == SourceKind::FTP ? source.server : source.address,

@@ -10,7 +10,7 @@
 //    a project that cannot be opened or saved is reported and changes nothing shown;
 //  - a crawl run while a project is open keeps the user's choices: the tree before the crawl
 //    is kept aside and carried into the crawl's (MergeChoices, logged); a crawl that did not
-//    run to its end leaves the project's tree as it was;
+//    run to its end, or found no page, leaves the project's tree as it was;
 //  - Remove Gone Pages takes the pages a crawl found gone, and the directories that held
 //    only them, out of the tree.
 // User-interface thread only; none of it while a crawl runs, but CrawlStarting and CrawlEnded.
@@ -53,7 +53,8 @@ class ProjectSession {
     // True when nothing unsaved would be lost, or the user agreed to lose it.
     [[nodiscard]] bool MayDiscardChanges();
 
-    // Around each crawl: complete when it ran to its end, neither stopped nor ended early;
+    // Around each crawl: complete when it ran to its end with pages, neither stopped nor
+    // ended early;
     // endReported when its end has been shown already (the crawl closed its progress dialog),
     // so that the windows must be told of a tree given back.
     void CrawlStarting();

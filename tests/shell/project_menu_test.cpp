@@ -176,12 +176,18 @@ TEST_F(ProjectMenuTest, ACrawlFromTheProjectKeepsTheChoicesAndListsWhatWent) {
     Command(COMMAND_SAVE_PROJECT_AS);
     const test::TreeRecords saved = RecordsOf(Tree());
 
-    // A crawl that ends early (a host too short to name a site) leaves the project's tree.
+    // A crawl that ends early (a host too short to name a site), or one that finds no page
+    // (the folder was emptied), leaves the project's tree.
     Crawl(site.Root(), u"a.io/x");
     EXPECT_EQ(RecordsOf(Tree()), saved);
     EXPECT_TRUE(IsWindowEnabled(application->sourcePanel.generateButton.window));
-    EXPECT_NE(Log().find(u"The crawl did not run to its end: the project's pages are kept"),
-              std::u16string::npos);
+    const test::TempDir emptied;
+    Crawl(emptied.Path());
+    EXPECT_EQ(RecordsOf(Tree()), saved);
+    EXPECT_NE(
+        Log().find(
+            u"The crawl did not run to its end or found no page: the project's pages are kept"),
+        std::u16string::npos);
 
     site.Write("news.html", "<p>news</p>");
     std::filesystem::remove(site.PathOf("docs/empty.html"));
