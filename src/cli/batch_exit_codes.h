@@ -11,6 +11,8 @@ enum BatchExitCode : int {
     EXIT_MAP_NOT_WRITTEN = 3,
     // SIGINT or SIGTERM stopped the crawl; a map of what was found only when asked for.
     EXIT_STOPPED = 4,
+    // The map was written, but the crawl could not be stored back into its project.
+    EXIT_PROJECT_NOT_SAVED = 5,
 };
 
 }  // namespace bw

@@ -31,14 +31,15 @@ class BatchCommandLine {
   public:
     explicit BatchCommandLine(BatchOptions& options)
         : options(options),
-          app("Crawls a web site or a site image in a folder and writes its "
-              "sitemap.xml.\n"
+          app("Crawls a web site or a site image in a folder and writes its sitemap.xml; or "
+              "crawls the source of a project, keeping the choices made in it.\n"
               "Exit codes: 0 the map was written; 1 the crawl ended early or reached no page; "
-              "2 bad arguments; 3 the map could not be written; 4 stopped by SIGINT or SIGTERM.",
+              "2 bad arguments; 3 the map could not be written; 4 stopped by SIGINT or SIGTERM; "
+              "5 the project could not be saved.",
               PROGRAM_NAME) {
         // Options may follow the source's command as well as precede it.
         app.fallthrough();
-        app.require_subcommand(1);
+        app.require_subcommand(0, 1);
         app.set_version_flag("--version", std::string(PROGRAM_NAME) + " " + BATCH_VERSION);
         AddOutputOptions();
         AddSources();
@@ -54,11 +55,15 @@ class BatchCommandLine {
             text = code == 0 ? out.str() : err.str();
             return code == 0 ? ArgumentsOutcome::ANSWERED : ArgumentsOutcome::BAD;
         }
-        if (http->parsed()) {
-            options.source = SourceKind::HTTP;
-        } else {
-            options.source = SourceKind::LOCAL;
+        const bool sourceGiven = http->parsed() || local->parsed();
+        if (sourceGiven == !options.projectFile.empty()) {
+            text = std::string(PROGRAM_NAME) + ": " +
+                   (sourceGiven ? "a project names its own source: give http or local, or "
+                                  "--project, not both\n"
+                                : "name a source (http or local) or a project (--project)\n");
+            return ArgumentsOutcome::BAD;
         }
+        options.source = local->parsed() ? SourceKind::LOCAL : SourceKind::HTTP;
         if (!changeFrequencyWord.empty()) {
             options.changeFrequency = frequencies.at(changeFrequencyWord);
         }
@@ -96,6 +101,17 @@ class BatchCommandLine {
                      "When a signal stops the crawl, write the map of the pages found so far");
         app.add_flag("-q,--quiet", options.quiet, "No progress and no summary on standard error");
         app.add_flag("--json", options.json, "Print the summary as JSON on standard output");
+        // A project's crawl runs whole, and its pages keep the choices made in it.
+        CLI::Option* project =
+            app.add_option("--project", options.projectFile,
+                           "Crawl the source of this project file (.bwproj) with its settings "
+                           "and apply its choices")
+                ->excludes(pageLimitOption)
+                ->excludes(priorityOption)
+                ->excludes("--changefreq");
+        app.add_flag("--save", options.saveProject,
+                     "Store the crawl back into the project file, the choices kept")
+            ->needs(project);
     }
 
     void AddSources() {
@@ -114,7 +130,7 @@ class BatchCommandLine {
         http->add_flag("--no-certificate-check{false}", options.http.verifyCertificates,
                        "Do not verify the certificate of an https site (a staging site's); "
                        "the log says so");
-        CLI::App* local = app.add_subcommand("local", "Crawl a site image in a folder");
+        local = app.add_subcommand("local", "Crawl a site image in a folder");
         local->add_option("FOLDER", options.target, "The folder that holds the site image")
             ->required()
             ->check(CLI::ExistingDirectory);
@@ -130,6 +146,7 @@ class BatchCommandLine {
     BatchOptions& options;
     CLI::App app;
     CLI::App* http = nullptr;
+    CLI::App* local = nullptr;
     const std::map<std::string, ChangeFrequency> frequencies = ChangeFrequencyWords();
     std::string changeFrequencyWord;  // as IsMember has made it: one of the words
     double priority = 0.5;

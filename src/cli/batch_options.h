@@ -13,6 +13,11 @@ namespace bw {
 // What one run of the batch program is asked for, as its command line gives it. Texts are
 // UTF-8 as given.
 struct BatchOptions {
+    // A project file (.bwproj): the crawl's source and settings come from it and the user's
+    // choices in it apply to the crawl; given instead of a source.
+    std::string projectFile;
+    // The crawl is stored back into the project file.
+    bool saveProject = false;
     SourceKind source = SourceKind::HTTP;
     // HTTP: the site's address; LOCAL: the folder that holds the site image.
     std::string target;

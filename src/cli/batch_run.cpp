@@ -14,6 +14,8 @@
 #include "crawl/crawl_environment.h"
 #include "launch/crawl_entry_points.h"
 #include "platform/files/file_operations.h"
+#include "project/choice_merge.h"
+#include "project/project_file.h"
 #include "reporting/processing_log.h"
 #include "reporting/progress_figures.h"
 #include "sitemap/site_map_writer.h"
@@ -40,11 +42,21 @@ class BatchRun {
         : options(options), console(console), progressLine(console.progressStyle, console.err) {}
 
     int Run() {
-        if (!OpenLog() || !AbsolutePath(options.outputFolder, mapFolder) ||
-            (options.source == SourceKind::LOCAL && !AbsolutePath(options.target, siteFolder))) {
+        if (!OpenLog() || !AbsolutePath(options.outputFolder, mapFolder)) {
             return EXIT_BAD_ARGUMENTS;
         }
         summary.mapFolder = mapFolder.string();
+        if (!options.projectFile.empty()) {
+            std::string problem;
+            if (!OpenProjectFile(problem))
+                return Finish(EXIT_BAD_ARGUMENTS, "project-refused", problem);
+        } else {
+            source = {options.source, options.target, options.domain};
+            addLastModification = options.addLastModification;
+        }
+        if (source.kind == SourceKind::LOCAL && !AbsolutePath(source.target, siteFolder)) {
+            return EXIT_BAD_ARGUMENTS;
+        }
         const bool endedNormally = Crawl();
         summary.pages = CountCrawledPages(tree);
         summary.pageLimitReached = control.PageLimitReached();
@@ -55,10 +67,19 @@ class BatchRun {
         if (summary.pages.inMap == 0) {
             return Finish(EXIT_CRAWL_FAILED, "nothing-crawled", "the crawl reached no page");
         }
+        std::string projectProblem;
+        if (!options.projectFile.empty()) {
+            KeepProjectChoices();
+            if (options.saveProject) (void)SaveIntoProject(projectProblem);
+        }
         ApplyMapDefaults();
         if (!WriteMap()) {
+            if (!projectProblem.empty()) console.err("brindlewick-cli: " + projectProblem + "\n");
             return Finish(EXIT_MAP_NOT_WRITTEN, "map-failed",
                           "the map could not be written into " + summary.mapFolder);
+        }
+        if (!projectProblem.empty()) {
+            return Finish(EXIT_PROJECT_NOT_SAVED, "project-not-saved", projectProblem);
         }
         return Finish(EXIT_MAP_WRITTEN, "written", {});
     }
@@ -82,20 +103,59 @@ class BatchRun {
         return false;
     }
 
+    // The project's source and settings, and its tree to keep the choices of. False, with
+    // the reason, when the file is refused or names a source the batch program cannot crawl.
+    bool OpenProjectFile(std::string& problem) {
+        std::u16string refusal;
+        if (!OpenProject(Utf8ToWide(options.projectFile), projectSettings, earlier, refusal)) {
+            problem = WideToUtf8(refusal);
+            return false;
+        }
+        const ProjectSource& named = projectSettings.source;
+        if (named.kind == SourceKind::FTP) {
+            problem = "the project " + options.projectFile +
+                      " names an FTP server, which the batch program does not crawl";
+            return false;
+        }
+        source = {named.kind,
+                  WideToUtf8(named.kind == SourceKind::HTTP ? named.address : named.folder),
+                  WideToUtf8(named.domain)};
+        addLastModification = options.addLastModification || projectSettings.addLastModification;
+        summary.project.emplace();
+        return true;
+    }
+
+    // The crawl keeps the choices the project holds, as the desktop program's does.
+    void KeepProjectChoices() {
+        const MergeCounts counts = MergeChoices(earlier, tree);
+        LogMergeCounts(log, counts);
+        summary.project->counts = counts;
+    }
+
+    bool SaveIntoProject(std::string& problem) {
+        std::u16string refusal;
+        if (!SaveProject(Utf8ToWide(options.projectFile), projectSettings, tree, refusal)) {
+            problem = WideToUtf8(refusal);
+            return false;
+        }
+        summary.project->saved = true;
+        return true;
+    }
+
     // Runs the source's crawl; true when it ran to its end.
     bool Crawl() {
         if (!options.quiet) progress.AttachView(&progressLine);
         const CrawlEnvironment environment{tree, log, progress, displays, displays, control};
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
-        switch (options.source) {
+        switch (source.kind) {
             case SourceKind::HTTP:
-                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(options.target), options.http},
+                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(source.target), options.http},
                                   environment);
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(
                     LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
-                                      .domain = Utf8ToWide(options.domain),
+                                      .domain = Utf8ToWide(source.domain),
                                       .obeyRobotsTxt = !options.ignoreRobotsTxt,
                                       .indexFileAsDirectory = options.indexFileAsDirectory},
                     environment);
@@ -125,7 +185,7 @@ class BatchRun {
 
     bool WriteMap() {
         SiteMapContext context(tree, log);
-        context.addLastModification = options.addLastModification;
+        context.addLastModification = addLastModification;
         context.compress = options.compress;
         context.startDirectory = Utf8ToWide(summary.mapFolder);
         // The folder is the one the command line named; nobody is asked.
@@ -169,6 +229,16 @@ class BatchRun {
     ProgressLine progressLine;
     HeadlessDisplays displays;
     BatchCrawlControl control{tree, options.pageLimit, options.quiet ? nullptr : &progressLine};
+    // What is crawled: as the command line names it, or as the project does (UTF-8).
+    struct CrawlSource {
+        SourceKind kind = SourceKind::HTTP;
+        std::string target;  // HTTP: the address; LOCAL: the site image's folder
+        std::string domain;  // LOCAL
+    };
+    CrawlSource source;
+    bool addLastModification = false;
+    ProjectSettings projectSettings;
+    SiteTree earlier;  // the project's tree, as it was saved
     fs::path mapFolder;
     fs::path siteFolder;  // LOCAL: the site image's folder, as the desktop's folder choice gives it
     BatchSummary summary;

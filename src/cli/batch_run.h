@@ -19,13 +19,18 @@ struct BatchConsole {
 };
 
 // Crawls what options name through the programs' crawl entry points, logging into the log
-// file they name, then writes the map into their output folder. Answers the exit code
-// (BatchExitCode): EXIT_BAD_ARGUMENTS when the log file or a folder cannot be had (nothing
+// file they name, then writes the map into their output folder. With a project file the
+// project names the source and its settings; a crawl that ran to its end then keeps the
+// project's choices (MergeChoices, logged) and, when asked, is saved into the project before
+// the map is written. Answers the exit code (BatchExitCode): EXIT_BAD_ARGUMENTS when the log
+// file, a folder or the project cannot be had, or the project names an FTP server (nothing
 // was crawled), EXIT_CRAWL_FAILED when the crawl ended early or reached no page for the map
 // (no map is written), EXIT_MAP_NOT_WRITTEN when writing the map failed (the old map, if
 // any, stays), EXIT_STOPPED when SIGINT or SIGTERM stopped the crawl (the map of what was
-// found written only with writePartial), EXIT_MAP_WRITTEN otherwise; a crawl stopped at the
-// page limit writes the map of what it read.
+// found written only with writePartial; a project neither kept nor saved),
+// EXIT_PROJECT_NOT_SAVED when the map was written but the project could not be saved (the
+// file there stays as it was), EXIT_MAP_WRITTEN otherwise; a crawl stopped at the page limit
+// writes the map of what it read.
 int RunBatch(const BatchOptions& options, const BatchConsole& console);
 
 }  // namespace bw

@@ -20,6 +20,12 @@ std::string SummaryLine(const BatchSummary& summary) {
             line += (&name == &summary.filesWritten.front() ? " " : ", ") + name;
         }
     }
+    if (const auto& project = summary.project) {
+        line += "; project: " + std::to_string(project->counts.newPages) + " new, " +
+                std::to_string(project->counts.keptPages) + " kept, " +
+                std::to_string(project->counts.gonePages) + " gone, " +
+                (project->saved ? "saved" : "not saved");
+    }
     return line + "\n";
 }
 
@@ -37,6 +43,12 @@ std::string SummaryJson(const BatchSummary& summary) {
     object["map_folder"] = summary.mapFolder;
     object["files_written"] = summary.filesWritten;
     object["log_file"] = summary.logFile;
+    if (const auto& project = summary.project) {
+        object["project_new"] = project->counts.newPages;
+        object["project_kept"] = project->counts.keptPages;
+        object["project_gone"] = project->counts.gonePages;
+        object["project_saved"] = project->saved;
+    }
     // Names that are not UTF-8 are written with U+FFFD rather than failing the summary.
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

@@ -76,6 +76,9 @@ Application::Application(InstanceHandle newInstance) {
                            startDirectory, sourcePanel.CompressMap());
     };
     mainWindow.mayClose = [this] { return MayClose(); };
+    mainWindow.command = [this](std::uint16_t command) {
+        if (!crawlControl.Running()) projects.Command(command);
+    };
     progressDialog.SetStopHandler([this] { crawlControl.RequestStop(); });
     initialised = Initialise();
     if (initialised) OpenLogFile();
@@ -165,14 +168,24 @@ SourcePanelActions Application::PanelActions() {
 
 void Application::RunCrawl(const std::function<void()>& launch) {
     if (crawlControl.Running()) return;
+    projects.CrawlStarting();
     crawlControl.Begin();
     launch();
+    // Ran to its end: the progress dialog waits for OK, nobody stopped it, and it found pages
+    // (a folder or host that gave nothing says nothing of the site's pages).
+    const bool complete = progressDialog.Progress().IsOkEnabled() &&
+                          !crawlControl.StopRequested() && siteMapPanel.tree().pageCount() > 0;
     crawlControl.End();
+    projects.CrawlEnded(complete, progressDialog.DialogWindow() == 0);
     if (quitAfterCrawl) (void)PostMessage(mainWindow.frame.window, WM_CLOSE, 0, 0);
 }
 
 bool Application::MayClose() {
-    if (!crawlControl.Running()) return true;
+    // Who agreed to stop a crawl and quit has agreed to lose what it found, and no more.
+    if (!crawlControl.Running()) {
+        return (quitAfterCrawl && !projects.UnsavedBeforeLastCrawl()) ||
+               projects.MayDiscardChanges();
+    }
     if (askingToQuit) return false;
     askingToQuit = true;
     const int answer = MessageBox(mainWindow.frame.window, QUIT_DURING_CRAWL_TEXT,
@@ -203,6 +216,7 @@ bool Application::CreateWindows() {
         return false;
     }
     AnchorPanels();
+    projects.Start();
     mainWindow.Show();
     return true;
 }

@@ -6,7 +6,9 @@
 // A crawl runs on the window thread, inside the Parse that starts it, serving the event loop
 // as it goes (DesktopCrawlControl); a second crawl cannot start meanwhile. A close request
 // for the main window during a crawl asks whether to stop the crawl and quit; the window
-// closes once the stopped crawl has returned. User-interface thread only.
+// closes once the stopped crawl has returned; without a crawl, a close request with unsaved
+// project changes asks first. The File menu's project commands wait while a crawl runs.
+// User-interface thread only.
 
 #include <functional>
 #include <string>
@@ -21,6 +23,7 @@
 #include "shell/crawl_options_dialog.h"
 #include "shell/desktop_crawl_control.h"
 #include "shell/main_window.h"
+#include "shell/project_session.h"
 #include "shell/source_panel_window.h"
 #include "sitetree/panel/site_map_panel.h"
 
@@ -73,6 +76,9 @@ class Application {
     // The crawl options and the file that keeps them between runs.
     CrawlOptionsDialog optionsDialog;
     std::string settingsFile;
+    // The project shown, with the File menu's project commands.
+    ProjectSession projects{
+        {mainWindow, sourcePanel, siteMapPanel, processingLog, ftpDialog, startDirectory}};
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
 

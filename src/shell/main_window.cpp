@@ -55,6 +55,8 @@ LResult MainWindow::Procedure(WindowHandle window, MessageId message, WParam wPa
                 mainWindow->openOptions(window);
             } else if (LowWord(wParam) == COMMAND_EXIT) {
                 SendMessage(window, WM_CLOSE, 0, 0);
+            } else if (mainWindow != nullptr && mainWindow->command) {
+                mainWindow->command(LowWord(wParam));
             }
             break;
         case WM_CLOSE:

@@ -3,9 +3,11 @@
 // "&About ..." (or an accelerator) opens the dialog, "&Crawl Options ..." runs openOptions,
 // "E&xit" closes the window, its destruction ends the message loop, WM_EX_DIALOG_CLOSED
 // re-enables it and brings it up. A close request (the close box, Alt+F4, "E&xit") closes the
-// window only when mayClose, if set, answers true. The user may size and maximise the
-// window, never below its first size. User-interface thread only.
+// window only when mayClose, if set, answers true. Every other command goes to command, if
+// set. The user may size and maximise the window, never below its first size.
+// User-interface thread only.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/window/control_desc.h"
@@ -41,6 +43,7 @@ class MainWindow {
     // Opens the crawl options over the window it is given; set by the program.
     std::function<void(WindowHandle)> openOptions;
     std::function<bool()> mayClose;
+    std::function<void(std::uint16_t command)> command;
 };
 
 }  // namespace bw

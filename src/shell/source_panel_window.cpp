@@ -1,6 +1,7 @@
 #include "shell/source_panel_window.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/codepage/utf8.h"
@@ -328,6 +329,23 @@ bool SourcePanelWindow::SwitchSource(SourceKind wanted) {
 SourceInputs SourcePanelWindow::Inputs() const {
     return {sourceKind, GetWindowTextString(addressEdit.window),
             GetWindowTextString(domainEdit.window), GetWindowTextString(localPathEdit.window)};
+}
+
+bool SourcePanelWindow::ShowInputs(const SourceInputs& inputs, bool pagesToMap) {
+    if (inputs.kind != sourceKind && !SwitchSource(inputs.kind)) return false;
+    for (const auto& [edit, text] :
+         {std::pair{&addressEdit, &inputs.address}, std::pair{&domainEdit, &inputs.domain},
+          std::pair{&localPathEdit, &inputs.localPath}}) {
+        if (edit->window != 0) SetWindowText(edit->window, *text);
+    }
+    localPathValid = localPathEdit.window != 0 && !inputs.localPath.empty();
+    DeriveParseState();
+    if (pagesToMap) {
+        generateButton.Enable();
+    } else {
+        generateButton.Disable();
+    }
+    return true;
 }
 
 bool SourcePanelWindow::CompressMap() const {

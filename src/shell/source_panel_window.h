@@ -67,6 +67,10 @@ class SourcePanelWindow final : public SourcePanel {
     [[nodiscard]] SourceKind kind() const { return sourceKind; }
     // The inputs as they stand.
     [[nodiscard]] SourceInputs Inputs() const;
+    // Shows inputs (a project's): switches to their source, fills the edits of that source
+    // (a folder given counts as chosen) and enables Parse as they allow; "Generate Site Map"
+    // is enabled when the tree has pages for the map. False when the switch fails.
+    [[nodiscard]] bool ShowInputs(const SourceInputs& inputs, bool pagesToMap);
     // Whether "Compress (gzip)" is checked: the map is written as sitemap.xml.gz.
     [[nodiscard]] bool CompressMap() const;
 

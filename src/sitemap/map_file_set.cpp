@@ -43,7 +43,7 @@ bool MapFileSet::Fail(const StagedFile& file) {
 
 bool MapFileSet::StartPart() {
     StagedFile& part = parts.emplace_back();
-    if (!part.Create(folder, compress)) {
+    if (!part.Create(folder, TEMPORARY_PREFIX, compress)) {
         return Fail(part);
     }
     std::string head;
@@ -76,7 +76,7 @@ bool MapFileSet::AddEntry(std::string_view entry) {
 }
 
 bool MapFileSet::WriteIndex(StagedFile& index) {
-    if (!index.Create(folder, compress)) {
+    if (!index.Create(folder, TEMPORARY_PREFIX, compress)) {
         return Fail(index);
     }
     std::string text;

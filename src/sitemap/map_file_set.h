@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sitemap/staged_file.h"
+#include "platform/files/staged_file.h"
 
 namespace bw {
 
@@ -35,6 +35,11 @@ class MapFileSet {
   public:
     static constexpr std::u16string_view MAP_FILE_NAME = u"sitemap.xml";
     static constexpr std::u16string_view COMPRESSED_SUFFIX = u".gz";
+    // Every file of the map is staged under this prefix (see StagedFile).
+    static constexpr std::u16string_view TEMPORARY_PREFIX = u".sitemap.xml.tmp-";
+    // The longest name the map writer creates in its folder: that of a temporary file.
+    static constexpr std::size_t TEMPORARY_NAME_BYTES =
+        TEMPORARY_PREFIX.size() + StagedFile::TEMPORARY_SUFFIX_LENGTH;
 
     // siteAddress: the canonical address of the site's root ("http://host/"), before which
     // the index names its parts.

@@ -124,7 +124,7 @@ bool GenerateSiteMap(SiteMapContext& context) {
         return false;
     }
     const HeldFileSizeSignal fileSizeLimitFails;
-    RemoveAbandonedStagedFiles(folder);
+    RemoveAbandonedStagedFiles(folder, MapFileSet::TEMPORARY_PREFIX);
 
     std::u16string address(SchemePrefix(tree.siteScheme()));
     address += tree.siteName();

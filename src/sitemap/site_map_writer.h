@@ -39,7 +39,7 @@ struct SiteMapContext {
 // The longest folder (UTF-8 bytes) that can take the map's files (the longest name it
 // creates there is that of a temporary file).
 inline constexpr std::size_t MAX_MAP_FOLDER_BYTES =
-    FileAccess::MAX_DIRECTORY_AND_NAME_BYTES - StagedFile::TEMPORARY_NAME_BYTES;
+    FileAccess::MAX_DIRECTORY_AND_NAME_BYTES - MapFileSet::TEMPORARY_NAME_BYTES;
 
 // The longest address a map holds, as the protocol limits it.
 inline constexpr std::size_t MAX_MAP_ADDRESS_LENGTH = 2048;

@@ -36,12 +36,13 @@ bool SiteTree::Reset() {
 
 bool SiteTree::CreateSite(std::u16string_view name, bool mirrored, SiteScheme scheme) {
     if (name.size() < MIN_SITE_NAME_LENGTH) return false;
+    // The name may be the tree's own, which Reset lets go.
+    const std::u16string host(name);
     (void)Reset();
-    siteName_ = std::u16string(name);
     siteScheme_ = scheme;
     siteChangeFrequency_ = ChangeFrequency::WEEKLY;
     std::uint32_t site = 0;
-    return AddItem({.name = siteName_,
+    return AddItem({.name = host,
                     .kind = ItemKind::SITE,
                     .image = ItemImage::IMAGE_SITE,
                     .inMap = 1,
@@ -94,6 +95,17 @@ std::uint32_t SiteTree::FindChild(std::uint32_t parent, bool isPage, std::u16str
     return found;
 }
 
+std::uint32_t SiteTree::ChildNamed(std::uint32_t parent, ItemKind kind,
+                                   std::u16string_view name) const {
+    if (!Contains(parent)) return 0;
+    const bool isPage = kind == ItemKind::PAGE;
+    const std::uint32_t hash = NameLookup::Hash(lookup_.HashOf(parent), isPage, name);
+    const std::uint32_t exact = lookup_.Find(hash, [&](std::uint32_t x) {
+        return IsChildNamed(x, parent, isPage, name) && index_.name(x) == name;
+    });
+    return exact != 0 ? exact : LookUpChild(parent, isPage, name, hash);
+}
+
 bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
                         std::uint32_t& index) {
     const std::u16string_view name = child.name;
@@ -130,6 +142,7 @@ bool SiteTree::AddChild(const NewItem& child, std::uint32_t hash, bool placed,
     lookup_.Insert(hash, index);
     if (parent == 0) {
         root_ = index;
+        siteName_ = std::u16string(name);
     } else {
         LinkAfter(index, parent, after);
         if (!placed && !InSortedOrder(index)) index_.SetUnsorted(parent, true);
@@ -227,6 +240,19 @@ bool SiteTree::SetMark(std::uint32_t index, bool mark) {
 bool SiteTree::SetNode(std::uint32_t index, MirrorNode node) {
     if (!Contains(index)) return false;
     Item(index).node = node;
+    return true;
+}
+
+bool SiteTree::CopyPageFacts(std::uint32_t index, const PageInfo& from) {
+    if (!Contains(index)) return false;
+    PageInfo& to = Item(index).page;
+    const ItemKind kind = to.kind_;
+    const std::uint8_t visited = to.visited_;
+    const PageState state = to.state_;
+    to = from;
+    to.kind_ = kind;
+    to.visited_ = visited;
+    to.state_ = state;
     return true;
 }
 
@@ -337,12 +363,15 @@ bool SiteTree::ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t va
         if (itemKind == ItemKind::SITE) return;
         if (kind == EditKind::CHECK && (value == 1 || value == 2)) {
             target.inMap = value == 1 ? 1 : 0;
+            target.page.userChoices |= CHOSE_IN_MAP;
             Refresh(x);
             NotifyCheck(x);
         } else if (itemKind == ItemKind::PAGE && kind == EditKind::CHANGE_FREQUENCY) {
             target.page.changeFrequency = static_cast<ChangeFrequency>(value);
+            target.page.userChoices |= CHOSE_CHANGE_FREQUENCY;
         } else if (itemKind == ItemKind::PAGE && kind == EditKind::PRIORITY) {
             target.page.priority = priority;
+            target.page.userChoices |= CHOSE_PRIORITY;
         }
     });
     return true;

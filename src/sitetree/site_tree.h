@@ -112,6 +112,10 @@ class SiteTree {
     // The blocking rules and canonical addresses of the pages that have one.
     const PageNotes& notes() const { return notes_; }
 
+    // The child of `parent` of that kind whose name equals `name` under CompareNames, one
+    // with exactly that name first; 0 when there is none (or parent is unknown). Expected
+    // O(1).
+    std::uint32_t ChildNamed(std::uint32_t parent, ItemKind kind, std::u16string_view name) const;
     // True when index names an item (1..count).
     bool Contains(std::uint32_t index) const { return index != 0 && index <= count_; }
     // The item at index; index must satisfy Contains.
@@ -146,7 +150,8 @@ class SiteTree {
     [[nodiscard]] bool CreateSite(std::u16string_view name, bool mirrored,
                                   SiteScheme scheme = SiteScheme::HTTP);
     // Adds `item` under its parent directly after its `after` and fills `index`. Parent 0
-    // makes the SITE item of an empty tree (kind must then be SITE, and only then). The
+    // makes the SITE item of an empty tree (kind must then be SITE, and only then), whose
+    // name becomes siteName. The
     // record starts all zero with the item's kind and state; a PAGE counts in pageCount.
     // False, with nothing added, for an empty name, an unknown or PAGE parent, an `after`
     // that is not a child of the parent, or a second SITE item. When mirrored and a mirror
@@ -208,13 +213,17 @@ class SiteTree {
     void ClearVisited();
     // Stores the mirror's node handle of an item (for TreeMirror implementations).
     [[nodiscard]] bool SetNode(std::uint32_t index, MirrorNode node);
+    // Copies every freely writable field of `from` into the item's record (see PageInfo);
+    // its kind, visited and state stay as they are.
+    [[nodiscard]] bool CopyPageFacts(std::uint32_t index, const PageInfo& from);
 
     // --- Edits ----------------------------------------------------------------------------
-    // Applies a panel edit to `start` and every item below it, and to no other item:
+    // Applies the user's edit to `start` and every item below it, and to no other item:
     // CHECK value 1 sets inMap, 2 clears it (other values change nothing), on branches and
     // pages, each reported with CheckChanged; CHANGE_FREQUENCY sets a page's
-    // changeFrequency to value; PRIORITY sets a page's priority to value / 100. False on an
-    // empty tree or an unknown start.
+    // changeFrequency to value; PRIORITY sets a page's priority to value / 100. Each item
+    // changed records the setting as the user's in its userChoices (CHOSE_IN_MAP,
+    // CHOSE_CHANGE_FREQUENCY, CHOSE_PRIORITY). False on an empty tree or an unknown start.
     [[nodiscard]] bool ApplyToBranch(std::uint32_t start, EditKind kind, std::uint8_t value);
     // The map settings that every page below `start` (itself included) carries: what an edit
     // of the branch would show. One pass over the items below; nothing for an unknown start.

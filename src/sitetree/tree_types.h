@@ -21,14 +21,16 @@ enum class SiteScheme : std::uint8_t { HTTP, HTTPS };
 // How far a page has been reached; sites and branches start at NONE and become REACHED
 // when one of their child pages is confirmed. A BLOCKED page is one the site's robots.txt
 // keeps crawlers from: it is never read. A REDIRECTED page answered with a redirect: it is
-// shown with its target and never written to the map.
+// shown with its target and never written to the map. GONE: a page of the project's earlier
+// crawl that the last crawl no longer found, kept in the tree (out of the map) to be seen.
 enum class PageState : std::uint8_t {
     NONE = 0,
     UNREACHED = 1,
     REACHED = 2,
     LISTED = 3,
     BLOCKED = 4,
-    REDIRECTED = 5
+    REDIRECTED = 5,
+    GONE = 6
 };
 
 // Why a page that was read is left out of the map by default (the user may still check it).
@@ -70,6 +72,14 @@ enum class ItemImage : std::uint16_t {
 // The panel edits that ApplyToBranch spreads over a branch.
 enum class EditKind : std::uint8_t { CHECK = 1, CHANGE_FREQUENCY = 2, PRIORITY = 3 };
 
+// The map settings of an item that the user chose (PageInfo::userChoices, as bits), as
+// opposed to those a crawl gave it: a crawl run again keeps these.
+enum UserChoice : std::uint8_t {
+    CHOSE_IN_MAP = 1,            // inMap
+    CHOSE_CHANGE_FREQUENCY = 2,  // changeFrequency
+    CHOSE_PRIORITY = 4,          // priority
+};
+
 // Opaque handle of an item's node in the attached mirror; 0 when not mirrored.
 using MirrorNode = std::uintptr_t;
 
@@ -90,9 +100,11 @@ class PageInfo {
     std::uint8_t hasDate = 0;  // 1 when day, month and year hold the last modification date
     std::uint8_t day = 0;      // 1-31
     std::uint8_t month = 0;    // 1-12
+    std::uint8_t isNew = 0;    // 1: the last crawl found the page, the project's earlier one not
     std::uint16_t year = 0;
     ChangeFrequency changeFrequency = ChangeFrequency::NOT_SET;
-    float priority = 0.0f;  // 0.00 to 1.00 in hundredths
+    std::uint8_t userChoices = 0;  // UserChoice bits: the settings the user set (ApplyToBranch)
+    float priority = 0.0f;         // 0.00 to 1.00 in hundredths
     // Placed where the alignment of fileTime leaves room, so that they cost no space.
     std::uint16_t statusCode = 0;  // the HTTP status it answered with; 0 when none is known
     std::uint8_t flags = 0;        // page_flag bits

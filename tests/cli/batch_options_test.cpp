@@ -98,6 +98,18 @@ TEST(BatchOptions, HelpAndVersionAreAnswered) {
     }
 }
 
+TEST(BatchOptions, AProjectTakesThePlaceOfTheSource) {
+    const Reading reading = Read({"--project", "site.bwproj", "--save", "--lastmod", "--json"});
+    ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
+    EXPECT_EQ(reading.options.projectFile, "site.bwproj");
+    EXPECT_TRUE(reading.options.saveProject);
+    EXPECT_TRUE(reading.options.addLastModification);
+    EXPECT_TRUE(reading.options.target.empty());
+    const Reading unsaved = Read({"--project", "site.bwproj"});
+    ASSERT_EQ(unsaved.outcome, ArgumentsOutcome::RUN) << unsaved.text;
+    EXPECT_FALSE(unsaved.options.saveProject);
+}
+
 TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
     test::TempDir folder;
     struct Case {
@@ -105,7 +117,7 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         std::string says;
     };
     const Case cases[] = {
-        {{}, "A subcommand is required"},
+        {{}, "name a source (http or local) or a project (--project)"},
         {{"http"}, "ADDRESS is required"},
         {{"local", folder.Path()}, "--domain is required"},
         {{"local", folder.Path() + "/missing", "--domain", "www.example.test"}, "missing"},
@@ -123,6 +135,12 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
          "--connections"},
         // A password is never taken as an argument.
         {{"http", "a.example", "--password", "secret"}, "--password"},
+        // A project names its source, runs whole and holds the map's choices.
+        {{"--project", "site.bwproj", "http", "a.example"}, "not both"},
+        {{"http", "a.example", "--save"}, "--save requires --project"},
+        {{"--project", "site.bwproj", "--max-pages", "5"}, "--max-pages excludes --project"},
+        {{"--project", "site.bwproj", "--priority", "0.5"}, "--priority excludes --project"},
+        {{"--project", "site.bwproj", "--changefreq", "daily"}, "--changefreq excludes --project"},
     };
     for (const Case& bad : cases) {
         const Reading reading = Read(bad.arguments);

@@ -20,13 +20,13 @@ SCRIPTS = os.path.join(SOURCE_DIR, "scripts")
 
 RUN_PACKAGES = {
     "g++", "cmake", "ninja-build", "pkg-config", "python3", "qt6-base-dev", "libxcb1-dev",
-    "libcurl4-openssl-dev", "libcli11-dev", "nlohmann-json3-dev", "fonts-liberation",
-    "fonts-dejavu-core",
+    "libcurl4-openssl-dev", "libsqlite3-dev", "zlib1g-dev", "libcli11-dev", "nlohmann-json3-dev",
+    "fonts-liberation", "fonts-dejavu-core",
 }
 TEST_ONLY_PACKAGES = {
     "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "nginx", "python3-pyftpdlib",
     "python3-protego", "libxml2-utils", "clang-format", "wget", "curl", "xvfb", "openbox",
-    "openssl", "libsqlite3-dev", "zlib1g-dev",
+    "openssl",
 }
 TEST_PACKAGES = RUN_PACKAGES | TEST_ONLY_PACKAGES
 

@@ -9,6 +9,7 @@
 #include "shell/choose_folder.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
+#include "shell/recent_projects.h"
 #include "ui_support/ui_actions.h"
 
 namespace bw::test {
@@ -20,8 +21,9 @@ void ApplicationTest::SetUpTestSuite() {
 }
 
 void ApplicationTest::SetUp() {
-    // Every test starts as a first run: no folder chosen before.
-    for (std::u16string_view key : {SITE_IMAGE_FOLDER_SETTING, MAP_FOLDER_SETTING}) {
+    // Every test starts as a first run: no folder chosen before, no recent project.
+    for (std::u16string_view key :
+         {SITE_IMAGE_FOLDER_SETTING, MAP_FOLDER_SETTING, RECENT_PROJECTS_SETTING}) {
         WriteSetting(key, {});
     }
     application = std::make_unique<Application>(0);

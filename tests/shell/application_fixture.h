@@ -1,7 +1,7 @@
 #pragma once
 // A running Application in the test process: classes registered once, the object built and
 // its windows created, as the entry point does before its message loop, with no folder
-// choice remembered from an earlier test.
+// choice or recent project remembered from an earlier test.
 
 #include <functional>
 #include <memory>

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, ExitFromTheMenuAndTheCloseBoxEndTheLoopWithZero) {
                   QList<QAction*> menus = bar->actions();
                   ASSERT_EQ(menus.size(), 3);
                   EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
-                  QAction* exit = menus[0]->menu()->actions().front();
+                  QAction* exit = menus[0]->menu()->actions().back();
                   EXPECT_EQ(exit->text(), QStringLiteral("E&xit"));
                   exit->trigger();
               }),

@@ -19,7 +19,6 @@
 #include "platform/files/folder_events.h"
 #include "platform/files/process_conditions.h"
 #include "platform/files/scratch_folder.h"
-#include "sitemap/staged_file.h"
 #include "xml_validation.h"
 
 namespace bw {
@@ -34,8 +33,8 @@ using test::ScratchFolder;
 using test::ValidatesAgainst;
 using ::testing::ElementsAre;
 
-const std::string TEMPORARY_PREFIX(StagedFile::TEMPORARY_PREFIX.begin(),
-                                   StagedFile::TEMPORARY_PREFIX.end());
+const std::string TEMPORARY_PREFIX(MapFileSet::TEMPORARY_PREFIX.begin(),
+                                   MapFileSet::TEMPORARY_PREFIX.end());
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 

@@ -1,5 +1,8 @@
 #include "sitetree/site_tree.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "recording_mirror.h"
@@ -393,6 +396,26 @@ TEST(SiteTreeApplyToBranch, CheckReportsEveryItemItSets) {
 
     SiteTree empty;
     EXPECT_FALSE(empty.ApplyToBranch(1, EditKind::CHECK, 1));
+}
+
+TEST(SiteTreeApplyToBranch, RecordsEachSettingItChangesAsTheUsers) {
+    ExampleTree t;
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b1, EditKind::PRIORITY, 40));
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b11, EditKind::CHECK, 2));
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.p21, EditKind::CHANGE_FREQUENCY, 3));
+    ASSERT_TRUE(t.tree.ApplyToBranch(t.b3, EditKind::CHECK, 3));  // not a check value
+    const std::vector<std::pair<std::uint32_t, int>> expected = {
+        {t.b1, 0},
+        {t.b11, CHOSE_IN_MAP},
+        {t.p111, CHOSE_IN_MAP | CHOSE_PRIORITY},
+        {t.p11, CHOSE_PRIORITY},
+        {t.b2, 0},
+        {t.p21, CHOSE_CHANGE_FREQUENCY},
+        {t.b3, 0},
+        {t.p0, 0},
+        {t.tree.root(), 0}};
+    for (const auto& [index, choices] : expected)
+        EXPECT_EQ(t.tree.page(index).userChoices, choices) << index;
 }
 
 TEST(SiteTreePaths, BuildsAddressesFromTheNamesOnThePath) {

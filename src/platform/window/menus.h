@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/window_types.h"
+
 namespace bw {
 
+// An item of a popup; command 0 makes a separator line.
 struct MenuItem {
     std::u16string text;
     std::uint16_t command = 0;
@@ -22,5 +25,11 @@ using MenuTemplate = std::vector<MenuPopup>;
 
 // Stores the menu under id (replacing an earlier one); windows created later use it.
 void RegisterMenu(int id, MenuTemplate menu);
+
+// Replaces the items of popup number `popup` (from 0) of the menu bar of window, which
+// created windows from then on get too. False when the window has no menu bar or the bar no
+// such popup.
+[[nodiscard]] bool SetMenuPopupItems(WindowHandle window, std::size_t popup,
+                                     const std::vector<MenuItem>& items);
 
 }  // namespace bw

@@ -58,6 +58,19 @@ bool DesktopFolderDialog(const FolderRequest& request, std::u16string& folder) {
     return true;
 }
 
+bool DesktopFileDialog(const FileRequest& request, bool save, std::u16string& path) {
+    QFileDialog dialog(DialogParent(request.owner), ToQString(request.title),
+                       ToQString(request.initialFolder));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.filter.empty()) dialog.setNameFilter(ToQString(request.filter));
+    if (save) dialog.selectFile(ToQString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = ToU16(dialog.selectedFiles().front());
+    return true;
+}
+
 QSettings& UserSettings() {
     static QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                               QStringLiteral("Brindlewick"), QStringLiteral("Brindlewick"));
@@ -71,6 +84,8 @@ bool DesktopOpenAddress(std::u16string_view address) {
 struct Services {
     MessageBoxService messageBox;
     FolderService folder;
+    FileService openFile;
+    FileService saveFile;
     OpenAddressService openAddress;
 };
 
@@ -113,6 +128,24 @@ bool ChooseFolderDialog(const FolderRequest& request, std::u16string& folder) {
 
 FolderService ReplaceFolderDialog(FolderService service) {
     return Swap(Current().folder, std::move(service));
+}
+
+bool ChooseFileToOpen(const FileRequest& request, std::u16string& path) {
+    if (Current().openFile) return Current().openFile(request, path);
+    return DesktopFileDialog(request, false, path);
+}
+
+bool ChooseFileToSave(const FileRequest& request, std::u16string& path) {
+    if (Current().saveFile) return Current().saveFile(request, path);
+    return DesktopFileDialog(request, true, path);
+}
+
+FileService ReplaceOpenFileDialog(FileService service) {
+    return Swap(Current().openFile, std::move(service));
+}
+
+FileService ReplaceSaveFileDialog(FileService service) {
+    return Swap(Current().saveFile, std::move(service));
 }
 
 std::u16string ReadSetting(std::u16string_view key) {

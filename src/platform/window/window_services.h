@@ -1,6 +1,6 @@
 #pragma once
-// Services the program asks of the desktop: the screen size, message boxes, the folder
-// dialog, opening an address in the user's browser, and the settings kept between runs.
+// Services the program asks of the desktop: the screen size, message boxes, the folder and
+// file dialogs, opening an address in the user's browser, and the settings kept between runs.
 // Each dialog can be replaced, so that tests decide the answers and never block; a
 // replacement stays until it is replaced again (an empty function restores the desktop's own).
 
@@ -46,6 +46,22 @@ using FolderService = std::function<bool(const FolderRequest&, std::u16string& f
 // the root); false when cancelled.
 [[nodiscard]] bool ChooseFolderDialog(const FolderRequest& request, std::u16string& folder);
 FolderService ReplaceFolderDialog(FolderService service);
+
+// The desktop's file dialogs: the user picks an existing file to open, or a file to save
+// (an existing one or a new name). Replacing an existing file is not asked here.
+struct FileRequest {
+    WindowHandle owner = 0;          // the window the dialog stands over; 0 none
+    std::u16string initialFolder{};  // empty: the desktop's choice
+    std::u16string fileName{};       // saving: preset in the name field
+    std::u16string title{};
+    std::u16string filter{};  // the files shown, as "Projects (*.bwproj)"; empty: every file
+};
+using FileService = std::function<bool(const FileRequest&, std::u16string& path)>;
+// True when the user accepted a file (its full path); false when cancelled.
+[[nodiscard]] bool ChooseFileToOpen(const FileRequest& request, std::u16string& path);
+[[nodiscard]] bool ChooseFileToSave(const FileRequest& request, std::u16string& path);
+FileService ReplaceOpenFileDialog(FileService service);
+FileService ReplaceSaveFileDialog(FileService service);
 
 // The user's settings file ($XDG_CONFIG_HOME/Brindlewick/Brindlewick.conf): a text per key.
 // Empty for a key never written.

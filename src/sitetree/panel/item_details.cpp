@@ -32,8 +32,10 @@ std::u16string ItemTypeText(ItemKind kind) {
     return {};
 }
 
-std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source) {
-    if (kind != ItemKind::PAGE) return {};
+namespace {
+
+std::u16string_view StateWord(PageState state, SourceKind source) {
+    if (state == PageState::GONE) return u"GONE";
     if (state == PageState::BLOCKED) return u"BLOCKED";
     if (source == SourceKind::HTTP) {
         if (state == PageState::UNREACHED) return u"INACCESSIBLE";
@@ -44,6 +46,15 @@ std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source) 
     if (state == PageState::LISTED) return u"UNLINKED";
     if (state == PageState::REACHED) return u"LINKED";
     return {};
+}
+
+}  // namespace
+
+std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceKind source) {
+    if (kind != ItemKind::PAGE) return {};
+    std::u16string text(StateWord(state, source));
+    if (isNew) text += text.empty() ? u"NEW" : u" (NEW)";
+    return text;
 }
 
 std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRule,

@@ -16,9 +16,10 @@ namespace bw {
 std::u16string ItemTypeText(ItemKind kind);
 // A page's state as the selected source names it: HTTP shows UNREACHED as "INACCESSIBLE",
 // REACHED as "ACCESSIBLE" and REDIRECTED as "REDIRECTED"; FTP and LOCAL show LISTED as
-// "UNLINKED" and REACHED as "LINKED"; every source shows BLOCKED as "BLOCKED". Empty for every
-// other state and for SITE and BRANCH items.
-std::u16string ItemStateText(ItemKind kind, PageState state, SourceKind source);
+// "UNLINKED" and REACHED as "LINKED"; every source shows BLOCKED as "BLOCKED" and GONE as
+// "GONE". A new page (isNew) adds " (NEW)", or is "NEW" alone. Empty for every other state and
+// for SITE and BRANCH items.
+std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceKind source);
 // What decides a page's place in the map, in one line of parts joined by "; ": its HTTP
 // status ("HTTP 404"), that robots.txt blocks it and by which rule, its robots directives
 // ("noindex", "nofollow"), the canonical address it names, and what keeps it out of the map:

@@ -246,16 +246,10 @@ void SiteMapPanel::OnCheckToggled(std::uintptr_t node) {
         SendMessage(controls_[TREE].window, TVM_GETITEMSTATE, node, TVIS_STATEIMAGEMASK));
     std::uint32_t image = StateImageIndex(state);
     if (image != 1 && image != 2) return;
-    bool checked = image == 2;
-    switch (tree_.page(index).kind()) {
-        case ItemKind::BRANCH:
-            (void)tree_.ApplyToBranch(index, EditKind::CHECK, checked ? 1 : 2);
-            break;
-        case ItemKind::PAGE:
-            (void)tree_.SetInMap(index, checked);
-            break;
-        case ItemKind::SITE:
-            break;
+    // The SITE item's box stores nothing; a branch's reaches every item below it.
+    if (tree_.page(index).kind() != ItemKind::SITE) {
+        (void)tree_.ApplyToBranch(index, EditKind::CHECK, image == 2 ? 1 : 2);
+        ++editCount_;
     }
 }
 
@@ -267,18 +261,13 @@ void SiteMapPanel::OnFrequencyChosen() {
     }
     auto value = static_cast<std::uint8_t>(position + 1);
     const auto frequency = static_cast<ChangeFrequency>(value);
-    switch (tree_.page(index).kind()) {
-        case ItemKind::BRANCH:
-            (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
-            break;
-        case ItemKind::PAGE:
-            tree_.page(index).changeFrequency = frequency;
-            break;
-        case ItemKind::SITE:
-            // The site's own entry takes what is chosen for it.
-            tree_.SetSiteChangeFrequency(frequency);
-            return;
+    ++editCount_;
+    if (tree_.page(index).kind() == ItemKind::SITE) {
+        // The site's own entry takes what is chosen for it.
+        tree_.SetSiteChangeFrequency(frequency);
+        return;
     }
+    (void)tree_.ApplyToBranch(index, EditKind::CHANGE_FREQUENCY, value);
     // A page that changes more often makes the site's entry follow it, never "Always".
     if (position != 0 && value < static_cast<std::uint8_t>(tree_.siteChangeFrequency())) {
         tree_.SetSiteChangeFrequency(frequency);
@@ -293,23 +282,21 @@ void SiteMapPanel::OnPriorityScroll(std::uint16_t code) {
     if (code == TB_THUMBTRACK) return;  // dragging shows; the release stores
     std::uint32_t index = SelectedItem();
     if (index == 0) return;
-    switch (tree_.page(index).kind()) {
-        case ItemKind::BRANCH:
-            (void)tree_.ApplyToBranch(index, EditKind::PRIORITY,
-                                      static_cast<std::uint8_t>(percent));
-            break;
-        case ItemKind::PAGE:
-            tree_.page(index).priority = static_cast<float>(percent) / 100.0f;
-            break;
-        case ItemKind::SITE:
-            break;
+    if (tree_.page(index).kind() != ItemKind::SITE) {
+        (void)tree_.ApplyToBranch(index, EditKind::PRIORITY, static_cast<std::uint8_t>(percent));
+        ++editCount_;
     }
 }
 
 void SiteMapPanel::OnDatesInMapClicked() {
-    addLastModification_ = addLastModification_ == 0 ? 1 : 0;
-    SendMessage(controls_[DATES_IN_MAP_BOX].window, BM_SETCHECK,
-                addLastModification_ == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SetAddLastModification(addLastModification_ == 0);
+    ++editCount_;
+}
+
+void SiteMapPanel::SetAddLastModification(bool add) {
+    addLastModification_ = add ? 1 : 0;
+    SendMessage(controls_[DATES_IN_MAP_BOX].window, BM_SETCHECK, add ? BST_CHECKED : BST_UNCHECKED,
+                0);
 }
 
 void SiteMapPanel::ShowDetails(std::uint32_t index) {
@@ -320,7 +307,8 @@ void SiteMapPanel::ShowDetails(std::uint32_t index) {
     if (!tree_.BuildUrl(index, address)) address.clear();
     SetText(ADDRESS_FIELD, address);
     SetText(TYPE_FIELD, ItemTypeText(page.kind()));
-    SetText(STATE_FIELD, ItemStateText(page.kind(), page.state(), selectedSource_()));
+    SetText(STATE_FIELD,
+            ItemStateText(page.kind(), page.state(), page.isNew == 1, selectedSource_()));
     bool isPage = page.kind() == ItemKind::PAGE;
     SetText(INNER_LINKS_FIELD, isPage ? LinkCountText(page.innerLinks) : u"");
     SetText(INNER_NOFOLLOW_FIELD, isPage ? LinkCountText(page.innerNofollowLinks) : u"");

@@ -9,8 +9,8 @@
 //
 // Edits follow the user's input at once: a check box changed by mouse or keyboard, a change
 // frequency chosen, and every final track bar position (drag release, keys, page steps)
-// are stored in the tree; dragging only shows the position. With no node selected, nothing
-// is stored. User-interface thread only.
+// are stored in the tree as the user's choices (SiteTree::ApplyToBranch); dragging only shows
+// the position. With no node selected, nothing is stored. User-interface thread only.
 
 #include <array>
 #include <cstdint>
@@ -102,6 +102,11 @@ class SiteMapPanel final : public SiteMapDisplay {
     SiteTreeView& view() { return view_; }
     // 1 when the map writer adds last modification dates (at first); kept across crawls.
     std::uint8_t addLastModification() const { return addLastModification_; }
+    // Sets "Dates in Map" and its box, as a project gives it.
+    void SetAddLastModification(bool add);
+    // Counts the user's edits stored so far (check boxes, change frequencies, priorities,
+    // "Dates in Map"), so that the program can tell whether anything changed since a moment.
+    std::uint64_t editCount() const { return editCount_; }
     // The panel window and its controls; 0 before Create and once destroyed.
     WindowHandle window() const { return panel_.window; }
     WindowHandle control(Control which) const { return controls_[which].window; }
@@ -141,6 +146,7 @@ class SiteMapPanel final : public SiteMapDisplay {
     std::array<ControlDesc, CONTROL_COUNT> controls_{};
     // Dates go into the map unless the user unticks "Dates in Map".
     std::uint8_t addLastModification_ = 1;
+    std::uint64_t editCount_ = 0;
     bool editingEnabled_ = false;
 };
 

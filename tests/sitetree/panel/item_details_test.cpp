@@ -17,27 +17,32 @@ TEST(ItemDetailsTest, StateTextsDependOnTheSourceAndOnlyPagesHaveOne) {
     struct Case {
         ItemKind kind;
         PageState state;
+        bool isNew;
         SourceKind source;
         std::u16string text;
     };
     const Case cases[] = {
-        {ItemKind::PAGE, PageState::UNREACHED, SourceKind::HTTP, u"INACCESSIBLE"},
-        {ItemKind::PAGE, PageState::REACHED, SourceKind::HTTP, u"ACCESSIBLE"},
-        {ItemKind::PAGE, PageState::REDIRECTED, SourceKind::HTTP, u"REDIRECTED"},
-        {ItemKind::PAGE, PageState::LISTED, SourceKind::HTTP, u""},
-        {ItemKind::PAGE, PageState::NONE, SourceKind::HTTP, u""},
-        {ItemKind::PAGE, PageState::LISTED, SourceKind::LOCAL, u"UNLINKED"},
-        {ItemKind::PAGE, PageState::REACHED, SourceKind::LOCAL, u"LINKED"},
-        {ItemKind::PAGE, PageState::UNREACHED, SourceKind::LOCAL, u""},
-        {ItemKind::PAGE, PageState::LISTED, SourceKind::FTP, u"UNLINKED"},
-        {ItemKind::PAGE, PageState::REACHED, SourceKind::FTP, u"LINKED"},
-        {ItemKind::PAGE, PageState::BLOCKED, SourceKind::HTTP, u"BLOCKED"},
-        {ItemKind::PAGE, PageState::BLOCKED, SourceKind::LOCAL, u"BLOCKED"},
-        {ItemKind::BRANCH, PageState::REACHED, SourceKind::HTTP, u""},
-        {ItemKind::SITE, PageState::REACHED, SourceKind::LOCAL, u""},
+        {ItemKind::PAGE, PageState::UNREACHED, false, SourceKind::HTTP, u"INACCESSIBLE"},
+        {ItemKind::PAGE, PageState::REACHED, false, SourceKind::HTTP, u"ACCESSIBLE"},
+        {ItemKind::PAGE, PageState::REDIRECTED, false, SourceKind::HTTP, u"REDIRECTED"},
+        {ItemKind::PAGE, PageState::LISTED, false, SourceKind::HTTP, u""},
+        {ItemKind::PAGE, PageState::NONE, false, SourceKind::HTTP, u""},
+        {ItemKind::PAGE, PageState::LISTED, false, SourceKind::LOCAL, u"UNLINKED"},
+        {ItemKind::PAGE, PageState::REACHED, false, SourceKind::LOCAL, u"LINKED"},
+        {ItemKind::PAGE, PageState::UNREACHED, false, SourceKind::LOCAL, u""},
+        {ItemKind::PAGE, PageState::LISTED, false, SourceKind::FTP, u"UNLINKED"},
+        {ItemKind::PAGE, PageState::REACHED, false, SourceKind::FTP, u"LINKED"},
+        {ItemKind::PAGE, PageState::BLOCKED, false, SourceKind::HTTP, u"BLOCKED"},
+        {ItemKind::PAGE, PageState::BLOCKED, false, SourceKind::LOCAL, u"BLOCKED"},
+        {ItemKind::PAGE, PageState::GONE, false, SourceKind::HTTP, u"GONE"},
+        {ItemKind::PAGE, PageState::GONE, false, SourceKind::LOCAL, u"GONE"},
+        {ItemKind::PAGE, PageState::REACHED, true, SourceKind::HTTP, u"ACCESSIBLE (NEW)"},
+        {ItemKind::PAGE, PageState::LISTED, true, SourceKind::HTTP, u"NEW"},
+        {ItemKind::BRANCH, PageState::REACHED, false, SourceKind::HTTP, u""},
+        {ItemKind::SITE, PageState::REACHED, true, SourceKind::LOCAL, u""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ItemStateText(c.kind, c.state, c.source), c.text)
+        EXPECT_EQ(ItemStateText(c.kind, c.state, c.isNew, c.source), c.text)
             << "state " << static_cast<int>(c.state) << " source " << static_cast<int>(c.source);
     }
 }

@@ -376,6 +376,23 @@ TEST_F(SiteMapPanelTest, APageCheckBoxSetsItsPlaceInTheMapAndTheSiteBoxStoresNot
     EXPECT_EQ(tree().item(home).inMap, 1);
 }
 
+TEST_F(SiteMapPanelTest, EveryStoredEditIsRecordedAsTheUsersChoice) {
+    ClickCheckBox(about);
+    Select(guide);
+    ChooseFrequency(ChangeFrequency::DAILY);
+    Select(home);
+    SetFocus(Window(Panel::PRIORITY_TRACK_BAR));
+    PressKey(Window(Panel::PRIORITY_TRACK_BAR), Qt::Key_End);
+    ProcessEvents();
+    Select(site);
+    ChooseFrequency(ChangeFrequency::HOURLY);
+    EXPECT_EQ(tree().page(about).userChoices, CHOSE_IN_MAP);
+    EXPECT_EQ(tree().page(guide).userChoices, CHOSE_CHANGE_FREQUENCY);
+    EXPECT_EQ(tree().page(home).userChoices, CHOSE_PRIORITY);
+    for (std::uint32_t untouched : {site, docs, api, apiIndex})
+        EXPECT_EQ(tree().page(untouched).userChoices, 0) << untouched;
+}
+
 TEST_F(SiteMapPanelTest, DatesInMapStartTickedFlipWithEachClickAndOutliveANewCrawl) {
     WindowHandle box = Window(Panel::DATES_IN_MAP_BOX);
     EXPECT_EQ(panel->addLastModification(), 1);

@@ -1,4 +1,4 @@
-#include "sitemap/gzip_deflater.h"
+#include "platform/files/gzip_deflater.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "sitemap/staged_file.h"
+#include "platform/files/staged_file.h"
 
 #include <cerrno>
 #include <random>
@@ -16,20 +16,19 @@ constexpr int NAME_ATTEMPTS = 32;
 constexpr std::string_view NAME_LETTERS =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-std::u16string RandomTemporaryName() {
+std::u16string RandomTemporaryName(std::u16string_view prefix) {
     static std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> letter(0, NAME_LETTERS.size() - 1);
-    std::u16string name(StagedFile::TEMPORARY_PREFIX);
+    std::u16string name(prefix);
     for (std::size_t at = 0; at < StagedFile::TEMPORARY_SUFFIX_LENGTH; ++at) {
         name += static_cast<char16_t>(NAME_LETTERS[letter(generator)]);
     }
     return name;
 }
 
-bool IsTemporaryName(std::string_view name) {
-    std::string prefix;
-    AppendUtf16AsUtf8(StagedFile::TEMPORARY_PREFIX, prefix);
-    if (name.size() != StagedFile::TEMPORARY_NAME_BYTES || !name.starts_with(prefix)) {
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + StagedFile::TEMPORARY_SUFFIX_LENGTH ||
+        !name.starts_with(prefix)) {
         return false;
     }
     return name.substr(prefix.size()).find_first_not_of(NAME_LETTERS) == std::string_view::npos;
@@ -37,7 +36,8 @@ bool IsTemporaryName(std::string_view name) {
 
 }  // namespace
 
-bool StagedFile::Create(std::u16string_view folder, bool compress) {
+bool StagedFile::Create(std::u16string_view folder, std::u16string_view temporaryPrefix,
+                        bool compress) {
     Discard();
     compressing = compress;
     if (compressing && !deflater.Start()) {
@@ -45,7 +45,7 @@ bool StagedFile::Create(std::u16string_view folder, bool compress) {
         return false;
     }
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        if (file.CreateNewForWrite(folder, RandomTemporaryName())) {
+        if (file.CreateNewForWrite(folder, RandomTemporaryName(temporaryPrefix))) {
             temporaryPath = file.FullPath();
             folderBytes.clear();
             AppendUtf16AsUtf8(folder, folderBytes);
@@ -124,9 +124,11 @@ void StagedFile::Discard() {
     }
 }
 
-void RemoveAbandonedStagedFiles(std::u16string_view folder) {
+void RemoveAbandonedStagedFiles(std::u16string_view folder, std::u16string_view temporaryPrefix) {
     std::string folderPath;
     AppendUtf16AsUtf8(folder, folderPath);
+    std::string prefix;
+    AppendUtf16AsUtf8(temporaryPrefix, prefix);
     FolderListing listing;
     if (!listing.Open(folderPath)) {
         return;
@@ -134,7 +136,7 @@ void RemoveAbandonedStagedFiles(std::u16string_view folder) {
     std::string name;
     FileKind kind = FileKind::OTHER;
     while (listing.Next(name, kind)) {
-        if (IsTemporaryName(name)) {
+        if (IsTemporaryName(name, prefix)) {
             // One that stays (held by a live write) is in no other write's way.
             (void)RemoveUnheldFile(folderPath + '/' + name);
         }

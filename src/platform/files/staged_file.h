@@ -5,34 +5,35 @@
 #include <string_view>
 
 #include "platform/files/file_access.h"
-#include "sitemap/gzip_deflater.h"
+#include "platform/files/gzip_deflater.h"
 
 namespace bw {
 
-// A file of the map written under a fresh temporary name in its folder (created
-// exclusively, never through a link) and renamed to its real name only by Commit, so a
-// failed or abandoned write never touches the file of that name. The temporary file is held
-// (locked) while it is written, so that a later writer can tell a file being written from
-// one a killed write left behind. Writes are buffered, and gzip-compressed when asked. A
-// temporary file not committed is removed when the object goes.
+// A file written under a fresh temporary name in its folder (created exclusively, never
+// through a link) and renamed to its real name only by Commit, so a failed or abandoned
+// write never touches the file of that name. The temporary file is held (locked) while it is
+// written, so that a later writer can tell a file being written from one a killed write left
+// behind. Writes are buffered, and gzip-compressed when asked. A temporary file not committed
+// is removed when the object goes.
+//
+// Each kind of file has its own temporary prefix, so that clearing the leftovers of one kind
+// (RemoveAbandonedStagedFiles) never touches another's.
 class StagedFile {
   public:
-    // Temporary names are this prefix and TEMPORARY_SUFFIX_LENGTH letters and digits:
+    // Temporary names are the writer's prefix and this many letters and digits:
     // ".sitemap.xml.tmp-Xq3b9Z".
-    static constexpr std::u16string_view TEMPORARY_PREFIX = u".sitemap.xml.tmp-";
     static constexpr std::size_t TEMPORARY_SUFFIX_LENGTH = 6;
-    // The longest name the map writer creates in its folder.
-    static constexpr std::size_t TEMPORARY_NAME_BYTES =
-        TEMPORARY_PREFIX.size() + TEMPORARY_SUFFIX_LENGTH;
 
     StagedFile() = default;
     ~StagedFile() { Discard(); }
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Creates the temporary file in folder; with compress, the bytes appended go into it
-    // gzip-compressed. Failure: false, ErrorCode() says why.
-    [[nodiscard]] bool Create(std::u16string_view folder, bool compress = false);
+    // Creates the temporary file in folder, named temporaryPrefix and random letters and
+    // digits; with compress, the bytes appended go into it gzip-compressed. Failure: false,
+    // ErrorCode() says why.
+    [[nodiscard]] bool Create(std::u16string_view folder, std::u16string_view temporaryPrefix,
+                              bool compress = false);
     // Adds bytes at the end (of the uncompressed stream). Failure: false.
     [[nodiscard]] bool Append(std::string_view bytes);
     // Writes what is buffered, waits for the medium and closes. Failure: false.
@@ -61,9 +62,9 @@ class StagedFile {
     bool pending = false;  // a temporary file exists that is not committed
 };
 
-// Removes from folder the temporary files of map writes that ended without removing them
-// (a killed program): every regular file named like a temporary file (TEMPORARY_PREFIX and
-// TEMPORARY_SUFFIX_LENGTH letters and digits) that no writer holds. Nothing else is touched.
-void RemoveAbandonedStagedFiles(std::u16string_view folder);
+// Removes from folder the temporary files of writes that ended without removing them (a
+// killed program): every regular file named temporaryPrefix and TEMPORARY_SUFFIX_LENGTH
+// letters and digits that no writer holds. Nothing else is touched.
+void RemoveAbandonedStagedFiles(std::u16string_view folder, std::u16string_view temporaryPrefix);
 
 }  // namespace bw

@@ -1,0 +1,75 @@
+#include "project/project_schema.h"
+
+#include <array>
+#include <string_view>
+
+#include "project/sqlite_handles.h"
+
+namespace bw {
+namespace {
+
+struct TableDefinition {
+    std::string_view name;
+    std::string_view sql;  // as SQLite keeps it in sqlite_schema
+};
+
+// Integers are packed into few columns, for a small file (see item_table.cpp).
+constexpr std::array<TableDefinition, 2> TABLES = {{
+    {"setting",
+     "CREATE TABLE setting(name TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"},
+    {"item",
+     "CREATE TABLE item(id INTEGER PRIMARY KEY, depth INTEGER NOT NULL, name TEXT NOT NULL, "
+     "facts INTEGER NOT NULL, map INTEGER NOT NULL, date INTEGER, "
+     "inner_links INTEGER NOT NULL, inner_nofollow_links INTEGER NOT NULL, "
+     "outer_links INTEGER NOT NULL, outer_nofollow_links INTEGER NOT NULL, "
+     "file_time INTEGER NOT NULL, file_size INTEGER NOT NULL, status INTEGER NOT NULL, "
+     "blocking_rule TEXT, canonical_address TEXT)"},
+}};
+
+// The integer a PRAGMA answers; false when it answers none.
+bool ReadPragma(sqlite3* connection, const char* sql, std::int32_t& value) {
+    SqliteStatement statement;
+    if (!Prepare(connection, sql, statement) || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return false;
+    value = sqlite3_column_int(statement.get(), 0);
+    return true;
+}
+
+}  // namespace
+
+bool CreateProjectTables(sqlite3* connection) {
+    const std::string marks = "PRAGMA application_id = " + std::to_string(PROJECT_APPLICATION_ID) +
+                              "; PRAGMA user_version = " + std::to_string(PROJECT_FORMAT) + ";";
+    if (!Execute(connection, marks.c_str())) return false;
+    for (const TableDefinition& table : TABLES) {
+        if (!Execute(connection, std::string(table.sql).c_str())) return false;
+    }
+    return true;
+}
+
+ProjectSchema CheckProjectSchema(sqlite3* connection, std::int32_t& format) {
+    std::int32_t application = 0;
+    format = 0;
+    if (!ReadPragma(connection, "PRAGMA application_id", application) ||
+        !ReadPragma(connection, "PRAGMA user_version", format))
+        return sqlite3_errcode(connection) == SQLITE_NOTADB ? ProjectSchema::NOT_PROJECT
+                                                            : ProjectSchema::DAMAGED;
+    if (application != PROJECT_APPLICATION_ID || format < 1) return ProjectSchema::NOT_PROJECT;
+    if (format > PROJECT_FORMAT) return ProjectSchema::NEWER;
+    SqliteStatement statement;
+    if (!Prepare(connection, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                 statement))
+        return ProjectSchema::DAMAGED;
+    for (const TableDefinition& table : TABLES) {
+        sqlite3_stmt* query = statement.get();
+        (void)sqlite3_reset(query);
+        (void)sqlite3_bind_text(query, 1, table.name.data(), static_cast<int>(table.name.size()),
+                                SQLITE_STATIC);
+        if (sqlite3_step(query) != SQLITE_ROW) return ProjectSchema::DAMAGED;
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        if (sql == nullptr || std::string_view(sql) != table.sql) return ProjectSchema::DAMAGED;
+    }
+    return ProjectSchema::CURRENT;
+}
+
+}  // namespace bw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "crawl/source_kind.h"
+
+namespace bw {
+
+// The source a project crawls, as the user named it. Only the fields of its kind are kept
+// in the project file. There is no password: an FTP crawl asks for it every time.
+struct ProjectSource {
+    SourceKind kind = SourceKind::HTTP;
+    std::u16string address{};   // HTTP: the site's address as typed
+    std::u16string folder{};    // LOCAL: the folder that holds the site image
+    std::u16string domain{};    // LOCAL and FTP: the site's domain
+    std::u16string server{};    // FTP: the server, without "ftp://"
+    std::u16string userName{};  // FTP
+
+    bool operator==(const ProjectSource&) const = default;
+};
+
+// What a project keeps besides its tree (which carries the site's own change frequency).
+struct ProjectSettings {
+    ProjectSource source{};
+    // The map gives every page's last modification date ("Add to Map").
+    bool addLastModification = false;
+
+    bool operator==(const ProjectSettings&) const = default;
+};
+
+}  // namespace bw
