@@ -53,7 +53,7 @@ void Crawl(benchmark::State& state, BenchSite& site, std::u16string_view address
         QuietPanel panel;
         QuietSiteMap siteMap;
         UninterruptedCrawl control;
-        if (!CrawlHttpSite({std::u16string(address), {}},
+        if (!CrawlHttpSite({std::u16string(address), {}, {}},
                            {tree, log, progress, panel, siteMap, control})) {
             return state.SkipWithError("the crawl ended early");
         }

@@ -65,7 +65,7 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         bw::UninterruptedCrawl control;
         bw::CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
         const Clock::time_point crawlStart = Clock::now();
-        const bool crawled = bw::CrawlLocalSite({folder, u"www.example.test"}, env);
+        const bool crawled = bw::CrawlLocalSite({folder, u"www.example.test", {}}, env);
         const double seconds = SecondsSince(crawlStart);
         if (!crawled || tree.processedCount() < image.PageCount()) {
             state.SkipWithError("the crawl did not read every page");

@@ -149,15 +149,16 @@ class BatchRun {
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
         switch (source.kind) {
             case SourceKind::HTTP:
-                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(source.target), options.http},
+                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(source.target), options.http, {}},
                                   environment);
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(
                     LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
                                       .domain = Utf8ToWide(source.domain),
-                                      .obeyRobotsTxt = !options.ignoreRobotsTxt,
-                                      .indexFileAsDirectory = options.indexFileAsDirectory},
+                                      .pageRules = {.obeyRobotsTxt = !options.ignoreRobotsTxt,
+                                                    .indexFileAsDirectory =
+                                                        options.indexFileAsDirectory}},
                     environment);
                 break;
             case SourceKind::FTP:

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "crawl/page_rule_settings.h"
+
 namespace bw {
 
 // What the user asked the FTP crawl for, made once by the front end.
@@ -13,6 +15,7 @@ struct FtpCrawlRequest {
     std::u16string userName;
     // Never logged, written or shown.
     std::u16string password;
+    PageRuleSettings pageRules;
 };
 
 }  // namespace bw

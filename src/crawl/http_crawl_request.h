@@ -4,6 +4,7 @@
 #include <string>
 
 #include "crawl/http_crawl_settings.h"
+#include "crawl/page_rule_settings.h"
 
 namespace bw {
 
@@ -16,6 +17,7 @@ struct HttpCrawlRequest {
     // "http://" or "https://" ("www.example.com/index.html").
     std::u16string address;
     HttpCrawlSettings settings;
+    PageRuleSettings pageRules;
 };
 
 }  // namespace bw

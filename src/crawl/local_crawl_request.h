@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "crawl/page_rule_settings.h"
+
 namespace bw {
 
 // What the user asked the local crawl for, made once by the front end.
@@ -10,12 +12,8 @@ struct LocalCrawlRequest {
     std::u16string folder;
     // The site's domain, as typed ("www.example.com"); its host names the site.
     std::u16string domain;
-    // Reads robots.txt from the site folder and keeps the crawl from the pages it disallows
-    // for the program.
-    bool obeyRobotsTxt = true;
-    // Names a folder's index file (index.html, else index.htm, else index.php) in the map by
-    // the folder's address ("http://host/docs/") rather than by its own name.
-    bool indexFileAsDirectory = false;
+    // robots.txt is read from the site folder.
+    PageRuleSettings pageRules;
 };
 
 }  // namespace bw

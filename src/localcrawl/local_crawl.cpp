@@ -52,12 +52,12 @@ class LocalCrawl {
 
         PageReadingBuffers buffers;
         env.log.SelectStage(STAGE_FILE_PARSE);
-        if (listed && request.obeyRobotsTxt) {
+        if (listed && request.pageRules.obeyRobotsTxt) {
             ReadSiteRobots(site, env.log, buffers.file, systemErrorText, robots);
         }
         std::uint32_t page = 0;
         const LinkTargets links = Links();
-        const LocalPageRules rules{robots, request.indexFileAsDirectory};
+        const LocalPageRules rules{robots, request.pageRules.indexFileAsDirectory};
         while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
             ReadLocalPage(env, links, rules, site, page, buffers, systemErrorText);
             env.control.Breathe();

@@ -9,10 +9,10 @@ namespace bw {
 void CrawlLauncher::Launch(const SourceInputs& inputs, const CrawlEnvironment& environment) const {
     switch (inputs.kind) {
         case SourceKind::HTTP:
-            entries.crawlHttp(HttpCrawlRequest{inputs.address, httpSettings}, environment);
+            entries.crawlHttp(HttpCrawlRequest{inputs.address, httpSettings, pageRules}, environment);
             break;
         case SourceKind::LOCAL:
-            entries.crawlLocal(LocalCrawlRequest{inputs.localPath, inputs.domain}, environment);
+            entries.crawlLocal(LocalCrawlRequest{inputs.localPath, inputs.domain, pageRules}, environment);
             break;
         case SourceKind::FTP:
             break;
@@ -23,7 +23,7 @@ void CrawlLauncher::LaunchFtp(const SourceInputs& inputs, std::u16string_view us
                               std::u16string_view password,
                               const CrawlEnvironment& environment) const {
     FtpCrawlRequest request{inputs.address, inputs.domain, std::u16string(userName),
-                            std::u16string(password)};
+                            std::u16string(password), pageRules};
     entries.crawlFtp(request, environment);
     WipeText(request.password);
 }

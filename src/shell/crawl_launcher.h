@@ -21,6 +21,7 @@ class CrawlLauncher {
     CrawlEntryPoints entries = ProgramCrawlEntryPoints();
     // What every HTTP crawl is asked with: the user's options.
     HttpCrawlSettings httpSettings;
+    PageRuleSettings pageRules;
 };
 
 }  // namespace bw

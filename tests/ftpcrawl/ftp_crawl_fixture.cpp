@@ -20,7 +20,7 @@ void FtpCrawlTest::Start(const FtpScript& script) {
 
 bool FtpCrawlTest::Crawl(std::u16string serverField, std::u16string password) {
     const FtpCrawlRequest request{std::move(serverField), SITE_DOMAIN, u"crawler",
-                                  std::move(password)};
+                                  std::move(password), {}};
     return CrawlFtpSite(request, harness.Environment(), limits);
 }
 

@@ -62,7 +62,7 @@ struct Outcome {
 
 Outcome CrawlWith(std::uint32_t connections, std::u16string_view address) {
     CrawlHarness harness;
-    HttpCrawlRequest request{std::u16string(address), {}};
+    HttpCrawlRequest request{std::u16string(address), {}, {}};
     request.settings.connections = connections;
     EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
     Outcome outcome;

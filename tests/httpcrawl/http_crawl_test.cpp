@@ -84,7 +84,7 @@ class HttpCrawlTest : public ::testing::Test {
     }
 
     bool Crawl(std::u16string_view address) {
-        return CrawlHttpSite({std::u16string(address), {}}, harness.Environment());
+        return CrawlHttpSite({std::u16string(address), {}, {}}, harness.Environment());
     }
 
     // The request lines the server received (connection tests send nothing): the first
@@ -176,7 +176,7 @@ TEST_F(HttpCrawlTest, ThePauseOfTheSettingsSpacesEveryRequest) {
     Serve("/", Page(Links({"a.html", "b.html"})));
     Serve("/a.html", Page("<p>a</p>"));
     Serve("/b.html", Page("<p>b</p>"));
-    HttpCrawlRequest request{std::u16string(HOST), {}};
+    HttpCrawlRequest request{std::u16string(HOST), {}, {}};
     request.settings.pauseMs = 100;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
@@ -218,7 +218,7 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
         ASSERT_TRUE(fresh.SetReply("/", ReplyScript().Send(Page(Links({"a.html"})))));
         ASSERT_TRUE(fresh.SetReply("/a.html", ReplyScript().Send(Page("<p>a</p>"))));
         CrawlHarness run;
-        EXPECT_TRUE(CrawlHttpSite({c.typed, {}}, run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({c.typed, {}, {}}, run.Environment()));
 
         std::vector<std::string> lines;
         for (const std::string& request : fresh.Requests()) {
@@ -244,7 +244,7 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
         ASSERT_TRUE(fresh.SetReply("/index.html", ReplyScript().Send(Page(Links({"other.html"})))));
         ASSERT_TRUE(fresh.SetReply("/other.html", ReplyScript().Send(Page("<p>o</p>"))));
         CrawlHarness run;
-        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST), {}}, run.Environment()));
+        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST), {}, {}}, run.Environment()));
 
         EXPECT_EQ(run.LogText(),
                   Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
@@ -455,7 +455,7 @@ TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
         const std::vector<std::string> lines = RequestLines();
         if (!lines.empty() && lines.back() == Get("/b.html")) harness.control.stopRequested = true;
     };
-    HttpCrawlRequest request{std::u16string(HOST), {}};
+    HttpCrawlRequest request{std::u16string(HOST), {}, {}};
     request.settings.connections = 1;
 
     EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));

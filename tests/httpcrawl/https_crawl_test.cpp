@@ -35,7 +35,7 @@ class HttpsCrawlTest : public ::testing::Test {
     }
 
     bool Crawl(bool verify) {
-        HttpCrawlRequest request{std::u16string(START), {}};
+        HttpCrawlRequest request{std::u16string(START), {}, {}};
         request.settings.verifyCertificates = verify;
         return CrawlHttpSite(request, harness.Environment());
     }

@@ -55,7 +55,7 @@ TEST(NginxRedirectTest, AnHttpSiteThatSendsItsVisitorsToHttpsIsCrawledOverHttps)
     const test::ScopedEnvironment trust("SSL_CERT_FILE", certificate.CertificateFile());
 
     CrawlHarness harness;
-    EXPECT_TRUE(CrawlHttpSite({u"http://www.example.test/index.html", {}}, harness.Environment()));
+    EXPECT_TRUE(CrawlHttpSite({u"http://www.example.test/index.html", {}, {}}, harness.Environment()));
 
     const std::vector<std::u16string> lines = LogLines(harness);
     ASSERT_GE(lines.size(), 7u);
@@ -95,7 +95,7 @@ TEST(NginxRedirectTest, EveryRedirectStatusIsFollowedByTheCrawl) {
     ASSERT_TRUE(site.WriteFile("new.html", "<p>new</p>"));
 
     CrawlHarness harness;
-    EXPECT_TRUE(CrawlHttpSite({u"www.example.test/redirects.html", {}}, harness.Environment()));
+    EXPECT_TRUE(CrawlHttpSite({u"www.example.test/redirects.html", {}, {}}, harness.Environment()));
 
     struct Case {
         std::u16string_view page;

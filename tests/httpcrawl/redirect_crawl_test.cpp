@@ -53,7 +53,7 @@ class RedirectCrawlTest : public ::testing::Test {
     }
 
     bool Crawl(std::u16string_view address) {
-        return CrawlHttpSite({std::u16string(address), {}}, harness.Environment());
+        return CrawlHttpSite({std::u16string(address), {}, {}}, harness.Environment());
     }
 
     // How often each path was asked, by its request line.

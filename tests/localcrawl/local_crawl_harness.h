@@ -16,7 +16,7 @@ struct LocalCrawlHarness : CrawlHarness {
 
     // Runs the crawl for a domain and a folder text.
     bool Crawl(std::u16string domain, std::u16string folder) {
-        return CrawlLocalSite({std::move(folder), std::move(domain)}, Environment());
+        return CrawlLocalSite({std::move(folder), std::move(domain), {}}, Environment());
     }
     bool Crawl(const LocalCrawlRequest& request) { return CrawlLocalSite(request, Environment()); }
 };

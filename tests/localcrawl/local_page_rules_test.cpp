@@ -54,7 +54,7 @@ class LocalPageRulesTest : public ::testing::Test {
 };
 
 TEST_F(LocalPageRulesTest, RobotsRulesDirectivesAndCanonicalPagesDecideEachPage) {
-    ASSERT_TRUE(crawl.Crawl({U(FIXTURE), DOMAIN}));
+    ASSERT_TRUE(crawl.Crawl({U(FIXTURE), DOMAIN, {}}));
 
     using enum PageState;
     constexpr std::uint8_t NO_FLAGS = 0;
@@ -96,9 +96,9 @@ TEST_F(LocalPageRulesTest, RobotsRulesDirectivesAndCanonicalPagesDecideEachPage)
 }
 
 TEST_F(LocalPageRulesTest, IndexFilesMayBeNamedByTheirFolderAndRobotsMayBeIgnored) {
-    LocalCrawlRequest request{U(FIXTURE), DOMAIN};
-    request.obeyRobotsTxt = false;
-    request.indexFileAsDirectory = true;
+    LocalCrawlRequest request{U(FIXTURE), DOMAIN, {}};
+    request.pageRules.obeyRobotsTxt = false;
+    request.pageRules.indexFileAsDirectory = true;
     ASSERT_TRUE(crawl.Crawl(request));
 
     const auto flags = [this](const char* path) { return crawl.tree.page(crawl.Find(path)).flags; };
