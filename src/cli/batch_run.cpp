@@ -154,11 +154,11 @@ class BatchRun {
                 break;
             case SourceKind::LOCAL:
                 entries.crawlLocal(
-                    LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
-                                      .domain = Utf8ToWide(source.domain),
-                                      .pageRules = {.obeyRobotsTxt = !options.ignoreRobotsTxt,
-                                                    .indexFileAsDirectory =
-                                                        options.indexFileAsDirectory}},
+                    LocalCrawlRequest{
+                        .folder = Utf8ToWide(siteFolder.string()),
+                        .domain = Utf8ToWide(source.domain),
+                        .pageRules = {.obeyRobotsTxt = !options.ignoreRobotsTxt,
+                                      .indexFileAsDirectory = options.indexFileAsDirectory}},
                     environment);
                 break;
             case SourceKind::FTP:

@@ -6,8 +6,8 @@
 namespace bw {
 
 // Crawls the site image in request.folder for the host of request.domain: lists the folder
-// into a new tree, sorts it, reads the folder's robots.txt (when request.pageRules.obeyRobotsTxt), then
-// reads every page file that it does not disallow (date, links, directives, default map
+// into a new tree, sorts it, reads the folder's robots.txt (when request.pageRules.obeyRobotsTxt),
+// then reads every page file that it does not disallow (date, links, directives, default map
 // settings; ReadLocalPage), following the work in the log and the progress display. Nothing
 // outside the folder is opened. The progress display opens before the listing; the listing and the
 // page phase serve environment.control at every entry and page, and once it asks to stop the crawl

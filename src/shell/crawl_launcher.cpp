@@ -9,10 +9,12 @@ namespace bw {
 void CrawlLauncher::Launch(const SourceInputs& inputs, const CrawlEnvironment& environment) const {
     switch (inputs.kind) {
         case SourceKind::HTTP:
-            entries.crawlHttp(HttpCrawlRequest{inputs.address, httpSettings, pageRules}, environment);
+            entries.crawlHttp(HttpCrawlRequest{inputs.address, httpSettings, pageRules},
+                              environment);
             break;
         case SourceKind::LOCAL:
-            entries.crawlLocal(LocalCrawlRequest{inputs.localPath, inputs.domain, pageRules}, environment);
+            entries.crawlLocal(LocalCrawlRequest{inputs.localPath, inputs.domain, pageRules},
+                               environment);
             break;
         case SourceKind::FTP:
             break;

@@ -55,7 +55,8 @@ TEST(NginxRedirectTest, AnHttpSiteThatSendsItsVisitorsToHttpsIsCrawledOverHttps)
     const test::ScopedEnvironment trust("SSL_CERT_FILE", certificate.CertificateFile());
 
     CrawlHarness harness;
-    EXPECT_TRUE(CrawlHttpSite({u"http://www.example.test/index.html", {}, {}}, harness.Environment()));
+    EXPECT_TRUE(
+        CrawlHttpSite({u"http://www.example.test/index.html", {}, {}}, harness.Environment()));
 
     const std::vector<std::u16string> lines = LogLines(harness);
     ASSERT_GE(lines.size(), 7u);
