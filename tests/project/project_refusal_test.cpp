@@ -85,8 +85,11 @@ TEST(ProjectRefusalTest, WhatIsNoWholeProjectIsRefusedWithItsReasonAndLeftAsItIs
          },
          u"it is not a Brindlewick project"},
         {"a newer format",
-         [](const std::string& path) { return EditedProject(path, "PRAGMA user_version = 2"); },
-         u"it was saved by a newer Brindlewick (project format 2; this one reads format 1)"},
+         [](const std::string& path) { return EditedProject(path, "PRAGMA user_version = 3"); },
+         u"it was saved by a newer Brindlewick (project format 3; this one reads format 2)"},
+        {"an earlier format's mark on the current tables",
+         [](const std::string& path) { return EditedProject(path, "PRAGMA user_version = 1"); },
+         u"it is damaged"},
         {"cut short",
          [](const std::string& path) {
              WriteFileBytes(path, GoodProject().substr(0, GoodProject().size() / 2));
