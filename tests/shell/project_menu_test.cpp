@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
 #include "application_fixture.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
@@ -291,6 +295,30 @@ TEST_F(ProjectMenuTest, AnFtpProjectAsksForThePasswordWithItsUserNameFilledIn) {
     EXPECT_TRUE(IsWindowEnabled(login.okButton.window));
     test::Click(login.cancelButton.window);
     EXPECT_FALSE(IsWindow(login.userEdit.window));
+}
+
+TEST_F(ProjectMenuTest, TheFileMenuListsTheRecentProjectsUnderItsCommands) {
+    Crawl(site.Root());
+    for (const char* name : {"/first.bwproj", "/second.bwproj"}) {
+        saveAs = Wide(projects.Path() + name);
+        Command(COMMAND_SAVE_PROJECT_AS);
+    }
+    auto* bar = WidgetOf(application->mainWindow.frame.window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    std::vector<std::u16string> texts;
+    for (const QAction* action : file->actions()) texts.push_back(action->text().toStdU16String());
+    const std::u16string folder = Wide(projects.Path());
+    EXPECT_EQ(texts,
+              (std::vector<std::u16string>{u"&New Project", u"&Open Project ...", u"&Save Project",
+                                           u"Save Project &As ...", u"Remove &Gone Pages", u"",
+                                           u"&1 " + folder + u"/second.bwproj",
+                                           u"&2 " + folder + u"/first.bwproj", u"", u"E&xit"}));
+    file->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+    ASSERT_TRUE(test::WaitFor([file] { return file->isVisible(); }));
+    test::SavePopupScreenshot(file, "file_menu");
+    file->hide();
 }
 
 TEST_F(ProjectMenuTest, AFileThatIsNoProjectIsReportedAndChangesNothing) {
