@@ -17,6 +17,7 @@
 #include <QMenuBar>
 
 #include "application_fixture.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "platform/window/window_widgets.h"
@@ -293,6 +294,11 @@ TEST_F(ProjectMenuTest, AnFtpProjectAsksForThePasswordWithItsUserNameFilledIn) {
     EXPECT_FALSE(IsWindowEnabled(login.okButton.window)) << "the password is asked for";
     test::TypeText(login.passwordEdit.window, u"s3cret");
     EXPECT_TRUE(IsWindowEnabled(login.okButton.window));
+    // Saved while the password is held: the file keeps the user name and never the password.
+    Command(COMMAND_SAVE_PROJECT);
+    const std::string file = test::ReadFileBytes(projects.Path() + "/site.bwproj");
+    EXPECT_NE(file.find("webmaster"), std::string::npos);
+    EXPECT_EQ(file.find("s3cret"), std::string::npos);
     test::Click(login.cancelButton.window);
     EXPECT_FALSE(IsWindow(login.userEdit.window));
 }
