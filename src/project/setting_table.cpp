@@ -103,6 +103,7 @@ constexpr std::array<NumberSetting, 9> NUMBERS = {{
          v.site.changeFrequency = static_cast<ChangeFrequency>(n);
      }},
 }};
+
 class SettingWriter {
   public:
     explicit SettingWriter(sqlite3* connection)

@@ -168,6 +168,17 @@ TEST(ProjectRefusalTest, WhatIsNoWholeProjectIsRefusedWithItsReasonAndLeftAsItIs
                                   "UPDATE setting SET value = 'http' WHERE name = 'source.kind'");
          },
          u"it is damaged (a setting holds a value of the wrong kind)"},
+        {"more connections than a crawl may open",
+         [](const std::string& path) {
+             return EditedProject(path,
+                                  "UPDATE setting SET value = 17 WHERE name = 'http.connections'");
+         },
+         u"it is damaged (a setting holds a value of the wrong kind)"},
+        {"a scheme of no site",
+         [](const std::string& path) {
+             return EditedProject(path, "UPDATE setting SET value = 2 WHERE name = 'site.scheme'");
+         },
+         u"it is damaged (a setting holds a value of the wrong kind)"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
