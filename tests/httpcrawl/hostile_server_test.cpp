@@ -11,10 +11,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "content/page_decoding.h"
 #include "content/utf8_text.h"
 #include "crawl_harness.h"
 #include "httpcrawl/http_crawl.h"
 #include "platform/codepage/utf8.h"
+#include "platform/files/process_conditions.h"
 #include "platform/files/scratch_folder.h"
 #include "platform/net/host_override.h"
 #include "servers/fault_http_server.h"
@@ -208,6 +210,40 @@ TEST(HostileServerTest, EveryCrawlEndsInItsLimitsWithAnEntryAndAWellFormedMapAnd
         EXPECT_EQ(test::CountOccurrences(log, "Generated Succesfully"), 1u);  // the map's own
         EXPECT_THAT(log, Not(HasSubstr("forged")));
     }
+}
+
+// The most memory a crawl may hold at once while it reads one page of MAX_PAGE_BYTES, the test
+// process's own included: the body, and its text at two bytes a unit, are held whole at once
+// (about 200 MiB). AddressSanitizer holds freed memory back for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t PEAK_RESIDENT_LIMIT = 7ull * MAX_PAGE_BYTES;
+#else
+constexpr std::uint64_t PEAK_RESIDENT_LIMIT = 7ull * MAX_PAGE_BYTES / 2;
+#endif
+
+// A page that never ends is read up to MAX_PAGE_BYTES and its links are filed, in bounded
+// memory (the crawl runs in a child process, whose peak is its own).
+TEST(HostileServerTest, AnEndlessPageIsReadUpToTheCapInBoundedMemory) {
+    FaultHttpServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ScopedHostOverride host("www.example.test", server.Port());
+    const std::string block = "<a href=\"linked.html\">x</a>" + std::string(1024 - 26, ' ');
+    ASSERT_TRUE(server.SetReply("/", ReplyScript().Send(Page("<a href=\"endless.html\">e</a>"))));
+    ASSERT_TRUE(server.SetReply(
+        "/endless.html", ReplyScript().Send("HTTP/1.1 200 OK\r\n\r\n").Repeat(block, 100 * 1024)));
+    test::ForkedWork crawler;
+    ASSERT_TRUE(crawler.Start([] {
+        CrawlHarness harness;
+        HttpCrawlRequest request{u"www.example.test", {}, {}};
+        return CrawlHttpSite(request, harness.Environment()) &&
+               harness.tree.page(harness.PageAt(u"http://www.example.test/endless.html")).state() ==
+                   PageState::REACHED &&
+               harness.PageAt(u"http://www.example.test/linked.html") != 0;
+    }));
+    const int status = crawler.Wait();
+    ASSERT_TRUE(test::ForkedWork::Succeeded(status)) << "wait status " << status;
+    EXPECT_LT(crawler.PeakResidentKilobytes(), PEAK_RESIDENT_LIMIT / 1024);
 }
 
 }  // namespace
