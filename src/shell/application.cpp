@@ -69,7 +69,11 @@ Application::Application(InstanceHandle newInstance) {
     settingsFile = UserSettingsFile();
     crawls.httpSettings = LoadSettings(settingsFile);
     mainWindow.openOptions = [this](WindowHandle owner) {
-        (void)optionsDialog.Open(owner, crawls.httpSettings, settingsFile);
+        // An open project keeps its own options (a staging site's unchecked certificates
+        // among them), apart from the user's settings for every other crawl.
+        (void)optionsDialog.Open(
+            owner, crawls.httpSettings,
+            projects.path().empty() ? std::optional(settingsFile) : std::nullopt);
     };
     generateSiteMap = [this] {
         GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,

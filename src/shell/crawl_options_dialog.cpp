@@ -69,7 +69,7 @@ void CrawlOptionsDialog::Layout(InstanceHandle instance, FontHandle font) {
 }
 
 bool CrawlOptionsDialog::Open(WindowHandle newOwner, HttpCrawlSettings& crawlSettings,
-                              std::string file) {
+                              std::optional<std::string> file) {
     owner = newOwner;
     settings = &crawlSettings;
     settingsFile = std::move(file);
@@ -106,9 +106,9 @@ void CrawlOptionsDialog::Confirm() {
     *settings = SettingsOfFields(*settings, GetWindowTextString(connectionsEdit.window),
                                  GetWindowTextString(pauseEdit.window),
                                  SendMessage(verifyBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    if (!SaveSettings(settingsFile, *settings)) {
+    if (settingsFile && !SaveSettings(*settingsFile, *settings)) {
         std::u16string text = u"The options could not be kept in ";
-        AppendUtf8AsUtf16(settingsFile.empty() ? "the configuration folder" : settingsFile, text);
+        AppendUtf8AsUtf16(settingsFile->empty() ? "the configuration folder" : *settingsFile, text);
         text += u"; they hold until the program ends.";
         (void)MessageBox(dialogWindow.window, text, TITLE, MB_ICONERROR);
     }

@@ -3,11 +3,13 @@
 // between its requests, and whether it verifies the certificates of https sites. While it is
 // open its owner is disabled. OK takes the fields into the settings the crawls use and keeps
 // them in the user's settings file (a message box says so when the file cannot be written;
-// the settings hold for the run); Cancel, or a close request from the window manager, changes
+// the settings hold for the run), or, for an open project's options, leaves them to the
+// project's file; Cancel, or a close request from the window manager, changes
 // nothing. Either sends the owner WM_EX_DIALOG_CLOSED (0, dialogId). User-interface thread
 // only.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +35,11 @@ class CrawlOptionsDialog {
     // Fills the descriptors (the dialog at 50, 50).
     void Layout(InstanceHandle instance, FontHandle font);
     // Shows settings in the fields, the dialog beside the owner, and disables the owner; OK
-    // changes settings (which must outlive the dialog) and writes them to settingsFile. False
-    // when a window cannot be created: nothing stays on screen, the owner stays enabled.
+    // changes settings (which must outlive the dialog) and writes them to settingsFile, when
+    // one is given. False when a window cannot be created: nothing stays on screen, the owner
+    // stays enabled.
     [[nodiscard]] bool Open(WindowHandle owner, HttpCrawlSettings& settings,
-                            std::string settingsFile);
+                            std::optional<std::string> settingsFile);
     static LResult Procedure(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
     WindowHandle owner = 0;
@@ -59,7 +62,7 @@ class CrawlOptionsDialog {
     void Close();
 
     HttpCrawlSettings* settings = nullptr;
-    std::string settingsFile;
+    std::optional<std::string> settingsFile;
 };
 
 }  // namespace bw

@@ -24,6 +24,7 @@
 #include "project/project_file.h"
 #include "scenario_site_images.h"
 #include "servers/temp_dir.h"
+#include "settings/settings_file.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
 #include "shell/recent_projects.h"
@@ -238,8 +239,16 @@ TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
     Crawl(site.Root());
     EXPECT_EQ(Tree().page(Page({}, u"about.html")).state(), PageState::REACHED);
 
-    // An option changed is a change to the project, and is saved with it.
-    application->crawls.httpSettings.pauseMs = 0;
+    // An option changed is a change to the project, saved with it and never in the user's
+    // settings file, which keeps the options of every other crawl.
+    application->settingsFile = projects.Path() + "/settings.conf";
+    CrawlOptionsDialog& options = application->optionsDialog;
+    application->mainWindow.openOptions(application->mainWindow.frame.window);
+    ASSERT_TRUE(SetWindowText(options.pauseEdit.window, u"0"));
+    test::Click(options.okButton.window);
+    EXPECT_EQ(application->crawls.httpSettings,
+              (HttpCrawlSettings{.connections = 2, .pauseMs = 0, .verifyCertificates = false}));
+    EXPECT_FALSE(std::filesystem::exists(application->settingsFile));
     EXPECT_TRUE(application->projects.HasUnsavedChanges());
     Command(COMMAND_SAVE_PROJECT);
     SiteTree saved;
@@ -248,10 +257,14 @@ TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
     EXPECT_EQ(savedSettings.http.pauseMs, 0u);
     EXPECT_FALSE(savedSettings.pageRules.obeyRobotsTxt);
 
-    // A new project crawls with the user's own settings again.
+    // A new project crawls with the user's own settings again, which the dialog keeps.
     Command(COMMAND_NEW_PROJECT);
     EXPECT_EQ(application->crawls.httpSettings, HttpCrawlSettings{});
     EXPECT_EQ(application->crawls.pageRules, PageRuleSettings{});
+    application->mainWindow.openOptions(application->mainWindow.frame.window);
+    test::Click(options.okButton.window);
+    EXPECT_EQ(LoadSettings(application->settingsFile), HttpCrawlSettings{});
+    EXPECT_TRUE(std::filesystem::exists(application->settingsFile));
 }
 
 TEST_F(ProjectMenuTest, AnHttpsProjectComesBackWithItsSchemeAndRedirects) {
