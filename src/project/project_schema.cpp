@@ -15,7 +15,8 @@ struct TableDefinition {
 
 constexpr std::string_view SETTING_TABLE =
     "CREATE TABLE setting(name TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
-// Integers are packed into few columns, for a small file (see item_table.cpp).
+// The item table of format 1 without its closing parenthesis, which each format's columns
+// follow. Integers are packed into few columns, for a small file (see item_table.cpp).
 #define BW_ITEM_TABLE_OF_FORMAT_1                                                            \
     "CREATE TABLE item(id INTEGER PRIMARY KEY, depth INTEGER NOT NULL, name TEXT NOT NULL, " \
     "facts INTEGER NOT NULL, map INTEGER NOT NULL, date INTEGER, "                           \
