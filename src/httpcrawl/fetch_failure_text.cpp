@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "content/logged_line.h"
 #include "content/utf8_text.h"
 
 namespace bw {
@@ -44,7 +45,10 @@ std::u16string StatusText(std::string_view reply) {
 // The reply as received, or (not starting with a status line) why it could not be read.
 std::u16string ReplyFailureText(std::string_view reply) {
     if (reply.empty()) return u"No reply: the server closed the connection";
-    if (!reply.starts_with("HTTP/")) return u"The reply is not HTTP: " + Utf8ToWide(reply);
+    if (!reply.starts_with("HTTP/")) {
+        constexpr std::u16string_view NOT_HTTP = u"The reply is not HTTP: ";
+        return std::u16string(NOT_HTTP) + LoggedLine(reply, MAX_LOGGED_LINE - NOT_HTTP.size());
+    }
     return StatusText(reply);
 }
 
@@ -56,6 +60,8 @@ std::u16string FetchFailureText(const HttpResponse& response) {
         case FetchOutcome::STOPPED:
             return {};
         case FetchOutcome::REFUSED:
+            // The crawl's own reason (robots.txt), if it gave one.
+            if (response.failureText) return LoggedLine(*response.failureText);
             return u"The address cannot be asked for (too long or not valid)";
         case FetchOutcome::NAME_NOT_FOUND:
             return u"Host not found";
@@ -64,7 +70,8 @@ std::u16string FetchFailureText(const HttpResponse& response) {
         case FetchOutcome::TIMED_OUT:
             return u"Timed out";
         case FetchOutcome::INSECURE:
-            return u"No secure connection: " + Utf8ToWide(response.failureText.value_or(""));
+            return LoggedLine(u"No secure connection: " +
+                              Utf8ToWide(response.failureText.value_or("")));
         case FetchOutcome::FAILURE_STATUS:
             return ReplyFailureText(response.failureText.value_or(std::string()));
     }
