@@ -7,6 +7,8 @@
 
 namespace bw {
 
+struct ReplyDirectives;
+
 // How ExtractLinks treats the links of a page.
 enum class LinkMode : std::uint8_t {
     FILE_LINKS,   // file inner links only (the start pages of the HTTP crawl); nothing counted
@@ -24,8 +26,10 @@ enum class LinkMode : std::uint8_t {
 // page. Links with a scheme other than http or https are ignored.
 // The page's directives are left in targets.scan.directives: a robots meta element named
 // "robots" or "brindlewick" (ReadRobotsDirectives), and the first canonical link element that
-// names an address of the site, resolved as links are. From a robots nofollow on, the page's
-// inner links are counted (CountUnfollowedLink) but not filed.
+// names an address of the site, resolved as links are. reply, when given, holds what the
+// reply's headers asked (ReadReplyDirectives): its noindex and nofollow count from the page's
+// start, and its canonical targets come before any in the markup. From a robots nofollow on,
+// the page's inner links are counted (CountUnfollowedLink) but not filed.
 // Reports the scan's progress about 100 times, then UpdateTimes and ClearInnerPageCells;
 // sets the scan's repeat counters to 0 first.
 //
@@ -33,6 +37,6 @@ enum class LinkMode : std::uint8_t {
 // absolute address the text was read from (BuildUrl of the page, or the fetched address of
 // a start page); when it is not absolute, relative links are dropped.
 void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
-                  std::u16string_view text, LinkMode mode);
+                  std::u16string_view text, LinkMode mode, const ReplyDirectives* reply = nullptr);
 
 }  // namespace bw

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/page_decoding.h"
+#include "content/reply_directives.h"
 #include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/redirect_chain.h"
 #include "httpcrawl/redirect_target.h"
@@ -74,7 +75,8 @@ bool ReadPageLinks(LinkTargets targets, std::uint32_t page, std::u16string_view 
     if (!DecodePageText(*response.body, response.contentType.value_or(std::string()), text)) {
         return false;
     }
-    ExtractLinks(targets, page, pageAddress, text, mode);
+    const ReplyDirectives reply = ReadReplyDirectives(response);
+    ExtractLinks(targets, page, pageAddress, text, mode, &reply);
     return true;
 }
 

@@ -35,7 +35,9 @@ bool StoreModificationDate(const HttpResponse& response, PageInfo& info);
 
 // Decodes the body of a successful fetch (the page's declaration, then the reply's
 // Content-Type charset, then the undeclared rules) and extracts its links for page, read
-// from pageAddress, in mode. False when there is no text to read (an empty body).
+// from pageAddress, in mode, with what the reply's headers ask of crawlers
+// (ReadReplyDirectives); what the page asks is left in targets.scan.directives. False when
+// there is no text to read (an empty body).
 bool ReadPageLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                    const HttpResponse& response, LinkMode mode);
 
