@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/content_kind.h"
 #include "content/file_extension.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
@@ -352,6 +353,7 @@ class HttpCrawl {
                          const HttpResponse& response) {
         PageInfo& info = env.tree.page(page);
         info.statusCode = static_cast<std::uint16_t>(response.status);
+        info.content = ContentKindOf(response.contentType.value_or(std::string()));
         StoreModificationDate(response, info);
         if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
         info.changeFrequency = ChangeFrequency::WEEKLY;

@@ -320,6 +320,7 @@ TEST_F(HttpPageRulesTest, FailedPagesKeepTheirStatusAndStayOutOfTheMap) {
     EXPECT_TRUE(Crawl(HOST));
 
     EXPECT_EQ(Info(u"/docs/fine.html").statusCode, 200);
+    EXPECT_EQ(Info(u"/docs/fine.html").content, ContentKind::HTML);
     EXPECT_EQ(Info(u"/docs/gone.html").statusCode, 410);
     EXPECT_EQ(Info(u"/docs/broken.html").statusCode, 500);
     EXPECT_EQ(Info(u"/docs/gone.html").state(), PageState::UNREACHED);
