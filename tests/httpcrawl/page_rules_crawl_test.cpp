@@ -11,8 +11,10 @@
 
 #include "crawl_harness.h"
 #include "httpcrawl/http_crawl.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/net/host_override.h"
 #include "servers/fault_http_server.h"
+#include "sitemap/site_map_writer.h"
 
 namespace bw {
 namespace {
@@ -311,21 +313,36 @@ TEST_F(HttpPageRulesTest, ACanonicalAddressFromMarkupOrHeaderLeavesThePageOutAnd
     }
 }
 
-TEST_F(HttpPageRulesTest, FailedPagesKeepTheirStatusAndStayOutOfTheMap) {
-    Serve("/", Page(Links({"docs/gone.html", "docs/broken.html", "docs/fine.html"})));
+TEST_F(HttpPageRulesTest, FailedPagesKeepTheirStatusAndAreNeverWrittenEvenWhenChecked) {
+    Serve(
+        "/",
+        Page(Links({"docs/gone.html", "docs/broken.html", "docs/fine.html", "docs/missing.html"})));
     Serve("/docs/gone.html", Status("410 Gone"));
     Serve("/docs/broken.html", Status("500 Internal Server Error"));
     Serve("/docs/fine.html", Page("<p>fine</p>"));
 
     EXPECT_TRUE(Crawl(HOST));
+    // The user checks the whole site, failed pages and all.
+    ASSERT_TRUE(harness.tree.ApplyToBranch(harness.tree.root(), EditKind::CHECK, 1));
+    test::ScratchFolder folder;
+    SiteMapContext context(harness.tree, harness.log);
+    context.chooseFolder = [&folder](std::u16string& chosen, std::u16string_view) {
+        chosen.assign(folder.Path().begin(), folder.Path().end());
+        return true;
+    };
+    ASSERT_TRUE(GenerateSiteMap(context));
+    const std::string map = test::ReadFileBytes(folder.File("sitemap.xml"));
+    EXPECT_NE(map.find("<loc>http://www.example.test/docs/fine.html</loc>"), std::string::npos);
+    for (const char* failed : {"gone.html", "broken.html", "missing.html"}) {
+        EXPECT_EQ(map.find(failed), std::string::npos) << failed;
+    }
 
     EXPECT_EQ(Info(u"/docs/fine.html").statusCode, 200);
     EXPECT_EQ(Info(u"/docs/fine.html").content, ContentKind::HTML);
     EXPECT_EQ(Info(u"/docs/gone.html").statusCode, 410);
     EXPECT_EQ(Info(u"/docs/broken.html").statusCode, 500);
+    EXPECT_EQ(Info(u"/docs/missing.html").statusCode, 404);
     EXPECT_EQ(Info(u"/docs/gone.html").state(), PageState::UNREACHED);
-    EXPECT_EQ(InMap(u"/docs/gone.html"), 0);
-    EXPECT_EQ(InMap(u"/docs/broken.html"), 0);
 }
 
 }  // namespace
