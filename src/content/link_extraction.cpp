@@ -97,8 +97,7 @@ class LinkScanner {
     // The server is asked about every directory link of the batch at once, before the first
     // of them is filed and waits for its answer.
     void AskAhead(std::span<const FilingPlan> plans) {
-        if (mode != LinkMode::COUNT_LINKS || directives.nofollow ||
-            targets.directoryProbe == nullptr) {
+        if (directives.nofollow || targets.directoryProbe == nullptr) {
             return;
         }
         for (const FilingPlan& plan : plans) {
@@ -146,7 +145,7 @@ class LinkScanner {
             return;
         }
         // Nothing is counted here: a refused link is simply not filed.
-        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
+        (void)FileStartLink(targets, link);
     }
 
     void CountOuterLink(bool nofollow) {

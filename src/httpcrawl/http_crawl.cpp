@@ -77,6 +77,7 @@ class HttpCrawl {
               return !Stopped();
           })) {
         if (request.pageRules.obeyRobotsTxt) requests.SetRobots(&robots);
+        directoryProbe.AnswerPagesByContent();
     }
 
     bool Run() {

@@ -313,6 +313,40 @@ TEST_F(HttpPageRulesTest, ACanonicalAddressFromMarkupOrHeaderLeavesThePageOutAnd
     }
 }
 
+TEST_F(HttpPageRulesTest, AddressesWithoutExtensionThatAnswerWithHtmlArePagesNamedAsTheyAre) {
+    Serve("/", Page(Links({"about", "blog/my-post", "blog/my-post", "feed", "old", "missing",
+                           "plain", "xhtml"})));
+    Serve("/about", Page(Links({"about"}), "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT\r\n"));
+    Serve("/blog/my-post", Page(Links({"../about"})));
+    Serve("/feed",
+          "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n"
+          "Content-Length: 6\r\n\r\n<rss/>");
+    Serve("/old", "HTTP/1.1 301 Moved\r\nLocation: /about\r\nContent-Length: 0\r\n\r\n");
+    Serve("/plain", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi");
+    Serve("/xhtml",
+          "HTTP/1.1 200 OK\r\nContent-Type: Application/XHTML+XML; charset=utf-8\r\n"
+          "Content-Length: 14\r\n\r\n<html></html>\n");
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    for (const char16_t* path : {u"/about", u"/blog/my-post", u"/xhtml"}) {
+        SCOPED_TRACE(WideToUtf8(path));
+        ASSERT_NE(harness.PageAt(At(path)), 0u);
+        EXPECT_EQ(Info(path).state(), PageState::REACHED);
+        EXPECT_EQ(InMap(path), 1);
+    }
+    EXPECT_EQ(Info(u"/about").year, 1994);
+    for (const char16_t* path : {u"/feed", u"/old", u"/missing", u"/plain"}) {
+        EXPECT_EQ(harness.PageAt(At(path)), 0u) << WideToUtf8(path);
+    }
+    // Each address is asked once, its answer read as the page.
+    std::vector<std::string> paths = Paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::adjacent_find(paths.begin(), paths.end()), paths.end());
+    EXPECT_THAT(harness.Entries(), Contains(u"OK Getting HTTP Page /about"));
+    EXPECT_THAT(harness.Entries(), Contains(u"OK Getting HTTP Page /blog/my-post"));
+}
+
 TEST_F(HttpPageRulesTest, FailedPagesKeepTheirStatusAndAreNeverWrittenEvenWhenChecked) {
     Serve(
         "/",
