@@ -16,6 +16,7 @@
 #include "content/utf8_text.h"
 #include "crawl/crawl_report.h"
 #include "httpcrawl/crawl_settings_text.h"
+#include "httpcrawl/directory_index_pages.h"
 #include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_page_steps.h"
 #include "httpcrawl/page_address.h"
@@ -78,6 +79,7 @@ class HttpCrawl {
           })) {
         if (request.pageRules.obeyRobotsTxt) requests.SetRobots(&robots);
         directoryProbe.AnswerPagesByContent();
+        if (!request.pageRules.httpIndexFileByName) directoryProbe.TellDirectoryPages(&indexPages);
     }
 
     bool Run() {
@@ -239,7 +241,11 @@ class HttpCrawl {
     bool FileRoot() {
         switch (rootOutcome) {
             case RootOutcome::LOCATED:
-                if (FileFromServer(rootLocation)) return true;
+                if (FileFromServer(rootLocation)) {
+                    // "/" answered with the page it names.
+                    NoteDirectoryPage(root.end.url, *root.end.response);
+                    return true;
+                }
                 // A location that names no page of the site is ignored: "/" is read as it is.
                 env.log.SelectStage(STAGE_HTTP_CONTENT);
                 env.log.LogFailure(rootLocation,
@@ -263,9 +269,16 @@ class HttpCrawl {
     // Reads "/" from its first answer, so that it is asked once.
     bool ReadRoot() {
         if (!LogRedirectEnd(env.log, site.host, root.end)) return false;
+        NoteDirectoryPage(root.end.url, *root.end.response);
         ReadPageLinks(Links(), 0, rootUrl, *root.end.response, LinkMode::FILE_LINKS);
         requests.Release(root.end.url);
         return true;
+    }
+
+    void NoteDirectoryPage(const std::string& url, const HttpResponse& response) {
+        if (!request.pageRules.httpIndexFileByName && url.ends_with('/') && IsHtmlPage(response)) {
+            indexPages.NoteDirectory(url, *response.body);
+        }
     }
 
     // The text of the robots.txt rule that disallows path on the site; empty when none does.
@@ -340,17 +353,18 @@ class HttpCrawl {
                 FollowPageRedirect(Links(), env.log, requests, site, page, address, answer);
             stopped = end.stopped;
             if (end.content != nullptr) {
-                ReadFetchedPage(page, address.url, *end.content);
+                ReadFetchedPage(page, address.url, end.contentUrl, *end.content);
                 requests.Release(end.contentUrl);
             }
         } else if (LogFetch(env.log, address.canonicalPath, answer)) {
-            ReadFetchedPage(page, address.url, answer);
+            ReadFetchedPage(page, address.url, address.requestUrl, answer);
         }
         requests.Release(address.requestUrl);
         return !stopped;
     }
 
-    void ReadFetchedPage(std::uint32_t page, std::u16string_view url,
+    // Reads the page answered at requestUrl; url: as the tree builds it.
+    void ReadFetchedPage(std::uint32_t page, std::u16string_view url, const std::string& requestUrl,
                          const HttpResponse& response) {
         PageInfo& info = env.tree.page(page);
         info.statusCode = static_cast<std::uint16_t>(response.status);
@@ -361,6 +375,9 @@ class HttpCrawl {
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
         ApplyPageDirectives(env.tree, page, url, scan.directives);
+        if (!request.pageRules.httpIndexFileByName && IsIndexFileName(env.tree.item(page).name)) {
+            indexPages.NoteIndexPage(page, requestUrl, *response.body);
+        }
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
@@ -388,6 +405,7 @@ class HttpCrawl {
     FetchPool pool;
     SiteRequests requests{pool};
     SiteRobots robots;
+    DirectoryIndexPages indexPages{env.tree};
     SiteAddress site;
     PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;

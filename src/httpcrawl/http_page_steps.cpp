@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/content_kind.h"
 #include "content/page_decoding.h"
 #include "content/reply_directives.h"
 #include "httpcrawl/fetch_failure_text.h"
@@ -52,6 +53,12 @@ bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const Redire
     }
     log.LogStage(LOG_OK, detail, u"redirected to", target);
     return true;
+}
+
+bool IsHtmlPage(const HttpResponse& response) {
+    if (response.outcome != FetchOutcome::SUCCESS || !response.body) return false;
+    const ContentKind kind = ContentKindOf(response.contentType.value_or(std::string()));
+    return kind == ContentKind::HTML || kind == ContentKind::XHTML;
 }
 
 bool StoreModificationDate(const HttpResponse& response, PageInfo& info) {

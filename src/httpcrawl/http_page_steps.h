@@ -29,6 +29,9 @@ bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse
 // SUCCESS.
 bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const RedirectEnd& end);
 
+// A successful reply with a body whose Content-Type is text/html or application/xhtml+xml.
+[[nodiscard]] bool IsHtmlPage(const HttpResponse& response);
+
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads
 // as a real calendar date. False, info untouched, when there is no such date.
 bool StoreModificationDate(const HttpResponse& response, PageInfo& info);

@@ -5,6 +5,8 @@
 #include "content/content_kind.h"
 #include "content/file_extension.h"
 #include "content/utf8_text.h"
+#include "httpcrawl/directory_index_pages.h"
+#include "httpcrawl/http_page_steps.h"
 #include "httpcrawl/redirect_chain.h"
 #include "httpcrawl/site_requests.h"
 
@@ -19,12 +21,7 @@ bool NamesAPage(std::string_view url) {
 // url, whose last segment has no extension, answered with HTML: a page by its content.
 bool IsPageByContent(std::string_view url, const HttpResponse& response) {
     const std::string_view last = url.substr(url.rfind('/') + 1);
-    if (last.empty() || last.find('.') != std::string_view::npos ||
-        response.outcome != FetchOutcome::SUCCESS) {
-        return false;
-    }
-    const ContentKind kind = ContentKindOf(response.contentType.value_or(std::string()));
-    return kind == ContentKind::HTML || kind == ContentKind::XHTML;
+    return !last.empty() && last.find('.') == std::string_view::npos && IsHtmlPage(response);
 }
 
 }  // namespace
@@ -62,6 +59,10 @@ PoolDirectoryProbe::Answer PoolDirectoryProbe::AskServer(std::u16string_view add
     const RedirectEnd end = FollowRedirects(requests, url, answer, &site);
     const bool page = pagesByContent && end.kind == RedirectEnd::Kind::ANSWERED &&
                       !end.response->contentLocation && IsPageByContent(end.url, *end.response);
+    if (directoryPages != nullptr && end.kind == RedirectEnd::Kind::ANSWERED &&
+        end.url.ends_with('/') && IsHtmlPage(*end.response)) {
+        directoryPages->NoteDirectory(end.url, *end.response->body);
+    }
     // The bodies of pages wait for their turn; the others are of no more use.
     if (!NamesAPage(url) && !(page && url == end.url)) requests.Release(url);
     if (end.kind != RedirectEnd::Kind::ANSWERED) return result;

@@ -11,6 +11,7 @@
 
 namespace bw {
 
+class DirectoryIndexPages;
 class SiteRequests;
 
 // The directory probe of the HTTP crawl: the address asked with the site's scheme, through
@@ -32,6 +33,9 @@ class PoolDirectoryProbe final : public DirectoryProbe {
     // Tells pages by their content from now on (the HTTP crawl does; a probe for a site read
     // from elsewhere does not).
     void AnswerPagesByContent() { pagesByContent = true; }
+    // Tells pages every directory that answers with HTML (nullptr: none); must outlive the
+    // probe.
+    void TellDirectoryPages(DirectoryIndexPages* pages) { directoryPages = pages; }
 
     [[nodiscard]] bool Ask(std::u16string_view address, std::u16string& answeredUrl,
                            std::u16string& location) override;
@@ -58,6 +62,7 @@ class PoolDirectoryProbe final : public DirectoryProbe {
     const SiteAddress& site;
     std::uint64_t questionsStarted = 0;
     bool pagesByContent = false;
+    DirectoryIndexPages* directoryPages = nullptr;
     std::unordered_map<std::u16string, Answer> answers;
     std::unordered_set<std::u16string> expected;
 };

@@ -347,6 +347,35 @@ TEST_F(HttpPageRulesTest, AddressesWithoutExtensionThatAnswerWithHtmlArePagesNam
     EXPECT_THAT(harness.Entries(), Contains(u"OK Getting HTTP Page /blog/my-post"));
 }
 
+TEST_F(HttpPageRulesTest, AnIndexPageThatItsDirectoryServesIsNamedByTheDirectory) {
+    const std::string home = Links({"index.html", "docs/", "docs/index.html", "old/",
+                                    "old/index.html", "dynamic/", "dynamic/index.php"});
+    Serve("/", Page(home));
+    Serve("/index.html", Page(home));
+    Serve("/docs/", Page("<p>docs</p>"));
+    Serve("/docs/index.html", Page("<p>docs</p>"));
+    // A directory that serves another page than its index file, or no page at all.
+    Serve("/dynamic/", Page("<p>dynamic, token 1</p>"));
+    Serve("/dynamic/index.php", Page("<p>dynamic, token 2</p>"));
+    Serve("/old/index.html", Page("<p>old</p>"));
+
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "by name" : "by directory");
+        CrawlHarness run;
+        PageRuleSettings rules;
+        rules.httpIndexFileByName = byName;
+        EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST), {}, rules}, run.Environment()));
+        const auto flags = [&run](std::u16string_view path) {
+            return run.tree.page(run.PageAt(At(path))).flags;
+        };
+        const std::uint8_t directory = byName ? 0 : page_flag::DIRECTORY_ADDRESS;
+        EXPECT_EQ(flags(u"/index.html"), directory);
+        EXPECT_EQ(flags(u"/docs/index.html"), directory);
+        EXPECT_EQ(flags(u"/dynamic/index.php"), 0);
+        EXPECT_EQ(flags(u"/old/index.html"), 0);
+    }
+}
+
 TEST_F(HttpPageRulesTest, FailedPagesKeepTheirStatusAndAreNeverWrittenEvenWhenChecked) {
     Serve(
         "/",
