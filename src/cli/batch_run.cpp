@@ -51,7 +51,12 @@ class BatchRun {
             if (!OpenProjectFile(problem))
                 return Finish(EXIT_BAD_ARGUMENTS, "project-refused", problem);
         } else {
-            source = {options.source, options.target, options.domain};
+            source = {options.source,
+                      options.target,
+                      options.domain,
+                      options.http,
+                      {.obeyRobotsTxt = !options.ignoreRobotsTxt,
+                       .indexFileAsDirectory = options.indexFileAsDirectory}};
             addLastModification = options.addLastModification;
         }
         if (source.kind == SourceKind::LOCAL && !AbsolutePath(source.target, siteFolder)) {
@@ -119,7 +124,7 @@ class BatchRun {
         }
         source = {named.kind,
                   WideToUtf8(named.kind == SourceKind::HTTP ? named.address : named.folder),
-                  WideToUtf8(named.domain)};
+                  WideToUtf8(named.domain), projectSettings.http, projectSettings.pageRules};
         addLastModification = options.addLastModification || projectSettings.addLastModification;
         summary.project.emplace();
         return true;
@@ -149,17 +154,15 @@ class BatchRun {
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
         switch (source.kind) {
             case SourceKind::HTTP:
-                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(source.target), options.http, {}},
-                                  environment);
+                entries.crawlHttp(
+                    HttpCrawlRequest{Utf8ToWide(source.target), source.http, source.pageRules},
+                    environment);
                 break;
             case SourceKind::LOCAL:
-                entries.crawlLocal(
-                    LocalCrawlRequest{
-                        .folder = Utf8ToWide(siteFolder.string()),
-                        .domain = Utf8ToWide(source.domain),
-                        .pageRules = {.obeyRobotsTxt = !options.ignoreRobotsTxt,
-                                      .indexFileAsDirectory = options.indexFileAsDirectory}},
-                    environment);
+                entries.crawlLocal(LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
+                                                     .domain = Utf8ToWide(source.domain),
+                                                     .pageRules = source.pageRules},
+                                   environment);
                 break;
             case SourceKind::FTP:
                 break;
@@ -230,11 +233,13 @@ class BatchRun {
     ProgressLine progressLine;
     HeadlessDisplays displays;
     BatchCrawlControl control{tree, options.pageLimit, options.quiet ? nullptr : &progressLine};
-    // What is crawled: as the command line names it, or as the project does (UTF-8).
+    // What is crawled and how: as the command line names it, or as the project does (UTF-8).
     struct CrawlSource {
         SourceKind kind = SourceKind::HTTP;
         std::string target;  // HTTP: the address; LOCAL: the site image's folder
         std::string domain;  // LOCAL
+        HttpCrawlSettings http;
+        PageRuleSettings pageRules;
     };
     CrawlSource source;
     bool addLastModification = false;

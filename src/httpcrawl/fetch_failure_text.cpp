@@ -69,6 +69,10 @@ std::u16string FetchFailureText(const HttpResponse& response) {
             return ConnectionFailureText(response.systemError);
         case FetchOutcome::TIMED_OUT:
             return u"Timed out";
+        case FetchOutcome::TOO_SLOW:
+            return u"Too slow: " + LoggedLine(response.failureText.value_or(""));
+        case FetchOutcome::BROKEN_REPLY:
+            return u"Broken reply: " + LoggedLine(response.failureText.value_or(""));
         case FetchOutcome::INSECURE:
             return LoggedLine(u"No secure connection: " +
                               Utf8ToWide(response.failureText.value_or("")));

@@ -1,5 +1,6 @@
 #include "batch_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -65,8 +66,17 @@ bool BatchProcess::Start(const BatchLaunch& launch, std::string& error) {
     posix_spawn_file_actions_addchdir_np(&actions, launch.directory.c_str());
 
     std::vector<std::string> arguments = launch.argv;
+    // An entry of the launch replaces the test's own of that name, which the program would
+    // otherwise find first.
+    const auto replaced = [&launch](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(launch.environment.begin(), launch.environment.end(),
+                           [name](const std::string& given) { return given.starts_with(name); });
+    };
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!replaced(*entry)) environment.emplace_back(*entry);
+    }
     environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);

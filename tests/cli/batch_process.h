@@ -15,7 +15,8 @@ struct BatchLaunch {
     std::vector<std::string> argv;
     // The folder it starts in.
     std::string directory;
-    // "NAME=value" entries added to the test's own environment.
+    // "NAME=value" entries added to the test's own environment, each in place of the test's
+    // own of that name.
     std::vector<std::string> environment;
     // Standard error on a pseudo-terminal rather than a file.
     bool errorOnTerminal = false;
