@@ -50,6 +50,8 @@ TEST(BatchOptions, HttpTakesTheCrawlSettings) {
     ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
     EXPECT_EQ(reading.options.http,
               (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
+    EXPECT_FALSE(reading.options.ignoreRobotsTxt);
+    EXPECT_TRUE(Read({"http", "www.example.com", "--no-robots"}).options.ignoreRobotsTxt);
 }
 
 TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
