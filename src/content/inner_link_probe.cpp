@@ -103,7 +103,7 @@ bool FileServerTarget(LinkTargets targets, std::u16string_view address, std::uin
                         false);
 }
 
-bool FileStartLink(LinkTargets targets, const FilingPlan& link) {
+bool FileUncountedLink(LinkTargets targets, const FilingPlan& link) {
     const FilingResult filing = targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
     if (!filing.filed()) return false;
     return filing.text.empty() || FileServerAnswer(targets, filing.text).filed();

@@ -21,10 +21,11 @@ namespace bw {
 [[nodiscard]] bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                                   bool nofollow);
 
-// Files one resolved inner link of a start page (read before the page loop, its links not
-// counted): filed FROM_LINK, and a directory or extension-less address resolved with the
-// server as ProbeInnerLink resolves it, nothing counted. True when something was filed.
-[[nodiscard]] bool FileStartLink(LinkTargets targets, const FilingPlan& link);
+// Files one resolved inner address without counting it (a link of a start page, read before
+// the page loop; a canonical address): filed FROM_LINK, and a directory or extension-less
+// address resolved with the server as ProbeInnerLink resolves it. True when something was
+// filed.
+[[nodiscard]] bool FileUncountedLink(LinkTargets targets, const FilingPlan& link);
 
 // Counts an inner link of a page whose links are not to be followed (a robots nofollow), as a
 // nofollow link, without filing anything: a page the tree holds in the scan's repeat

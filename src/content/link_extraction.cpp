@@ -145,7 +145,7 @@ class LinkScanner {
             return;
         }
         // Nothing is counted here: a refused link is simply not filed.
-        (void)FileStartLink(targets, link);
+        (void)FileUncountedLink(targets, link);
     }
 
     void CountOuterLink(bool nofollow) {

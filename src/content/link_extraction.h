@@ -23,8 +23,8 @@ enum class LinkMode : std::uint8_t {
 // pageAddress, its fragment and query dropped and its path's %XX escapes decoded. A link to the
 // site's host (letter case aside) is inner and filed in targets.tree: in COUNT_LINKS mode
 // through ProbeInnerLink, links to other hosts counted on the page; in FILE_LINKS mode through
-// FileStartLink. Directory and extension-less links are asked of the probe in batches first. Links
-// with a scheme other than http or https are ignored. The page's directives are left in
+// FileUncountedLink. Directory and extension-less links are asked of the probe in batches first.
+// Links with a scheme other than http or https are ignored. The page's directives are left in
 // targets.scan.directives: a robots meta element named "robots" or "brindlewick"
 // (ReadRobotsDirectives), and the first canonical link element that names an address of the site,
 // resolved as links are. reply, when given, holds what the reply's headers asked

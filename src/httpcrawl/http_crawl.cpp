@@ -8,6 +8,7 @@
 
 #include "content/content_kind.h"
 #include "content/file_extension.h"
+#include "content/inner_link_probe.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
 #include "content/logged_line.h"
@@ -378,6 +379,10 @@ class HttpCrawl {
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
         ApplyPageDirectives(env.tree, page, url, scan.directives);
+        // A canonical address without extension is a page only if the server says so.
+        const std::u16string canonical(
+            env.tree.notes().Find(page, PageNotes::Kind::CANONICAL_ADDRESS));
+        if (!canonical.empty()) (void)FileUncountedLink(Links(), env.tree.PlanFiling(canonical));
         if (!request.pageRules.httpIndexFileByName && IsIndexFileName(env.tree.item(page).name)) {
             indexPages.NoteIndexPage(page, requestUrl, *response.body);
         }

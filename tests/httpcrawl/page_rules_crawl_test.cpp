@@ -274,7 +274,11 @@ TEST_F(HttpPageRulesTest,
 }
 
 TEST_F(HttpPageRulesTest, ACanonicalAddressFromMarkupOrHeaderLeavesThePageOutAndIsFiled) {
-    Serve("/", Page(Links({"self.html", "copy.html", "header-copy.html", "both.html"})));
+    Serve("/", Page(Links({"self.html", "copy.html", "header-copy.html", "both.html",
+                           "pretty-copy.html"})));
+    // A canonical address without extension is asked, and filed as the page it is.
+    Serve("/pretty-copy.html", Page(Links({}, R"(<link rel="canonical" href="/pretty">)")));
+    Serve("/pretty", Page("<p>pretty</p>"));
     Serve("/self.html", Page(Links({}, R"(<link rel="canonical" href="self.html">)"),
                              "Link: <http://www.example.test/self.html>; rel=\"canonical\"\r\n"));
     Serve("/copy.html", Page(Links({}, R"(<link rel="canonical" href="/original.html#top">)")));
@@ -301,6 +305,8 @@ TEST_F(HttpPageRulesTest, ACanonicalAddressFromMarkupOrHeaderLeavesThePageOutAnd
         {u"/both.html", u"http://www.example.test/header-original.html"},
         {u"/original.html", u""},
         {u"/header-original.html", u""},
+        {u"/pretty-copy.html", u"http://www.example.test/pretty"},
+        {u"/pretty", u""},
     };
     for (const Expected& page : pages) {
         SCOPED_TRACE(WideToUtf8(page.path));
