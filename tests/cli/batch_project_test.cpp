@@ -222,11 +222,14 @@ TEST_F(BatchProject, AProjectThatCannotBeCrawledIsRefusedBeforeTheCrawl) {
         const char* name;
         std::string content;  // of site.bwproj; empty: an FTP project
         std::string says;
+        std::string outcome;
     };
     const std::vector<Case> cases = {
         {"not a project", "<html></html>",
-         "Cannot open the project site.bwproj: it is not a Brindlewick project"},
-        {"an FTP project", "", "names an FTP server, which the batch program does not crawl"},
+         "Cannot open the project site.bwproj: it is not a Brindlewick project", "project-refused"},
+        {"an FTP project without a password", "",
+         "no FTP password: give --password-file FILE or set BRINDLEWICK_FTP_PASSWORD",
+         "no-password"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +242,7 @@ TEST_F(BatchProject, AProjectThatCannotBeCrawledIsRefusedBeforeTheCrawl) {
         Run({"--project", "site.bwproj", "--save", "-o", mapFolder.Path(), "--json"});
         EXPECT_EQ(process.ExitCode(), 2);
         EXPECT_THAT(process.Errors(), HasSubstr(c.says));
-        EXPECT_EQ(nlohmann::json::parse(process.Output())["outcome"], "project-refused");
+        EXPECT_EQ(nlohmann::json::parse(process.Output())["outcome"], c.outcome);
         EXPECT_FALSE(std::filesystem::exists(mapFolder.Path() + "/sitemap.xml"));
         EXPECT_EQ(ReadWholeFile(ProjectFile()), before);
     }
