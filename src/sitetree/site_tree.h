@@ -248,7 +248,9 @@ class SiteTree {
     [[nodiscard]] std::u16string_view RedirectTarget(std::uint32_t index) const;
     // Marks a page that robots.txt keeps the crawl from: it becomes BLOCKED with
     // IMAGE_PAGE_UNREACHED (ImagesChanged), inMap 0 (CheckChanged) and visited 1, so no walk
-    // hands it out to be read. False when index is not a PAGE or has been REACHED.
+    // hands it out to be read. False when index is not a PAGE or has been read (REACHED and
+    // visited); a page the server named (REACHED, FROM_SERVER) that is still to be read may be
+    // blocked.
     [[nodiscard]] bool BlockPage(std::uint32_t index);
     // Leaves a page out of the map for the reason given: exclusion := reason, inMap 0
     // (CheckChanged). False when index is not a PAGE.

@@ -208,6 +208,19 @@ TEST_F(HttpPageRulesTest, WhatTheRobotsFileAnswersDecidesForTheWholeSite) {
     }
 }
 
+TEST_F(HttpPageRulesTest, APageTheServerNamesIsBlockedWhenDisallowed) {
+    Serve("/robots.txt", Page("User-agent: *\nDisallow: /*.php$\n"));
+    Serve("/", Page(Links({"shop/"})));
+    Serve("/shop/", Page("<p>shop</p>", "Content-Location: /shop/index.php\r\n"));
+
+    EXPECT_TRUE(Crawl(HOST));
+
+    EXPECT_THAT(Paths(), Not(Contains("/shop/index.php")));
+    EXPECT_EQ(Info(u"/shop/index.php").state(), PageState::BLOCKED);
+    EXPECT_EQ(InMap(u"/shop/index.php"), 0);
+    EXPECT_EQ(Note(u"/shop/index.php", PageNotes::Kind::BLOCKING_RULE), u"Disallow: /*.php$");
+}
+
 TEST_F(HttpPageRulesTest, ADisallowedStartPageIsFiledBlockedAndNotAsked) {
     Serve("/robots.txt", Page("User-agent: *\nDisallow: /private/\n"));
     Serve("/", Page(Links({"a.html"})));
