@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "content/exclusion_rules.h"
 #include "content/file_extension.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
 #include "content/page_decoding.h"
+#include "content/page_rules.h"
+#include "content/page_rules_start.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_report.h"
 #include "httpcrawl/crawl_settings_text.h"
@@ -113,6 +116,7 @@ class HttpCrawl {
         }
         env.log.LogStage(LOG_OK);
         env.log.AppendLine(CrawlSettingsText(request.settings.Clamped()));
+        exclusions = StartPageRules(env.log, request.pageRules, SourceKind::HTTP);
         return true;
     }
 
@@ -269,9 +273,13 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
-        PagesAhead ahead(env.tree, requests, directoryProbe, site, env.log,
+        PagesAhead ahead(env.tree, requests, directoryProbe, site, exclusions, env.log,
                          pool.Settings().connections);
+        std::u16string url;
         while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
+            // A page the user's rules keep from the crawl is blocked, and so visited, unasked.
+            if (!env.tree.BuildUrl(page, url)) url.clear();
+            if (BlockExcludedPage(env.tree, exclusions, page, url)) continue;
             ahead.From(page);
             // A page whose fetch was stopped stays unvisited, as it was not read.
             if (ReadPage(page)) (void)env.tree.SetVisited(page, true);
@@ -308,6 +316,7 @@ class HttpCrawl {
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
+        ApplyMapExclusionRules(env.tree, exclusions, page, url);
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
@@ -337,6 +346,7 @@ class HttpCrawl {
     SiteAddress site;
     PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;
+    ExclusionRules exclusions;
     std::u16string address;
     StartAnswer start;
     std::u16string startUrl;

@@ -67,6 +67,12 @@ TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
     const std::uint32_t own = file(u"/own.html", AddressOrigin::FROM_SERVER);
     tree.page(own).statusCode = 200;
     tree.page(own).flags = page_flag::NOFOLLOW;
+    const std::uint32_t excluded = file(u"/tmp/p.html", AddressOrigin::FROM_LINK);
+    ASSERT_TRUE(tree.BlockPage(excluded));
+    tree.page(excluded).exclusion = MapExclusion::RULE;
+    const std::uint32_t skipped = file(u"/drafts/p.html", AddressOrigin::FROM_SERVER);
+    tree.page(skipped).flags = page_flag::NOINDEX;
+    ASSERT_TRUE(tree.LeaveOutOfMap(skipped, MapExclusion::RULE));
 
     const struct {
         std::uint32_t page;
@@ -83,6 +89,8 @@ TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
         {copy, u"", u"http://www.example.test/plain.html",
          u"canonical: http://www.example.test/plain.html; left out of the map: not canonical"},
         {own, u"", u"", u"HTTP 200; nofollow"},
+        {excluded, u"/tmp/**", u"", u"not crawled by the rule /tmp/**; never written to the map"},
+        {skipped, u"re:^/drafts/", u"", u"noindex; left out of the map by the rule re:^/drafts/"},
         {tree.root(), u"", u"", u""},
     };
     for (const auto& c : cases) {
