@@ -149,17 +149,15 @@ class BatchRun {
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
         switch (source.kind) {
             case SourceKind::HTTP:
-                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(source.target), options.http, {}},
-                                  environment);
+                entries.crawlHttp(
+                    HttpCrawlRequest{Utf8ToWide(source.target), options.http, options.pageRules},
+                    environment);
                 break;
             case SourceKind::LOCAL:
-                entries.crawlLocal(
-                    LocalCrawlRequest{
-                        .folder = Utf8ToWide(siteFolder.string()),
-                        .domain = Utf8ToWide(source.domain),
-                        .pageRules = {.obeyRobotsTxt = !options.ignoreRobotsTxt,
-                                      .indexFileAsDirectory = options.indexFileAsDirectory}},
-                    environment);
+                entries.crawlLocal(LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
+                                                     .domain = Utf8ToWide(source.domain),
+                                                     .pageRules = options.pageRules},
+                                   environment);
                 break;
             case SourceKind::FTP:
                 break;

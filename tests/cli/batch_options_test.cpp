@@ -59,9 +59,10 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
                                                  "--domain",    "www.example.test",
                                                  "--no-robots", "--index-as-folder"};
         const std::vector<std::string> settings = {
-            "-o",          folder.Path(),  "--log",           "run.log",    "--lastmod",
-            "--gzip",      "--changefreq", "Daily",           "--priority", "0.333",
-            "--max-pages", "500",          "--write-partial", "--quiet",    "--json"};
+            "-o",          folder.Path(),  "--log",           "run.log",     "--lastmod",
+            "--gzip",      "--changefreq", "Daily",           "--priority",  "0.333",
+            "--max-pages", "500",          "--write-partial", "--quiet",     "--json",
+            "--exclude",   "/private/**",  "--skip-in-map",   "re:^/drafts/"};
         std::vector<std::string> arguments = optionsFirst ? settings : source;
         const std::vector<std::string>& rest = optionsFirst ? source : settings;
         arguments.insert(arguments.end(), rest.begin(), rest.end());
@@ -71,8 +72,9 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         EXPECT_EQ(options.source, SourceKind::LOCAL);
         EXPECT_EQ(options.target, folder.Path());
         EXPECT_EQ(options.domain, "www.example.test");
-        EXPECT_TRUE(options.ignoreRobotsTxt);
-        EXPECT_TRUE(options.indexFileAsDirectory);
+        EXPECT_FALSE(options.pageRules.obeyRobotsTxt);
+        EXPECT_TRUE(options.pageRules.indexFileAsDirectory);
+        EXPECT_EQ(options.pageRules.exclusionRules.size(), 2u);
         EXPECT_EQ(options.outputFolder, folder.Path());
         EXPECT_EQ(options.logFile, "run.log");
         EXPECT_TRUE(options.addLastModification);
@@ -84,6 +86,29 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         EXPECT_TRUE(options.quiet);
         EXPECT_TRUE(options.json);
     }
+}
+
+TEST(BatchOptions, PageRulesGoWithEverySource) {
+    using Action = ExclusionRule::Action;
+    using Syntax = ExclusionRule::Syntax;
+    const Reading http = Read({"--exclude", "/tmp/*", "http", "www.example.com", "--no-robots",
+                               "--exclude", "re:\\.pdf$", "--skip-in-map", "/**/print.html"});
+    ASSERT_EQ(http.outcome, ArgumentsOutcome::RUN) << http.text;
+    EXPECT_EQ(http.options.pageRules,
+              (PageRuleSettings{
+                  .obeyRobotsTxt = false,
+                  .indexFileAsDirectory = false,
+                  .exclusionRules = {
+                      {u"/tmp/*", Syntax::PATH_PATTERN, Action::DO_NOT_CRAWL},
+                      {u"\\.pdf$", Syntax::REGULAR_EXPRESSION, Action::DO_NOT_CRAWL},
+                      {u"/**/print.html", Syntax::PATH_PATTERN, Action::LEAVE_OUT_OF_MAP}}}));
+    // By default robots.txt is obeyed and nothing is excluded.
+    EXPECT_EQ(Read({"http", "www.example.com"}).options.pageRules, PageRuleSettings{});
+    const Reading project = Read({"--project", "site.bwproj", "--skip-in-map", "re:^/old/"});
+    ASSERT_EQ(project.outcome, ArgumentsOutcome::RUN) << project.text;
+    EXPECT_EQ(project.options.pageRules.exclusionRules,
+              (std::vector<ExclusionRule>{
+                  {u"^/old/", Syntax::REGULAR_EXPRESSION, Action::LEAVE_OUT_OF_MAP}}));
 }
 
 TEST(BatchOptions, HelpAndVersionAreAnswered) {
@@ -141,6 +166,15 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"--project", "site.bwproj", "--max-pages", "5"}, "--max-pages excludes --project"},
         {{"--project", "site.bwproj", "--priority", "0.5"}, "--priority excludes --project"},
         {{"--project", "site.bwproj", "--changefreq", "daily"}, "--changefreq excludes --project"},
+        // A folder's index file is a site image's.
+        {{"http", "a.example", "--index-as-folder"}, "--index-as-folder"},
+        // A rule that cannot be used is refused with the reason.
+        {{"http", "a.example", "--exclude", ""}, "--exclude : the pattern is empty"},
+        {{"http", "a.example", "--exclude", "re:"}, "--exclude re:: the pattern is empty"},
+        {{"http", "a.example", "--skip-in-map", "re:(a"},
+         "--skip-in-map re:(a: not a regular expression: missing )"},
+        {{"http", "a.example", "--exclude", "/a\tb"}, "control character"},
+        {{"http", "a.example", "--exclude", std::string(1001, 'a')}, "longer than 1000"},
     };
     for (const Case& bad : cases) {
         const Reading reading = Read(bad.arguments);
