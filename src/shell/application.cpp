@@ -67,9 +67,9 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     settingsFile = UserSettingsFile();
-    crawls.httpSettings = LoadSettings(settingsFile);
+    crawls.options = LoadSettings(settingsFile);
     mainWindow.openOptions = [this](WindowHandle owner) {
-        (void)optionsDialog.Open(owner, crawls.httpSettings, settingsFile);
+        (void)optionsDialog.Open(owner, crawls.options, settingsFile);
     };
     generateSiteMap = [this] {
         GenerateMapOfPanel(mainWindow.frame.window, siteMapPanel, processingLog, sourcePanel,
