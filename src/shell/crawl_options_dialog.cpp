@@ -60,7 +60,7 @@ void CrawlOptionsDialog::Layout(InstanceHandle instance, FontHandle font) {
                     std::uint32_t style, const char16_t* text) {
         (void)desc.Fill(x, y, width, height, className, exStyle, style, font, text, instance);
     };
-    fill(dialogWindow, 50, 50, 560, 600, CLASS_NAME, WS_EX_DLGMODALFRAME, WS_VISIBLE | WS_CAPTION,
+    fill(dialogWindow, 50, 50, 560, 611, CLASS_NAME, WS_EX_DLGMODALFRAME, WS_VISIBLE | WS_CAPTION,
          TITLE);
     fill(connectionsLabel, 20, 15, 310, 20, u"Static", 0, CHILD, u"Fetches at once (1 to 16):");
     fill(connectionsEdit, 340, 13, 100, 24, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
@@ -69,7 +69,7 @@ void CrawlOptionsDialog::Layout(InstanceHandle instance, FontHandle font) {
     fill(pauseEdit, 340, 45, 100, 24, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
     fill(verifyBox, 20, 80, 520, 20, u"Button", 0, CHILD | BS_AUTOCHECKBOX,
          u"Verify the certificates of https sites");
-    fill(verifyNote, 40, 103, 500, 40, u"Static", 0, CHILD,
+    fill(verifyNote, 40, 103, 500, 40, u"Static", 0, CHILD | SS_EDITCONTROL,
          u"Clear it only for a staging site whose certificate you know; every crawl that "
          u"does not verify says so in its log.");
     fill(pagesHeading, 20, 153, 520, 20, u"Static", 0, CHILD,

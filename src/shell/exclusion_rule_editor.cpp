@@ -51,16 +51,16 @@ void ExclusionRuleEditor::Layout(InstanceHandle instance, FontHandle font, std::
         (void)desc.Fill(x, static_cast<std::uint16_t>(y + top), width, height, className, exStyle,
                         style, font, text, instance);
     };
-    fill(listLabel, 20, 0, 520, 20, u"Static", 0, CHILD, u"Exclusion rules on the page's path:");
-    fill(list, 20, 22, 520, 100, u"ListBox", WS_EX_CLIENTEDGE, CHILD | WS_VSCROLL, u"");
+    fill(listLabel, 20, 0, 410, 20, u"Static", 0, CHILD, u"Exclusion rules on the page's path:");
+    fill(list, 20, 22, 410, 100, u"ListBox", WS_EX_CLIENTEDGE, CHILD | WS_VSCROLL, u"");
+    fill(removeButton, 440, 22, 100, 28, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Remove");
     fill(patternLabel, 20, 134, 60, 22, u"Static", 0, CHILD, u"Pattern:");
-    fill(patternEdit, 80, 132, 186, 24, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
-    fill(syntaxBox, 274, 132, 130, 100, u"ComboBox", 0, CHILD | CBS_DROPDOWNLIST, u"");
-    fill(actionBox, 410, 132, 130, 100, u"ComboBox", 0, CHILD | CBS_DROPDOWNLIST, u"");
-    fill(addButton, 80, 166, 100, 28, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Add");
-    fill(removeButton, 190, 166, 100, 28, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Remove");
-    fill(problemText, 300, 166, 240, 40, u"Static", 0, CHILD, u"");
-    fill(helpText, 20, 214, 520, 64, u"Static", 0, CHILD,
+    fill(patternEdit, 80, 132, 460, 24, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
+    fill(syntaxBox, 80, 164, 150, 100, u"ComboBox", 0, CHILD | CBS_DROPDOWNLIST, u"");
+    fill(actionBox, 238, 164, 180, 100, u"ComboBox", 0, CHILD | CBS_DROPDOWNLIST, u"");
+    fill(addButton, 440, 162, 100, 28, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Add");
+    fill(problemText, 80, 196, 460, 20, u"Static", 0, CHILD, u"");
+    fill(helpText, 20, 220, 520, 76, u"Static", 0, CHILD | SS_EDITCONTROL,
          u"A path pattern names the whole path from the site's top: * stands for any "
          u"characters within a segment, ** for any across segments (/private/**, "
          u"/**/*.pdf). A regular expression is found anywhere in the path (^/drafts/). "
@@ -68,8 +68,8 @@ void ExclusionRuleEditor::Layout(InstanceHandle instance, FontHandle font, std::
 }
 
 std::array<ControlDesc*, 10> ExclusionRuleEditor::Controls() {
-    return {&listLabel, &list,      &patternLabel, &patternEdit, &syntaxBox,
-            &actionBox, &addButton, &removeButton, &problemText, &helpText};
+    return {&listLabel, &list,      &removeButton, &patternLabel, &patternEdit,
+            &syntaxBox, &actionBox, &addButton,    &problemText,  &helpText};
 }
 
 void ExclusionRuleEditor::Show(std::vector<ExclusionRule> rules) {

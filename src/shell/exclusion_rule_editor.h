@@ -22,7 +22,7 @@ namespace bw {
 
 class ExclusionRuleEditor {
   public:
-    static constexpr std::uint16_t HEIGHT = 285;
+    static constexpr std::uint16_t HEIGHT = 296;
 
     // Fills the descriptors, top at y in the dialog's client area.
     void Layout(InstanceHandle instance, FontHandle font, std::uint16_t y);

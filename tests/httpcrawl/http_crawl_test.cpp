@@ -115,6 +115,43 @@ class HttpCrawlTest : public ::testing::Test {
     CrawlHarness harness;
 };
 
+TEST_F(HttpCrawlTest, ExcludedPagesAreNeverAskedAndPagesLeftOutOfTheMapAreRead) {
+    Serve("/", Page(Links({"private/a.html", "private/b.html", "drafts/x.html", "c.html"})));
+    // Were the excluded pages read, the pages they link to would be asked for too.
+    Serve("/private/a.html", Page(Links({"from-private.html"})));
+    Serve("/private/b.html", Page(Links({"from-private.html"})));
+    Serve("/drafts/x.html", Page(Links({"/from-drafts.html"})));
+    Serve("/from-drafts.html", Page("<p>d</p>"));
+    Serve("/c.html", Page("<p>c</p>"));
+    HttpCrawlRequest request{std::u16string(HOST), {}, {}};
+    request.pageRules.exclusionRules = {{u"/private/*"},
+                                        {u"x\\.html$", ExclusionRule::Syntax::REGULAR_EXPRESSION,
+                                         ExclusionRule::Action::LEAVE_OUT_OF_MAP}};
+
+    EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
+
+    EXPECT_EQ(RequestLines(1),
+              (std::vector<std::string>{Get("/"), Get("/c.html"), Get("/drafts/x.html"),
+                                        Get("/from-drafts.html")}));
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/c.html"), PageState::REACHED},
+                                                   {At(u"/drafts/x.html"), PageState::REACHED},
+                                                   {At(u"/from-drafts.html"), PageState::REACHED},
+                                                   {At(u"/private/a.html"), PageState::BLOCKED},
+                                                   {At(u"/private/b.html"), PageState::BLOCKED}}));
+    const SiteTree& tree = harness.tree;
+    const std::uint32_t blocked = harness.PageAt(At(u"/private/b.html"));
+    EXPECT_EQ(tree.page(blocked).exclusion, MapExclusion::RULE);
+    EXPECT_EQ(tree.notes().Find(blocked, PageNotes::Kind::BLOCKING_RULE), u"/private/*");
+    const std::uint32_t draft = harness.PageAt(At(u"/drafts/x.html"));
+    EXPECT_EQ(tree.item(draft).inMap, 0);
+    EXPECT_EQ(tree.page(draft).exclusion, MapExclusion::RULE);
+    EXPECT_EQ(tree.notes().Find(draft, PageNotes::Kind::BLOCKING_RULE), u"re:x\\.html$");
+    EXPECT_EQ(tree.item(harness.PageAt(At(u"/c.html"))).inMap, 1);
+    EXPECT_NE(harness.LogText().find(u"\r\nPage rules: robots.txt obeyed, exclusion rules: do not "
+                                     u"crawl /private/*; leave out of the map re:x\\.html$\r\n"),
+              std::u16string::npos);
+}
+
 TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
     Serve("/", Page(Links({"a.html", "/dir/b.html"})));
     Serve("/a.html", Page(Links({"dir/b.html", "http://other.test/x.html"}),

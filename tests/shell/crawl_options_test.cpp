@@ -204,6 +204,8 @@ TEST_F(CrawlOptionsTest, PageRulesAreEditedInTheDialogAndGoToEveryCrawl) {
                                           QStringLiteral("Leave out of the map: re:^/drafts/"),
                                           QStringLiteral("Leave out of the map: /tmp/*")}));
 
+    test::SaveScreenshot(Dialog().dialogId, "crawl_options_dialog");
+
     // The user selects the last rule and removes it.
     auto* list = qobject_cast<QListWidget*>(WidgetOf(Rules().list.window));
     ASSERT_NE(list, nullptr);
