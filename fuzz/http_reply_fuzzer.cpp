@@ -1,6 +1,7 @@
 // A reply as a server may send it, handed to the reply collector as libcurl hands it over:
 // header lines (each with its line feed) up to the first empty one, then the rest as body
-// blocks. Whatever the bytes, the response must keep to its contract.
+// blocks. Whatever the bytes, the response must keep to its contract; no value carries a CR,
+// LF or NUL.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ void CheckHeaderValue(const std::optional<std::string>& value) {
     if (!value) return;
     BW_FUZZ_CHECK(!value->empty());
     BW_FUZZ_CHECK(value->size() <= MAX_HEADER_VALUE_BYTES);
-    BW_FUZZ_CHECK(value->find_first_of("\r\n") == std::string::npos);
+    BW_FUZZ_CHECK(value->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
 }
 
 void Check(std::string_view reply, TransferEnd end) {
@@ -35,7 +36,7 @@ void Check(std::string_view reply, TransferEnd end) {
         if (!collector.AddHeaderLine(line)) break;
         // An interim reply's headers are followed by the next reply's.
         const bool interim = collector.Status() >= 100 && collector.Status() < 200;
-        headersEnded = (line == "\r\n" || line == "\n") && !interim;
+        headersEnded = line.find_first_not_of("\r\n") == std::string_view::npos && !interim;
     }
     const long status = collector.Status();
     for (std::size_t at = position; at < reply.size(); at += 7) {
@@ -44,8 +45,15 @@ void Check(std::string_view reply, TransferEnd end) {
     HttpResponse response;
     collector.Finish(end, "why", response);
 
-    BW_FUZZ_CHECK((response.outcome == FetchOutcome::SUCCESS) == (status == 200));
-    BW_FUZZ_CHECK(response.status == (status >= 200 ? status : 0));
+    // A final status whose headers never ended is no answer, whatever it said, and neither is
+    // a success cut off before any of its body.
+    const bool bodyArrived = position < reply.size();
+    const bool cutBeforeBody = status == 200 && end == TransferEnd::CUT_OFF && !bodyArrived;
+    const bool answered = status >= 200 && headersEnded && !cutBeforeBody;
+    const bool broken = status >= 200 && !answered;
+    BW_FUZZ_CHECK((response.outcome == FetchOutcome::SUCCESS) == (answered && status == 200));
+    BW_FUZZ_CHECK((response.outcome == FetchOutcome::BROKEN_REPLY) == broken);
+    BW_FUZZ_CHECK(response.status == (answered ? status : 0));
     for (const auto* value : {&response.location, &response.contentLocation, &response.retryAfter,
                               &response.lastModified, &response.contentType}) {
         CheckHeaderValue(*value);
@@ -60,6 +68,10 @@ void Check(std::string_view reply, TransferEnd end) {
     }
     BW_FUZZ_CHECK(!response.body.has_value());
     BW_FUZZ_CHECK(response.bodyLength == 0);
+    if (response.outcome == FetchOutcome::BROKEN_REPLY) {
+        BW_FUZZ_CHECK(response.failureText.has_value() && !response.failureText->empty());
+        return;
+    }
     if (response.outcome == FetchOutcome::NO_CONNECTION) {
         BW_FUZZ_CHECK(!response.failureText.has_value());
         return;

@@ -11,6 +11,8 @@ namespace {
 
 // The most of a status line's reason phrase that is shown.
 constexpr std::size_t MAX_STATUS_TEXT_BYTES = 80;
+// The most of a reason in other words than a status line's that is shown.
+constexpr std::size_t MAX_REASON_BYTES = 200;
 
 std::u16string ConnectionFailureText(int systemError) {
     switch (systemError) {
@@ -41,10 +43,20 @@ std::u16string StatusText(std::string_view reply) {
     return text;
 }
 
+// text on one line for an entry: printable ASCII only, at most MAX_REASON_BYTES of it, so
+// nothing a server sent can start a line of its own in the log.
+std::u16string OneLine(std::string_view text) {
+    std::u16string line;
+    for (const char byte : text.substr(0, MAX_REASON_BYTES)) {
+        if (byte >= 0x20 && byte < 0x7F) line += static_cast<char16_t>(byte);
+    }
+    return line;
+}
+
 // The reply as received, or (not starting with a status line) why it could not be read.
 std::u16string ReplyFailureText(std::string_view reply) {
     if (reply.empty()) return u"No reply: the server closed the connection";
-    if (!reply.starts_with("HTTP/")) return u"The reply is not HTTP: " + Utf8ToWide(reply);
+    if (!reply.starts_with("HTTP/")) return u"The reply is not HTTP: " + OneLine(reply);
     return StatusText(reply);
 }
 
@@ -63,8 +75,12 @@ std::u16string FetchFailureText(const HttpResponse& response) {
             return ConnectionFailureText(response.systemError);
         case FetchOutcome::TIMED_OUT:
             return u"Timed out";
+        case FetchOutcome::TOO_SLOW:
+            return u"Too slow: " + OneLine(response.failureText.value_or(""));
+        case FetchOutcome::BROKEN_REPLY:
+            return u"Broken reply: " + OneLine(response.failureText.value_or(""));
         case FetchOutcome::INSECURE:
-            return u"No secure connection: " + Utf8ToWide(response.failureText.value_or(""));
+            return u"No secure connection: " + OneLine(response.failureText.value_or(""));
         case FetchOutcome::FAILURE_STATUS:
             return ReplyFailureText(response.failureText.value_or(std::string()));
     }

@@ -50,14 +50,16 @@ enum class RootOutcome : std::uint8_t {
     LOCATED,        // the server named the location of "/", which is filed
 };
 
-FetchSettings PoolSettings(const HttpCrawlSettings& chosen, std::function<bool()> keepGoing) {
+FetchSettings PoolSettings(const HttpCrawlSettings& chosen, const FetchLimits& limits,
+                           std::function<bool()> keepGoing) {
     const HttpCrawlSettings settings = chosen.Clamped();
     FetchSettings pool;
+    pool.limits = limits;
     pool.connections = settings.connections;
     pool.pauseMs = settings.pauseMs;
     pool.verifyCertificates = settings.verifyCertificates;
     pool.userAgent = HttpUserAgent();
-    pool.limits.maxBodyBytes = MAX_PAGE_BYTES;
+    pool.limits.maxBodyBytes = std::min(limits.maxBodyBytes, MAX_PAGE_BYTES);
     pool.keepGoing = std::move(keepGoing);
     return pool;
 }
@@ -65,11 +67,12 @@ FetchSettings PoolSettings(const HttpCrawlSettings& chosen, std::function<bool()
 // One run of the crawl: its working values and the steps that share them.
 class HttpCrawl {
   public:
-    HttpCrawl(const HttpCrawlRequest& request, const CrawlEnvironment& environment)
+    HttpCrawl(const HttpCrawlRequest& request, const CrawlEnvironment& environment,
+              const FetchLimits& limits)
         : request(request),
           env(environment),
           // Every wait of the crawl's fetches serves the front end and ends on a stop.
-          pool(PoolSettings(request.settings, [this] {
+          pool(PoolSettings(request.settings, limits, [this] {
               env.control.Breathe();
               return !Stopped();
           })) {}
@@ -361,8 +364,9 @@ class HttpCrawl {
 
 }  // namespace
 
-bool CrawlHttpSite(const HttpCrawlRequest& request, const CrawlEnvironment& environment) {
-    return HttpCrawl(request, environment).Run();
+bool CrawlHttpSite(const HttpCrawlRequest& request, const CrawlEnvironment& environment,
+                   const FetchLimits& limits) {
+    return HttpCrawl(request, environment, limits).Run();
 }
 
 }  // namespace bw

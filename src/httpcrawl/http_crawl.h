@@ -2,6 +2,7 @@
 
 #include "crawl/crawl_environment.h"
 #include "crawl/http_crawl_request.h"
+#include "platform/internet/fetch_settings.h"
 
 namespace bw {
 
@@ -29,7 +30,11 @@ namespace bw {
 // progress display cannot open, the tree cannot be started for the host, the location the
 // server names for "/" cannot be filed, or "/" fails): the display has been closed, which
 // reports the end. The tree keeps whatever was filed.
+//
+// limits bound every fetch in time and speed (the program's own unless told); a page body is
+// cut at MAX_PAGE_BYTES whatever they say.
 [[nodiscard]] bool CrawlHttpSite(const HttpCrawlRequest& request,
-                                 const CrawlEnvironment& environment);
+                                 const CrawlEnvironment& environment,
+                                 const FetchLimits& limits = {});
 
 }  // namespace bw

@@ -1,5 +1,8 @@
 #include "httpcrawl/redirect_target.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "content/link_address.h"
 #include "content/utf8_text.h"
 #include "httpcrawl/site_address.h"
@@ -34,7 +37,15 @@ bool RedirectTarget(std::string_view url, const HttpResponse& response, std::str
         !InternetCanonicalizeUrl(address, CANONICAL_CAPACITY, canonical)) {
         return false;
     }
-    target = WideToUtf8(canonical);
+    // Resolving against an address without a host can leave one without a host ("http:///").
+    SiteAddress site;
+    std::string resolved = WideToUtf8(canonical);
+    if (!SiteOfUrl(resolved, site)) return false;
+    // A scheme may come in any letter case ("HTTPS://"); it is asked for in lower case.
+    const auto schemeEnd = resolved.begin() + static_cast<std::ptrdiff_t>(resolved.find(':'));
+    std::transform(resolved.begin(), schemeEnd, resolved.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    target = std::move(resolved);
     return true;
 }
 

@@ -37,7 +37,7 @@ std::u16string JoinLocalPath(std::u16string_view folder, std::u16string_view nam
 void AppendLocalName(std::u16string& path, std::u16string_view name);
 std::string JoinLocalPath(std::string_view folder, std::string_view name);
 
-// Opens and maps (FileAccess::OpenMappedBeneath) at most MAX_PAGE_BYTES of the page file
+// Opens and reads (FileAccess::OpenMappedBeneath) at most MAX_PAGE_BYTES of the page file
 // folderPart + "/" + ownName of the site (folderPart as BuildLocalPath gives it: "" or
 // "/docs/sub"; each name a tree name, read back to the file's bytes by AppendFileName),
 // following symbolic links only while they stay within the site folder. Success: true (the

@@ -50,7 +50,15 @@ std::string_view TakeWord(std::string_view& text) {
     return word;
 }
 
-// "do-not-crawl pattern /private/**" as a rule; false when it reads as none.
+bool HoldsControlCharacter(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c < 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
+// "do-not-crawl pattern /private/**" as a rule; false when it reads as none, or as one whose
+// pattern holds a control character, which no rule can use.
 bool ReadExclusionRule(std::string_view value, ExclusionRule& rule) {
     const std::string_view action = TakeWord(value);
     const std::string_view syntax = TakeWord(value);
@@ -70,7 +78,7 @@ bool ReadExclusionRule(std::string_view value, ExclusionRule& rule) {
     }
     rule.pattern.clear();
     AppendUtf8AsUtf16(value, rule.pattern);
-    return !rule.pattern.empty();
+    return !rule.pattern.empty() && !HoldsControlCharacter(rule.pattern);
 }
 
 void ReadSetting(std::string_view name, std::string_view value, CrawlOptions& options) {
@@ -89,13 +97,6 @@ void ReadSetting(std::string_view name, std::string_view value, CrawlOptions& op
         ExclusionRule rule;
         if (ReadExclusionRule(value, rule)) options.pageRules.exclusionRules.push_back(rule);
     }
-}
-
-bool HoldsControlCharacter(std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (c < 0x20 || c == 0x7F) return true;
-    }
-    return false;
 }
 
 std::string_view YesNo(bool value) { return value ? "yes" : "no"; }

@@ -21,8 +21,8 @@ namespace bw {
 [[nodiscard]] std::string SettingsText(const CrawlOptions& options);
 // Reads SettingsText's lines: a value that is missing, unreadable or of an unknown name keeps
 // its default, and every HTTP value is brought into its range (HttpCrawlSettings::Clamped); an
-// exclusion rule line that does not read as one is skipped. Whether a rule's pattern can be
-// used is for the crawl to tell.
+// exclusion rule line that does not read as one (or holds a control character) is skipped. Whether
+// a rule's pattern can be used is for the crawl to tell.
 [[nodiscard]] CrawlOptions ReadSettingsText(std::string_view text);
 
 // The options of file; the defaults when it is missing or cannot be read.

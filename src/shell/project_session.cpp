@@ -11,6 +11,7 @@
 #include "project/choice_merge.h"
 #include "project/project_file.h"
 #include "reporting/processing_log.h"
+#include "settings/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
@@ -106,6 +107,7 @@ void ProjectSession::New() {
     if (!MayDiscardChanges()) return;
     (void)parts_.siteMapPanel.tree().Reset();  // an empty tree stays empty
     parts_.siteMapPanel.ResetDisplay();
+    parts_.crawls.options = LoadSettings(parts_.settingsFile);
     // The inputs are those of the source panel as it stands, so the switch is no switch.
     (void)parts_.sourcePanel.ShowInputs(parts_.sourcePanel.Inputs(), false);
     path_.clear();
@@ -140,6 +142,13 @@ void ProjectSession::OpenFile(const std::u16string& path) {
     panel.EnableEditing();
     panel.SelectSiteNode();
     panel.SetAddLastModification(settings.addLastModification);
+    // The project's crawl settings; the exclusion rules stay the user's, as the settings
+    // file keeps them, since a project does not.
+    CrawlOptions& options = parts_.crawls.options;
+    options.http = settings.http;
+    std::vector<ExclusionRule> exclusionRules = std::move(options.pageRules.exclusionRules);
+    options.pageRules = settings.pageRules;
+    options.pageRules.exclusionRules = std::move(exclusionRules);
     ftpUserName_ = settings.source.userName;
     // Every source can be switched to, so the inputs are shown.
     (void)parts_.sourcePanel.ShowInputs(InputsOf(settings.source), panel.tree().pageCount() > 0);
@@ -257,7 +266,12 @@ ProjectSettings ProjectSession::CurrentSettings() const {
                                   : std::u16string(parts_.ftpDialog.UserName());
             break;
     }
-    return {source, parts_.siteMapPanel.addLastModification() == 1};
+    return {source, parts_.siteMapPanel.addLastModification() == 1, parts_.crawls.options.http,
+            parts_.crawls.options.pageRules};
+}
+
+std::u16string ProjectSession::FtpUserName() const {
+    return path_.empty() ? std::u16string() : CurrentSettings().source.userName;
 }
 
 void ProjectSession::MarkSaved() {

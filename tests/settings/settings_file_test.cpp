@@ -86,6 +86,9 @@ TEST(SettingsTextTest, ThePageRulesAndTheExclusionRulesInTheirOrderComeBack) {
          "exclusion_rule = leave-out-of-map pattern /b\n",
          {.exclusionRules = {{u"/b", ExclusionRule::Syntax::PATH_PATTERN,
                               ExclusionRule::Action::LEAVE_OUT_OF_MAP}}}},
+        {"a pattern with a control character, which no rule can use",
+         "exclusion_rule = do-not-crawl pattern /a\x01b\n",
+         {}},
         // Whether a pattern can be used is for the crawl to tell.
         {"a pattern is taken as written",
          "exclusion_rule = do-not-crawl regex (a\r\n",

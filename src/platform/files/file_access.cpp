@@ -89,33 +89,43 @@ bool FileAccess::MapOpened(bool opened, std::uint64_t length) {
         errorCode = errno;
         return false;
     }
-    const bool read = length <= READ_WHOLE_LIMIT;
     // A file that shrinks while it is read gives what it still holds.
-    if (read && length > 0 && !ReadWhole(length)) {
+    if (length > 0 && !ReadWhole(length, length <= READ_WHOLE_LIMIT)) {
         errorCode = errno;
+        largeBuffer.Reset();
         file.Reset();
         return false;
     }
-    if (length == 0 || (!read && !mapping.Map(file.Get(), static_cast<std::size_t>(length)))) {
-        errorCode = length == 0 ? 0 : errno;
+    if (length == 0) {
+        errorCode = 0;
+        largeBuffer.Reset();
         file.Reset();
         return false;
     }
     size = length;
-    content = read ? readBuffer.get() : mapping.Data();
+    content = largeBuffer.Data() != nullptr ? largeBuffer.Data() : readBuffer.get();
     readCursor = content;
     openMode = FILE_MAPPED;
     return true;
 }
 
-bool FileAccess::ReadWhole(std::uint64_t& fileSize) {
+bool FileAccess::ReadWhole(std::uint64_t& fileSize, bool small) {
     const auto wanted = static_cast<std::size_t>(fileSize);
-    if (readBufferSize < wanted) {
-        readBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(wanted);
-        readBufferSize = wanted;
+    std::uint8_t* bytes = nullptr;
+    if (small) {
+        if (readBufferSize < wanted) {
+            readBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(wanted);
+            readBufferSize = wanted;
+        }
+        bytes = readBuffer.get();
+    } else {
+        if (!largeBuffer.Allocate(wanted)) {
+            return false;
+        }
+        bytes = largeBuffer.Data();
     }
     std::size_t done = 0;
-    if (!ReadAllAt(file.Get(), readBuffer.get(), wanted, 0, done)) {
+    if (!ReadAllAt(file.Get(), bytes, wanted, 0, done)) {
         return false;
     }
     fileSize = done;
@@ -157,7 +167,7 @@ void FileAccess::Close() {
         return;
     }
     if (openMode == FILE_MAPPED) {
-        mapping.Reset();
+        largeBuffer.Reset();
         content = nullptr;
         readCursor = nullptr;
     } else if (openMode == FILE_OPEN) {
@@ -179,8 +189,8 @@ bool FileAccess::AdvanceCursor(std::uint64_t count) {
 }
 
 void FileAccess::ReleaseViewBefore(std::uint64_t count) {
-    if (openMode == FILE_MAPPED && content == mapping.Data()) {
-        mapping.Release(static_cast<std::size_t>(std::min(count, size)));
+    if (openMode == FILE_MAPPED && content == largeBuffer.Data()) {
+        largeBuffer.Release(static_cast<std::size_t>(std::min(count, size)));
     }
 }
 

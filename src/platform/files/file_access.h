@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "platform/files/file_operations.h"
-#include "platform/files/read_only_mapping.h"
+#include "platform/files/releasable_buffer.h"
 #include "platform/files/unique_fd.h"
 
 namespace bw {
 
 // One file, named by a directory and a file name, opened either for positioned writing
-// or mapped whole for reading. While open, the file is held through an advisory lock:
-// exclusively when writing, shared when mapped, so no second FileAccess (in this or
-// another process) can write a file that one of them holds.
+// or read whole into memory ("mapped": FILE_MAPPED, View()). While open, the file is held through
+// an advisory lock: exclusively when writing, shared when mapped, so no second FileAccess (in this
+// or another process) can write a file that one of them holds.
 class FileAccess {
   public:
     enum OpenMode : std::uint8_t { FILE_CLOSED = 0, FILE_OPEN = 1, FILE_MAPPED = 10 };
@@ -41,8 +41,10 @@ class FileAccess {
                                          std::u16string_view fileName);
 
     // Opens an existing, non-empty regular file read-only (never through a symbolic link)
-    // and maps it whole; a file of at most READ_WHOLE_LIMIT bytes is read whole into memory
-    // instead, which costs less than mapping it and is the same to the reader. Success:
+    // and reads it whole into memory: a file of at most READ_WHOLE_LIMIT bytes into a buffer
+    // kept for the next, a larger one into a ReleasableBuffer. It is read, never mapped, so
+    // a file that another process cuts short gives what it held when read and cannot fault
+    // later; a file that shrank gives what it still held (Size()). Success:
     // FILE_MAPPED, View() and ReadCursor() at its first byte, Size() its length. Failure (missing,
     // empty, a link, held exclusively): false, FILE_CLOSED.
     [[nodiscard]] bool OpenMapped(std::u16string_view directory, std::u16string_view fileName);
@@ -63,18 +65,18 @@ class FileAccess {
     // Waits until what was written is on the medium. Failure or not writing: false.
     [[nodiscard]] bool Sync();
 
-    // Releases the mapping, cuts a written file at Size() and closes; harmless when nothing
+    // Frees a large file's content, cuts a written file at Size() and closes; harmless when nothing
     // is open.
     void Close();
 
     OpenMode Mode() const { return openMode; }
     std::uint64_t Position() const { return position; }
     std::uint64_t Size() const { return size; }
-    // The length of the mapped file as it was opened; above Size() when it was cut at a
+    // The length of the file read as it was opened; above Size() when it was cut at a
     // limit. 0 unless FILE_MAPPED.
     std::uint64_t WholeSize() const { return openMode == FILE_MAPPED ? openedFacts.size : 0; }
     std::uint32_t LastWriteCount() const { return lastWriteCount; }
-    // The last write time of the mapped file as it was opened (a file time, FileTimeOf);
+    // The last write time of the file read as it was opened (a file time, FileTimeOf);
     // 0 unless FILE_MAPPED.
     std::uint64_t LastWriteTime() const {
         return openMode == FILE_MAPPED ? openedFacts.lastWriteTime : 0;
@@ -84,14 +86,14 @@ class FileAccess {
     // The directory, the separator and the file name as UTF-8; empty until set-up succeeded.
     const std::string& FullPath() const { return fullPath; }
 
-    // The mapped content (FILE_MAPPED only; null otherwise) and the reader's cursor in it.
+    // The content read (FILE_MAPPED only; null otherwise) and the reader's cursor in it.
     const std::uint8_t* View() const { return content; }
     const std::uint8_t* ReadCursor() const { return readCursor; }
     // Moves the cursor count bytes on. Failure (past the end, not mapped): false, unmoved.
     [[nodiscard]] bool AdvanceCursor(std::uint64_t count);
     // Says that the first `count` bytes of View() will not be read again, so the memory they
-    // hold may go: a mapped file's pages are dropped (were they read after all, they would
-    // come from the file again); a file read into memory keeps its buffer.
+    // hold may go: a large file's whole pages are given back (they read as zero bytes after);
+    // a small file keeps its buffer.
     void ReleaseViewBefore(std::uint64_t count);
 
   private:
@@ -103,12 +105,12 @@ class FileAccess {
     // Checks the fullPath just built; separated: it holds a separator besides the
     // directory and the name. Failure (a NUL, too long): false, fullPath empty, errorCode set.
     [[nodiscard]] bool CheckFullPath(bool separated);
-    // Maps or reads the first `length` bytes of the file that the open just tried (opened:
-    // its answer) and fills the state.
+    // Reads the first `length` bytes of the file that the open just tried (opened: its
+    // answer) and fills the state.
     [[nodiscard]] bool MapOpened(bool opened, std::uint64_t length);
-    // Reads the open file of fileSize bytes into readBuffer; fileSize becomes the count
-    // read (less if the file shrank). Failure: false, errno set.
-    [[nodiscard]] bool ReadWhole(std::uint64_t& fileSize);
+    // Reads the open file's first fileSize bytes into readBuffer (small) or largeBuffer;
+    // fileSize becomes the count read (less if the file shrank). Failure: false, errno set.
+    [[nodiscard]] bool ReadWhole(std::uint64_t& fileSize, bool small);
     [[nodiscard]] bool OpenForWrite(std::u16string_view directory, std::u16string_view fileName,
                                     bool mustBeNew);
 
@@ -116,10 +118,10 @@ class FileAccess {
     std::uint64_t position = 0;
     std::uint64_t size = 0;
     std::string fullPath;
-    ReadOnlyMapping mapping;
+    ReleasableBuffer largeBuffer;                // a large file's content while FILE_MAPPED
     std::unique_ptr<std::uint8_t[]> readBuffer;  // a small file's content, kept for reuse
     std::size_t readBufferSize = 0;
-    const std::uint8_t* content = nullptr;  // the mapping or readBuffer while FILE_MAPPED
+    const std::uint8_t* content = nullptr;  // largeBuffer or readBuffer while FILE_MAPPED
     const std::uint8_t* readCursor = nullptr;
     std::uint32_t lastWriteCount = 0;
     OpenedFileFacts openedFacts;  // of the file last opened for reading

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 
 #include "platform/internet/curl_transfer.h"
 #include "platform/internet/retry_after.h"
@@ -12,6 +13,14 @@ namespace {
 
 bool AsksToComeBack(const HttpResponse& response) {
     return (response.status == 429 || response.status == 503) && response.retryAfter;
+}
+
+// "under 1024 bytes a second for 15 s": the floor a reply too slow fell under.
+std::string SpeedFloorText(const FetchLimits& limits) {
+    const std::uint32_t windowMs = limits.slowWindowMs;
+    const std::string window = windowMs % 1000 == 0 ? std::to_string(windowMs / 1000) + " s"
+                                                    : std::to_string(windowMs) + " ms";
+    return "under " + std::to_string(limits.minBytesPerSecond) + " bytes a second for " + window;
 }
 
 }  // namespace
@@ -127,7 +136,7 @@ std::uint32_t FetchPool::Step() {
     curl_multi_perform(multi, &stillRunning);
     now = ClockMilliseconds();
     CollectEnded(now);
-    EndIdle(now);
+    EndIdleAndSlow(now);
     const std::uint32_t untilStart = StartReady(now);
     return untilStart == 0 ? FetchSettings::WAIT_SLICE_MS : untilStart;
 }
@@ -184,17 +193,22 @@ void FetchPool::CollectEnded(std::uint64_t nowMs) {
     }
 }
 
-void FetchPool::EndIdle(std::uint64_t nowMs) {
+void FetchPool::EndIdleAndSlow(std::uint64_t nowMs) {
+    const FetchLimits& limits = settings.limits;
     for (std::size_t i = 0; i < running.size();) {
         const FetchId id = running[i];
         Entry& entry = entries.at(id);
-        if (nowMs - entry.transfer->LastProgressMs() <= settings.limits.idleTimeoutMs) {
+        if (nowMs - entry.transfer->LastProgressMs() > limits.idleTimeoutMs) {
+            Remove(id);
+            entry.transfer->FinishAs(TransferEnd::TIMED_OUT, entry.response);
+            entry.done = true;
+        } else if (entry.transfer->BelowSpeedFloor(nowMs, limits)) {
+            Remove(id);
+            entry.transfer->FinishAs(TransferEnd::TOO_SLOW, entry.response, SpeedFloorText(limits));
+            entry.done = true;
+        } else {
             ++i;
-            continue;
         }
-        Remove(id);
-        entry.transfer->FinishAs(TransferEnd::TIMED_OUT, entry.response);
-        entry.done = true;
     }
 }
 

@@ -21,7 +21,8 @@ using FetchId = std::uint32_t;
 // The HTTP client of a crawl, on libcurl's multi interface: fetches are queued and run up to
 // settings.connections at once over kept connections (HTTP/1.1 keep-alive, or streams of one
 // HTTP/2 connection where the server offers it), sharing DNS answers and TLS sessions. Every
-// fetch gets FetchLimits: a transfer that receives nothing for idleTimeoutMs ends TIMED_OUT.
+// fetch gets FetchLimits: a transfer that receives nothing for idleTimeoutMs ends TIMED_OUT,
+// one that stays under the speed floor ends TOO_SLOW.
 //
 // Politeness: starts are spaced by settings.pauseMs; a 429 or 503 reply with a readable
 // Retry-After is tried once more after the wait it asks for (at most MAX_RETRY_WAIT_MS),
@@ -77,7 +78,9 @@ class FetchPool {
     // wait allow. Answers how long until the next one may start (0: none waiting for time).
     std::uint32_t StartReady(std::uint64_t nowMs);
     void CollectEnded(std::uint64_t nowMs);
-    void EndIdle(std::uint64_t nowMs);
+    // Ends the transfers idle for longer than the limits allow (TIMED_OUT) or below their
+    // speed floor (TOO_SLOW).
+    void EndIdleAndSlow(std::uint64_t nowMs);
     void Remove(FetchId id);
     // Runs the transfers once; answers the longest wait before something needs the pool.
     std::uint32_t Step();

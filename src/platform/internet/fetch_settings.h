@@ -12,7 +12,11 @@ struct FetchLimits {
     std::uint32_t connectTimeoutMs = 15'000;  // per connection attempt
     std::uint32_t idleTimeoutMs = 30'000;     // no byte of the reply for this long
     std::uint32_t totalTimeoutMs = 120'000;   // the whole fetch, connection included
-    std::size_t maxBodyBytes = 64u << 20;     // longer bodies are cut here and still handled
+    // A reply that brings fewer than minBytesPerSecond on average over slowWindowMs (counted
+    // from its start, then window after window) ends TOO_SLOW; 0 in either: no floor.
+    std::uint32_t minBytesPerSecond = 1024;
+    std::uint32_t slowWindowMs = 15'000;
+    std::size_t maxBodyBytes = 64u << 20;  // longer bodies are cut here and still handled
 };
 
 // How a FetchPool talks to servers.

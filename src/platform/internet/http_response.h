@@ -16,6 +16,8 @@ enum class FetchOutcome : std::uint8_t {
     TIMED_OUT,       // a time limit ran out; any partial reply is discarded
     INSECURE,        // the secure channel failed (certificate refused, handshake broken)
     FAILURE_STATUS,  // a reply arrived (possibly empty or broken) that is not a success
+    BROKEN_REPLY,    // a final status line came, but the headers after it never ended
+    TOO_SLOW,        // the reply came slower than the least speed of FetchLimits
     STOPPED,         // the crawl was stopped before the fetch ended
 };
 
@@ -34,8 +36,9 @@ struct HttpResponse {
     std::optional<std::string> body;
     // FAILURE_STATUS: the reply as received (status line, header lines, the empty line and
     // the decoded body), cut at MAX_FAILURE_TEXT_BYTES, or why it could not be read; empty
-    // when the connection ended before any reply. TIMED_OUT: present and empty. INSECURE:
-    // why the channel failed.
+    // when the connection ended before any reply. TIMED_OUT: present and empty. TOO_SLOW: the
+    // floor it fell under, in words. INSECURE: why the channel failed. BROKEN_REPLY: why the
+    // headers never ended, in words.
     std::optional<std::string> failureText;
     FetchOutcome outcome = FetchOutcome::NO_CONNECTION;
     // NO_CONNECTION: the system's error code of the last attempt (ECONNREFUSED, ...; 0 when

@@ -139,7 +139,23 @@ bool HttpTransfer::Prepare(const FetchSettings& settings, CURLSH* share,
 
 void HttpTransfer::Started(std::uint64_t nowMs) {
     lastProgressMs = nowMs;
+    receivedBytes = 0;
+    windowStartMs = nowMs;
+    windowStartBytes = 0;
     errorBuffer[0] = '\0';
+}
+
+bool HttpTransfer::BelowSpeedFloor(std::uint64_t nowMs, const FetchLimits& limits) {
+    if (kind == Kind::CONNECT || limits.minBytesPerSecond == 0 || limits.slowWindowMs == 0) {
+        return false;
+    }
+    const std::uint64_t elapsedMs = nowMs - windowStartMs;
+    if (elapsedMs < limits.slowWindowMs) return false;
+    const std::uint64_t wanted = std::uint64_t{limits.minBytesPerSecond} * elapsedMs / 1000;
+    if (receivedBytes - windowStartBytes < wanted) return true;
+    windowStartMs = nowMs;
+    windowStartBytes = receivedBytes;
+    return false;
 }
 
 void HttpTransfer::Restart() { collector = ReplyCollector(maxBodyBytes); }
@@ -148,6 +164,7 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
     auto& transfer = *static_cast<HttpTransfer*>(user);
     transfer.lastProgressMs = ClockMilliseconds();
     const std::size_t bytes = size * count;
+    transfer.receivedBytes += bytes;
     return transfer.collector.AddHeaderLine({data, bytes}) ? bytes : 0;
 }
 
@@ -155,13 +172,17 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count
     auto& transfer = *static_cast<HttpTransfer*>(user);
     transfer.lastProgressMs = ClockMilliseconds();
     const std::size_t bytes = size * count;
+    transfer.receivedBytes += bytes;
     return transfer.collector.AddBody({data, bytes}) ? bytes : CURL_WRITEFUNC_ERROR;
 }
 
 void HttpTransfer::Finish(CURLcode code, HttpResponse& response) {
     const TransferEnd end = EndOf(code, collector.IsFull());
     std::string detail;
-    if (!MeansConnectionEnded(code)) {
+    if (code == CURLE_OUT_OF_MEMORY && collector.Status() != 0 && !collector.HeadersEnded()) {
+        // libcurl's way of refusing a header line beyond its own limit.
+        detail = "a header line is longer than 100 KiB";
+    } else if (code != CURLE_OK && !MeansConnectionEnded(code)) {
         detail = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     }
     if (kind == Kind::CONNECT) {
@@ -189,8 +210,8 @@ void HttpTransfer::NoteConnectionFailure(CURLcode code, HttpResponse& response) 
     }
 }
 
-void HttpTransfer::FinishAs(TransferEnd end, HttpResponse& response) {
-    collector.Finish(end, {}, response);
+void HttpTransfer::FinishAs(TransferEnd end, HttpResponse& response, std::string_view detail) {
+    collector.Finish(end, detail, response);
 }
 
 }  // namespace bw

@@ -54,14 +54,19 @@ class HttpTransfer {
     [[nodiscard]] CURL* Handle() const { return handle; }
 
     // Marks the start of a run (ClockMilliseconds); the idle time counts from here and from
-    // every byte of the reply.
+    // every byte of the reply, and the first window of the speed floor starts here.
     void Started(std::uint64_t nowMs);
     [[nodiscard]] std::uint64_t LastProgressMs() const { return lastProgressMs; }
+    // True when the window of the speed floor that limits sets has passed by nowMs with fewer
+    // bytes than the floor asks; a window that met it is followed by the next one. Never for a
+    // CONNECT, which its connection time limit bounds.
+    [[nodiscard]] bool BelowSpeedFloor(std::uint64_t nowMs, const FetchLimits& limits);
 
     // The response of a run that libcurl ended with code.
     void Finish(CURLcode code, HttpResponse& response);
-    // The response of a run ended by the pool (STOPPED, or TIMED_OUT when idle too long).
-    void FinishAs(TransferEnd end, HttpResponse& response);
+    // The response of a run ended by the pool (STOPPED, TIMED_OUT when idle too long,
+    // TOO_SLOW under the speed floor), with detail to say why.
+    void FinishAs(TransferEnd end, HttpResponse& response, std::string_view detail = {});
 
     // Prepares a second run of the same request (after a Retry-After); the reply so far is
     // dropped.
@@ -81,6 +86,9 @@ class HttpTransfer {
     ConnectRoute route;
     ReplyCollector collector;
     std::uint64_t lastProgressMs = 0;
+    std::uint64_t receivedBytes = 0;  // of the reply, headers and body, since Started
+    std::uint64_t windowStartMs = 0;
+    std::uint64_t windowStartBytes = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 

@@ -22,6 +22,15 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
+// A header line as it is kept: a CR, LF or NUL inside it becomes a space, as HTTP asks of a
+// recipient that does not reject the reply, so no value carries a line end on.
+std::string KeptHeaderLine(std::string_view text) {
+    std::string kept(text);
+    std::replace_if(
+        kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return kept;
+}
+
 }  // namespace
 
 bool ReplyCollector::AddHeaderLine(std::string_view line) {
@@ -30,10 +39,19 @@ bool ReplyCollector::AddHeaderLine(std::string_view line) {
         headers = ReplyHeaders{StatusCodeOf(text), {}};
         head.clear();
         body.clear();
+        headersEnded = false;
     }
-    if (head.size() + line.size() > MAX_HEADER_BYTES) return false;
+    if (head.size() + line.size() > MAX_HEADER_BYTES) {
+        headersTooLong = true;
+        return false;
+    }
     head.append(line);
-    if (!text.empty() && !text.starts_with("HTTP/")) headers.lines.emplace_back(text);
+    if (text.empty()) {
+        // An interim reply's empty line is followed by the next reply's status line.
+        if (headers.status >= 200) headersEnded = true;
+    } else if (!text.starts_with("HTTP/")) {
+        headers.lines.push_back(KeptHeaderLine(text));
+    }
     return true;
 }
 
@@ -66,6 +84,10 @@ void ReplyCollector::Finish(TransferEnd end, std::string_view detail, HttpRespon
             response.outcome = FetchOutcome::TIMED_OUT;
             response.failureText.emplace();
             return;
+        case TransferEnd::TOO_SLOW:
+            response.outcome = FetchOutcome::TOO_SLOW;
+            response.failureText.emplace(detail);
+            return;
         case TransferEnd::INSECURE:
             response.outcome = FetchOutcome::INSECURE;
             response.failureText.emplace(detail);
@@ -84,6 +106,14 @@ void ReplyCollector::Finish(TransferEnd end, std::string_view detail, HttpRespon
         response.failureText.emplace(head.empty() ? detail : std::string_view(head));
         return;
     }
+    if (!headersEnded) {
+        // Whatever the status line said, a reply without its whole headers is no answer.
+        response.outcome = FetchOutcome::BROKEN_REPLY;
+        response.failureText.emplace(headersTooLong   ? "its headers are longer than 256 KiB"
+                                     : detail.empty() ? "the connection ended inside its headers"
+                                                      : detail);
+        return;
+    }
     response.status = headers.status;
     response.location = Header("Location");
     response.contentLocation = Header("Content-Location");
@@ -94,6 +124,14 @@ void ReplyCollector::Finish(TransferEnd end, std::string_view detail, HttpRespon
         text.append(body);
         text.resize(std::min(text.size(), MAX_FAILURE_TEXT_BYTES));
         response.failureText = std::move(text);
+        return;
+    }
+    if (end == TransferEnd::CUT_OFF && body.empty()) {
+        // Nothing of the page came, so an "OK" would drop it unseen.
+        response = HttpResponse{};
+        response.outcome = FetchOutcome::BROKEN_REPLY;
+        response.failureText.emplace(detail.empty() ? "the connection ended before the body came"
+                                                    : detail);
         return;
     }
     response.outcome = FetchOutcome::SUCCESS;

@@ -14,6 +14,7 @@ enum class TransferEnd : std::uint8_t {
     COMPLETE,       // the reply ended as its server framed it, or the collector was full
     CUT_OFF,        // the connection ended or broke before the reply was whole
     TIMED_OUT,      // a time limit ran out
+    TOO_SLOW,       // the reply came slower than the least speed allowed
     NO_CONNECTION,  // no connection could be made
     INSECURE,       // the secure channel failed
     STOPPED,        // the caller stopped it
@@ -41,13 +42,17 @@ class ReplyCollector {
     // The status code of the reply in hand; 0 before any status line.
     [[nodiscard]] long Status() const { return headers.status; }
     [[nodiscard]] bool IsFull() const { return full; }
+    // The final reply's headers have ended (its empty line came).
+    [[nodiscard]] bool HeadersEnded() const { return headersEnded; }
 
-    // The response: a final status (200 or more) makes SUCCESS (200, whatever the end, with
-    // the body that arrived) or FAILURE_STATUS (the reply text); TIMED_OUT, INSECURE and
-    // STOPPED win over what arrived; otherwise an end without a final status is
-    // NO_CONNECTION, or FAILURE_STATUS with the header bytes that arrived or else detail (why
-    // the reply could not be read; empty when the connection merely ended).
-    // The collector hands its body over: call once.
+    // The response: a final status (200 or more) whose headers ended makes SUCCESS (200,
+    // whatever the end, with the body that arrived; cut off before any of it, BROKEN_REPLY)
+    // or FAILURE_STATUS (the reply text); one whose headers never ended (cut off or too long)
+    // makes BROKEN_REPLY with why (detail when it says more); TIMED_OUT, TOO_SLOW (detail: the
+    // floor), INSECURE and STOPPED win over what arrived; otherwise an end without a final status
+    // is NO_CONNECTION, or FAILURE_STATUS with the header bytes that arrived or else detail (why
+    // the reply could not be read; empty when the connection merely ended). The collector hands its
+    // body over: call once.
     void Finish(TransferEnd end, std::string_view detail, HttpResponse& response);
 
   private:
@@ -58,6 +63,8 @@ class ReplyCollector {
     std::string head;  // the reply's status line and header lines as received
     std::string body;
     bool full = false;
+    bool headersEnded = false;    // the final reply's empty line came
+    bool headersTooLong = false;  // AddHeaderLine refused a line
 };
 
 }  // namespace bw

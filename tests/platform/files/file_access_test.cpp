@@ -183,7 +183,8 @@ TEST(FileAccessMappedTest, MapsTheWholeFile) {
     EXPECT_EQ(ReadFileBytes(scratch.File("page.html")), "hello");
 }
 
-// Small files are read and large ones mapped: the reader gets the whole content either way,
+// Small files are read into a kept buffer and large ones into one of their own: the reader
+// gets the whole content either way,
 // and one FileAccess opened again gives the new file's bytes alone.
 TEST(FileAccessMappedTest, EverySizeGivesTheWholeContent) {
     ScratchFolder scratch;
@@ -207,7 +208,7 @@ TEST(FileAccessMappedTest, EverySizeGivesTheWholeContent) {
 }
 
 // Beneath a folder a file is opened for at most the bytes asked: a longer one gives its first
-// bytes and its length, however large it is, and a released part still reads the same.
+// bytes and its length, however large it is.
 TEST(FileAccessMappedTest, BeneathAFolderAtMostTheLimitIsMapped) {
     ScratchFolder scratch;
     constexpr std::uint64_t LIMIT = 4 * FileAccess::READ_WHOLE_LIMIT;
@@ -224,9 +225,9 @@ TEST(FileAccessMappedTest, BeneathAFolderAtMostTheLimitIsMapped) {
     EXPECT_EQ(file.FullPath(), "huge.html");
     EXPECT_EQ(file.Size(), LIMIT);
     EXPECT_EQ(file.WholeSize(), SPARSE);
-    file.ReleaseViewBefore(LIMIT);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.View()), head.size()), head);
     EXPECT_EQ(file.View()[LIMIT - 1], 0);
+    file.ReleaseViewBefore(LIMIT);
 
     ASSERT_TRUE(file.OpenMappedBeneath(folder.Get(), "small.html", LIMIT));
     EXPECT_EQ(file.Size(), head.size());
@@ -238,6 +239,29 @@ TEST(FileAccessMappedTest, BeneathAFolderAtMostTheLimitIsMapped) {
     EXPECT_EQ(file.ErrorCode(), EXDEV);
     EXPECT_FALSE(file.OpenMappedBeneath(folder.Get(), std::string_view("a\0b", 3), LIMIT));
     EXPECT_EQ(file.ErrorCode(), EINVAL);
+}
+
+// Another process may cut a page file short while the crawl reads it. What was read when the
+// file was opened stays readable, whatever happens to the file after: an access never faults
+// (a file mapped into memory would kill the reader with SIGBUS here). The child process
+// keeps such a fault from taking the test program with it.
+TEST(FileAccessMappedTest, AFileCutShortAfterOpeningKeepsWhatWasRead) {
+    ScratchFolder scratch;
+    const std::string path = scratch.File("page.html");
+    std::string bytes(static_cast<std::size_t>(3 * FileAccess::READ_WHOLE_LIMIT), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+    WriteFileBytes(path, bytes);
+    test::ForkedWork reader;
+    ASSERT_TRUE(reader.Start([&] {
+        FileAccess file;
+        if (!file.OpenMapped(Wide(scratch.Path()), u"page.html") || file.Size() != bytes.size()) {
+            return false;
+        }
+        if (::truncate(path.c_str(), 0) != 0) return false;
+        return std::string(reinterpret_cast<const char*>(file.View()), file.Size()) == bytes;
+    }));
+    const int status = reader.Wait();
+    EXPECT_TRUE(test::ForkedWork::Succeeded(status)) << "wait status " << status;
 }
 
 TEST(FileAccessMappedTest, MissingAndEmptyFilesAreNotMapped) {

@@ -82,6 +82,9 @@ TEST(HostileInputTest, MutatedRepliesAreReadConsistently) {
             ASSERT_LE(response.body->size(), 64u);
             ASSERT_EQ(reply.substr(bodyStart, response.body->size()), *response.body);
             ASSERT_FALSE(response.failureText.has_value());
+        } else if (response.outcome == FetchOutcome::BROKEN_REPLY) {
+            ASSERT_EQ(response.status, 0) << reply;
+            ASSERT_FALSE(response.body.has_value());
         } else {
             ASSERT_EQ(response.outcome, FetchOutcome::FAILURE_STATUS) << reply;
             ASSERT_NE(response.status, 200) << reply;

@@ -82,13 +82,28 @@ TEST(ReplyCollectorTest, AFullBodyStopsTheTransferAndIsStillASuccess) {
     EXPECT_EQ(response.body, "123456789a");
 }
 
-TEST(ReplyCollectorTest, HeadersBeyondTheirLimitStopTheTransfer) {
+TEST(ReplyCollectorTest, HeadersBeyondTheirLimitStopTheTransferAndBreakTheReply) {
     ReplyCollector collector(10);
     ASSERT_TRUE(collector.AddHeaderLine("HTTP/1.1 200 OK\r\n"));
     const std::string line = "X-Filler: " + std::string(1000, 'f') + "\r\n";
     bool accepted = true;
     for (int i = 0; accepted && i < 1000; ++i) accepted = collector.AddHeaderLine(line);
     EXPECT_FALSE(accepted);
+    HttpResponse response;
+    collector.Finish(TransferEnd::CUT_OFF, {}, response);
+    EXPECT_EQ(response.outcome, FetchOutcome::BROKEN_REPLY);
+    EXPECT_EQ(response.failureText, "its headers are longer than 256 KiB");
+    EXPECT_EQ(response.status, 0);
+}
+
+TEST(ReplyCollectorTest, LineEndsAndZeroBytesInsideAHeaderBecomeSpaces) {
+    const HttpResponse response =
+        Collect({"HTTP/1.1 200 OK\r\n", "Content-Location: /a.html\r\rOK forged\0\r\n"s,
+                 "Content-Type: text/html\r\n", "\r\n"},
+                {"x"});
+    EXPECT_EQ(response.outcome, FetchOutcome::SUCCESS);
+    EXPECT_EQ(response.contentLocation, "/a.html  OK forged");
+    EXPECT_EQ(response.contentType, "text/html");
 }
 
 TEST(ReplyCollectorTest, EachEndMakesItsOutcome) {
@@ -111,13 +126,34 @@ TEST(ReplyCollectorTest, EachEndMakesItsOutcome) {
          FetchOutcome::SUCCESS,
          "part",
          std::nullopt},
-        {"cut off in the headers",
+        {"cut off before any of the body is no answer",
+         ok,
+         {},
+         TransferEnd::CUT_OFF,
+         FetchOutcome::BROKEN_REPLY,
+         std::nullopt,
+         "why it broke"},
+        {"cut off in the headers is no answer",
          cutHead,
          {},
          TransferEnd::CUT_OFF,
-         FetchOutcome::SUCCESS,
-         "",
-         std::nullopt},
+         FetchOutcome::BROKEN_REPLY,
+         std::nullopt,
+         "why it broke"},
+        {"headers that merely stop are no answer either",
+         cutHead,
+         {},
+         TransferEnd::COMPLETE,
+         FetchOutcome::BROKEN_REPLY,
+         std::nullopt,
+         "why it broke"},
+        {"too slow says under which floor",
+         ok,
+         {"part"},
+         TransferEnd::TOO_SLOW,
+         FetchOutcome::TOO_SLOW,
+         std::nullopt,
+         "why it broke"},
         {"timed out drops what came",
          ok,
          {"part"},
