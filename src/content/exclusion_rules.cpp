@@ -1,6 +1,9 @@
 #include "content/exclusion_rules.h"
 
+#include <algorithm>
+
 #include <re2/re2.h>
+#include <re2/set.h>
 
 #include "content/path_pattern.h"
 #include "content/utf8_text.h"
@@ -20,6 +23,20 @@ bool HoldsControlCharacter(std::u16string_view text) {
     return false;
 }
 
+RE2::Options MatchOptions() {
+    RE2::Options options;
+    options.set_case_sensitive(false);
+    options.set_log_errors(false);
+    options.set_max_mem(MAX_REGEX_MEMORY);
+    return options;
+}
+
+// The regular expression that matches what rule names.
+std::string RegexOf(const ExclusionRule& rule) {
+    return rule.syntax == ExclusionRule::Syntax::PATH_PATTERN ? PathPatternAsRegex(rule.pattern)
+                                                              : WideToUtf8(rule.pattern);
+}
+
 // The rule compiled, or nullptr with the reason in problem.
 std::unique_ptr<RE2> Compile(const ExclusionRule& rule, std::u16string& problem) {
     if (rule.pattern.empty()) {
@@ -35,14 +52,7 @@ std::unique_ptr<RE2> Compile(const ExclusionRule& rule, std::u16string& problem)
         problem = u"the pattern holds a control character";
         return nullptr;
     }
-    RE2::Options options;
-    options.set_case_sensitive(false);
-    options.set_log_errors(false);
-    options.set_max_mem(MAX_REGEX_MEMORY);
-    const std::string regex = rule.syntax == ExclusionRule::Syntax::PATH_PATTERN
-                                  ? PathPatternAsRegex(rule.pattern)
-                                  : WideToUtf8(rule.pattern);
-    auto compiled = std::make_unique<RE2>(regex, options);
+    auto compiled = std::make_unique<RE2>(RegexOf(rule), MatchOptions());
     if (!compiled->ok()) {
         problem = rule.syntax == ExclusionRule::Syntax::PATH_PATTERN
                       ? u"the pattern is too large"
@@ -65,6 +75,11 @@ std::u16string ExclusionRuleText(const ExclusionRule& rule) {
     return std::u16string(REGEX_PREFIX) + rule.pattern;
 }
 
+struct ExclusionRules::ActionSet {
+    RE2::Set set{MatchOptions(), RE2::UNANCHORED};
+    std::vector<std::size_t> rules;  // the index in rules_ of each of the set's patterns
+};
+
 ExclusionRules::ExclusionRules() = default;
 ExclusionRules::ExclusionRules(ExclusionRules&&) noexcept = default;
 ExclusionRules& ExclusionRules::operator=(ExclusionRules&&) noexcept = default;
@@ -73,14 +88,48 @@ ExclusionRules::~ExclusionRules() = default;
 std::u16string ExclusionRules::Add(const ExclusionRule& rule) {
     std::u16string problem;
     std::unique_ptr<RE2> regex = Compile(rule, problem);
-    if (regex) rules_.push_back({rule, std::move(regex)});
+    if (regex) {
+        rules_.push_back({rule, std::move(regex)});
+        RebuildSet(rule.action);
+    }
     return problem;
+}
+
+void ExclusionRules::RebuildSet(ExclusionRule::Action action) {
+    std::unique_ptr<ActionSet>& built = sets_[static_cast<std::size_t>(action)];
+    built = std::make_unique<ActionSet>();
+    for (std::size_t index = 0; index < rules_.size(); ++index) {
+        const ExclusionRule& rule = rules_[index].rule;
+        if (rule.action != action) continue;
+        // A path pattern names the whole path; a regular expression is found anywhere.
+        const std::string regex = rule.syntax == ExclusionRule::Syntax::PATH_PATTERN
+                                      ? "^(?:" + RegexOf(rule) + ")$"
+                                      : RegexOf(rule);
+        if (built->set.Add(regex, nullptr) < 0) {
+            built.reset();
+            return;
+        }
+        built->rules.push_back(index);
+    }
+    // A set too large to compile leaves the rules to be matched one by one.
+    if (built->rules.empty() || !built->set.Compile()) built.reset();
 }
 
 const ExclusionRule* ExclusionRules::Match(std::u16string_view path,
                                            ExclusionRule::Action action) const {
     if (rules_.empty()) return nullptr;
     const std::string text = WideToUtf8(path);
+    if (const ActionSet* built = sets_[static_cast<std::size_t>(action)].get()) {
+        std::vector<int> matched;
+        RE2::Set::ErrorInfo error{};
+        if (built->set.Match(text, &matched, &error) && !matched.empty()) {
+            const int first = *std::min_element(matched.begin(), matched.end());
+            return &rules_[built->rules[static_cast<std::size_t>(first)]].rule;
+        }
+        // A set whose reading ran out of memory tells nothing: the rules are asked one by one,
+        // each of which always answers.
+        if (error.kind == RE2::Set::kNoError) return nullptr;
+    }
     for (const Compiled& compiled : rules_) {
         if (compiled.rule.action != action) continue;
         const bool matches = compiled.rule.syntax == ExclusionRule::Syntax::PATH_PATTERN

@@ -51,8 +51,13 @@ class ExclusionRules {
         ExclusionRule rule;
         std::unique_ptr<re2::RE2> regex;
     };
+    // The rules of one action as one set, so that a path is read once for all of them.
+    struct ActionSet;
+
+    void RebuildSet(ExclusionRule::Action action);
 
     std::vector<Compiled> rules_;
+    std::unique_ptr<ActionSet> sets_[2];
 };
 
 }  // namespace bw

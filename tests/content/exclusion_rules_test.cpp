@@ -138,6 +138,18 @@ TEST(ExclusionRules, TheFirstRuleOfTheActionAskedForDecides) {
     EXPECT_EQ(ExclusionRuleText(*map), u"/docs/**");
     EXPECT_EQ(rules.Match(u"/index.html", Action::DO_NOT_CRAWL), nullptr);
     EXPECT_EQ(ExclusionRules().Match(u"/docs/old.html", Action::DO_NOT_CRAWL), nullptr);
+
+    // Rules that each fit but together are too large to be read as one set are matched one by
+    // one, with the same answers.
+    ExclusionRules large;
+    for (int rule = 0; rule < 8; ++rule) {
+        ASSERT_EQ(large.Add({u"^/[a-z]{1000}[a-z]{1000}[a-z]{1000}", REGEX}), u"");
+    }
+    ASSERT_EQ(large.Add({u"/docs/*", PATTERN}), u"");
+    const ExclusionRule* matched = large.Match(u"/docs/a.html", Action::DO_NOT_CRAWL);
+    ASSERT_NE(matched, nullptr);
+    EXPECT_EQ(matched->pattern, u"/docs/*");
+    EXPECT_EQ(large.Match(u"/docs/a/b.html", Action::DO_NOT_CRAWL), nullptr);
 }
 
 TEST(PageRulesStart, TheLogOpensWithThePageRulesAndNamesTheRulesLeftOut) {
