@@ -129,9 +129,10 @@ void CrawlOptionsDialog::Confirm() {
     if (!rules.AddTypedRule()) return;
     options->http = SettingsOfFields(options->http, GetWindowTextString(connectionsEdit.window),
                                      GetWindowTextString(pauseEdit.window), IsChecked(verifyBox));
-    options->pageRules = {.obeyRobotsTxt = IsChecked(robotsBox),
-                          .indexFileAsDirectory = IsChecked(indexBox),
-                          .exclusionRules = rules.rules()};
+    PageRuleSettings& pageRules = options->pageRules;
+    pageRules.obeyRobotsTxt = IsChecked(robotsBox);
+    pageRules.indexFileAsDirectory = IsChecked(indexBox);
+    pageRules.exclusionRules = rules.rules();
     if (!SaveSettings(settingsFile, *options)) {
         std::u16string text = u"The options could not be kept in ";
         AppendUtf8AsUtf16(settingsFile.empty() ? "the configuration folder" : settingsFile, text);

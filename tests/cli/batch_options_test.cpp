@@ -53,7 +53,9 @@ TEST(BatchOptions, HttpTakesTheCrawlSettings) {
         EXPECT_EQ(
             reading.options.http,
             (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
+        EXPECT_TRUE(reading.options.pageRules.obeyRobotsTxt);
     }
+    EXPECT_FALSE(Read({"http", "www.example.com", "--no-robots"}).options.pageRules.obeyRobotsTxt);
 }
 
 TEST(BatchOptions, FtpTakesTheServerDomainUserAndPasswordFile) {

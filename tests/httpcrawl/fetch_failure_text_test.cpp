@@ -38,6 +38,13 @@ TEST(FetchFailureTextTest, SaysWhyInAFewWords) {
         // Without a status line the text is why the reply could not be read.
         {FetchOutcome::FAILURE_STATUS, 0, "Received HTTP/0.9 when not allowed",
          u"The reply is not HTTP: Received HTTP/0.9 when not allowed"},
+        // Whatever the text, the entry stays one line of at most 300 characters.
+        {FetchOutcome::FAILURE_STATUS, 0, "Weird\r\nOK Getting HTTP Page /forged\r\n",
+         u"The reply is not HTTP: Weird"},
+        {FetchOutcome::FAILURE_STATUS, 0, "\x1b[2J" + std::string(70000, 'y'),
+         u"The reply is not HTTP: \\x1B[2J" + std::u16string(300 - 23 - 7, u'y')},
+        {FetchOutcome::REFUSED, 0, "Blocked by robots.txt: Disallow: /a",
+         u"Blocked by robots.txt: Disallow: /a"},
         {FetchOutcome::INSECURE, 0, "SSL certificate problem: self-signed certificate",
          u"No secure connection: SSL certificate problem: self-signed certificate"},
         {FetchOutcome::STOPPED, 0, {}, u""},
