@@ -25,7 +25,7 @@ struct KeptItem {
     float priority;
     std::uint64_t fileTime;
     std::uint16_t statusCode;
-    std::u16string blockingRule, canonicalAddress;
+    std::u16string blockingRule, canonicalAddress, redirectTarget;
 
     bool operator==(const KeptItem&) const = default;
 };
@@ -38,7 +38,8 @@ std::vector<KeptItem> KeptItems(const SiteTree& tree) {
                          r.visited, r.facts.userChoices, r.facts.hasDate, r.facts.isNew,
                          r.facts.flags, r.facts.changeFrequency, r.facts.exclusion,
                          r.facts.priority, r.facts.fileTime, r.facts.statusCode,
-                         std::u16string(r.blockingRule), std::u16string(r.canonicalAddress)});
+                         std::u16string(r.blockingRule), std::u16string(r.canonicalAddress),
+                         std::u16string(r.redirectTarget)});
         return true;
     });
     return items;
@@ -77,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SiteTree reopened;
     BW_FUZZ_CHECK(OpenProject(ScratchProject(), again, reopened, problem));
     BW_FUZZ_CHECK(KeptItems(reopened) == items);
+    BW_FUZZ_CHECK(again == settings);
     BW_FUZZ_CHECK(reopened.siteChangeFrequency() == tree.siteChangeFrequency());
+    BW_FUZZ_CHECK(reopened.siteScheme() == tree.siteScheme());
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the crawl benchmarks of a release build and prints each crawl's time beside its
 # yardsticks' in the same run, with their ratios and the requests per page nginx answered:
-#   loopback   crawl_desktop_bench: the 10,000-page site, desktop program beside wget
+#   loopback   crawl_desktop_bench: the 10,000-page site, desktop program beside wget and
+#              the batch program (brindlewick-cli http)
 #   tls        crawl_core_bench: the same site over TLS beside plain HTTP (crawl driver alone)
 #   delayed    crawl_delay_bench: a 2,000-page site behind a relay of 25 ms each way, the
 #              desktop program with its default options and with 8 connections, each run
@@ -34,10 +35,14 @@ for kind in $kinds; do
             out=$("$build/bench/crawl/crawl_desktop_bench" 2>/dev/null)
             wget=$(time_of "$out" BM_WgetSpider)
             desktop=$(time_of "$out" BM_DesktopCrawl)
+            batch=$(time_of "$out" BM_BatchHttp)
             r=$(ratio "$desktop" "$wget")
+            rb=$(ratio "$batch" "$desktop")
             echo "loopback run $i: wget $wget s, desktop $desktop s, desktop/wget $r," \
-                "requests/page $(counter_of "$out" BM_DesktopCrawl requests_per_page)"
+                "requests/page $(counter_of "$out" BM_DesktopCrawl requests_per_page)," \
+                "batch $batch s, batch/desktop $rb"
             first="$first $r"
+            second="$second $rb"
             ;;
         tls)
             out=$("$build/bench/crawl/crawl_core_bench" 2>/dev/null)
@@ -70,7 +75,10 @@ for kind in $kinds; do
         i=$((i + 1))
     done
     case $kind in
-    loopback) echo "median desktop/wget on loopback: $(median "$first")" ;;
+    loopback)
+        echo "median desktop/wget on loopback: $(median "$first")"
+        echo "median batch/desktop on loopback: $(median "$second")"
+        ;;
     tls) echo "median https/http: $(median "$first")" ;;
     delayed)
         echo "median desktop/wget delayed, default options: $(median "$first")"

@@ -1,5 +1,6 @@
 // The desktop program crawling the generated 10,000-page site on loopback nginx, beside
-// wget --spider -r -l inf over the same site in the same run (desktop_crawl.h). Set
+// wget --spider -r -l inf and the batch program (brindlewick-cli http) over the same site in
+// the same run (desktop_crawl.h, batch_crawl.h). Set
 // BW_BENCH_CONNECTIONS to crawl with other than the program's default number of fetches at
 // once. items_per_second is pages/s; requests_per_page counts what nginx answered the crawl.
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 
+#include "batch_crawl.h"
 #include "desktop_crawl.h"
 #include "ui_support/ui_environment.h"
 
@@ -22,6 +24,12 @@ BENCHMARK_CAPTURE(WgetSpider, loopback, &LoopbackBenchSite)
 
 BENCHMARK_CAPTURE(DesktopCrawl, loopback, &LoopbackBenchSite)
     ->Name("BM_DesktopCrawl")
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+BENCHMARK_CAPTURE(BatchHttpCrawl, loopback, &LoopbackBenchSite)
+    ->Name("BM_BatchHttp")
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);

@@ -1,6 +1,7 @@
 // Saving and opening a project: a crawled site of n pages in four levels of directories of
-// about 30 pages each (names as a crawl files them, each page read: reached, in the map,
-// dated, with link counts), every tenth page with a choice of the user's. Wall time per save
+// about 30 pages each (names as a crawl files them, each page read over https: reached, in
+// the map, dated, with its status and link counts), every tenth page with a choice of the
+// user's and every hundredth a redirect with its target. Wall time per save
 // and per open (the tree built anew, its teardown not counted), and the file's bytes per
 // page. The file is written in the system's temporary folder (TMPDIR), synced as every save is.
 
@@ -28,7 +29,7 @@ std::u16string Name(std::string_view stem, std::size_t number, std::string_view 
 
 // The site as a crawl leaves it, directories and pages in sorted order.
 void BuildCrawledSite(SiteTree& tree, std::size_t pages) {
-    if (!tree.CreateSite(u"www.example.test", false)) std::abort();
+    if (!tree.CreateSite(u"www.example.test", false, SiteScheme::HTTPS)) std::abort();
     const std::size_t leaves = std::max<std::size_t>(1, pages / PAGES_PER_DIRECTORY);
     const auto fanout =
         static_cast<std::size_t>(std::ceil(std::pow(static_cast<double>(leaves), 1.0 / LEVELS)));
@@ -72,8 +73,13 @@ void BuildCrawledSite(SiteTree& tree, std::size_t pages) {
         info.day = static_cast<std::uint8_t>(1 + page % 28);
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = 0.5f;
+        info.statusCode = 200;
         (void)tree.SetVisited(added, true);
         if (page % 10 == 0) (void)tree.ApplyToBranch(added, EditKind::PRIORITY, 80);
+        if (page % 100 == 1) {
+            info.statusCode = 301;
+            (void)tree.MarkRedirect(added, Name("/moved/page-", page, ".html"));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "cli/batch_version.h"
 #include "sitemap/map_values.h"
@@ -42,8 +43,9 @@ class BatchCommandLine {
   public:
     explicit BatchCommandLine(BatchOptions& options)
         : options(options),
-          app("Crawls a web site or a site image in a folder and writes its sitemap.xml; or "
-              "crawls the source of a project, keeping the choices made in it.\n"
+          app("Crawls a web site, the FTP server that holds a site's files or a site image in a "
+              "folder and writes its sitemap.xml; or crawls the source of a project, keeping "
+              "the choices made in it.\n"
               "Exit codes: 0 the map was written; 1 the crawl ended early or reached no page; "
               "2 bad arguments; 3 the map could not be written; 4 stopped by SIGINT or SIGTERM; "
               "5 the project could not be saved.",
@@ -66,15 +68,23 @@ class BatchCommandLine {
             text = code == 0 ? out.str() : err.str();
             return code == 0 ? ArgumentsOutcome::ANSWERED : ArgumentsOutcome::BAD;
         }
-        const bool sourceGiven = http->parsed() || local->parsed();
+        const bool sourceGiven = http->parsed() || local->parsed() || ftp->parsed();
         if (sourceGiven == !options.projectFile.empty()) {
             text = std::string(PROGRAM_NAME) + ": " +
-                   (sourceGiven ? "a project names its own source: give http or local, or "
-                                  "--project, not both\n"
-                                : "name a source (http or local) or a project (--project)\n");
+                   (sourceGiven ? "a project names its own source: give http, local or ftp, "
+                                  "or --project, not both\n"
+                                : "name a source (http, local or ftp) or a project "
+                                  "(--project)\n");
             return ArgumentsOutcome::BAD;
         }
-        options.source = local->parsed() ? SourceKind::LOCAL : SourceKind::HTTP;
+        if (!options.passwordFile.empty() && (http->parsed() || local->parsed())) {
+            text = std::string(PROGRAM_NAME) +
+                   ": --password-file is for an FTP server (ftp, or a project of one)\n";
+            return ArgumentsOutcome::BAD;
+        }
+        options.source = local->parsed() ? SourceKind::LOCAL
+                         : ftp->parsed() ? SourceKind::FTP
+                                         : SourceKind::HTTP;
         if (!changeFrequencyWord.empty()) {
             options.changeFrequency = frequencies.at(changeFrequencyWord);
         }
@@ -124,6 +134,11 @@ class BatchCommandLine {
         app.add_flag("--save", options.saveProject,
                      "Store the crawl back into the project file, the choices kept")
             ->needs(project);
+        // Beside the project's options, as a project may name an FTP server.
+        app.add_option("--password-file", options.passwordFile,
+                       "FTP: the file whose first line is the password; it must be readable by "
+                       "its owner alone (default: the environment variable "
+                       "BRINDLEWICK_FTP_PASSWORD, else asked on the terminal)");
     }
 
     void AddSources() {
@@ -139,9 +154,11 @@ class BatchCommandLine {
         http->add_option("--pause", options.http.pauseMs,
                          "Milliseconds between two requests to the site (default: 0)")
             ->check(CLI::Range(std::uint32_t{0}, HttpCrawlSettings::MAX_PAUSE_MS));
-        http->add_flag("--no-certificate-check{false}", options.http.verifyCertificates,
-                       "Do not verify the certificate of an https site (a staging site's); "
-                       "the log says so");
+        // --no-certificate-check: the name the option had first.
+        http->add_flag_callback(
+            "--insecure,--no-certificate-check",
+            [this] { this->options.http.verifyCertificates = false; },
+            "Do not verify the certificate of an https site (a staging site's); the log says so");
         local = app.add_subcommand("local", "Crawl a site image in a folder");
         local->add_option("FOLDER", options.target, "The folder that holds the site image")
             ->required()
@@ -153,12 +170,24 @@ class BatchCommandLine {
         local->add_flag("--index-as-folder", options.indexFileAsDirectory,
                         "Name a folder's index file in the map by the folder's address "
                         "(http://www.example.com/docs/)");
+        ftp = app.add_subcommand("ftp", "Crawl the FTP server that holds a site's files");
+        ftp->add_option("SERVER", options.target,
+                        "The FTP server: a host, or a host and port (ftp.example.com:2121)")
+            ->required();
+        ftp->add_option("--domain", options.domain, "The site's domain (www.example.com)")
+            ->required();
+        ftp->add_option("--user", options.ftpUser, "The user name to log in with")->required();
+        ftp->footer(
+            "The password is read from --password-file FILE (given before or after ftp), else "
+            "from the environment variable BRINDLEWICK_FTP_PASSWORD, else asked on the terminal; "
+            "it is never taken as an argument.");
     }
 
     BatchOptions& options;
     CLI::App app;
     CLI::App* http = nullptr;
     CLI::App* local = nullptr;
+    CLI::App* ftp = nullptr;
     const std::map<std::string, ChangeFrequency> frequencies = ChangeFrequencyWords();
     std::string changeFrequencyWord;  // as IsMember has made it: one of the words
     double priority = 0.5;
@@ -167,10 +196,28 @@ class BatchCommandLine {
     CLI::Option* priorityOption = nullptr;
 };
 
+// An argument that would hand over a password: refused before the parser, whose message
+// would repeat the value.
+bool NamesAPassword(int argc, const char* const* argv) {
+    for (int at = 1; at < argc; ++at) {
+        const std::string_view argument(argv[at]);
+        if (argument == "--") return false;
+        if (argument == "--password" || argument.starts_with("--password=")) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ArgumentsOutcome ReadBatchArguments(int argc, const char* const* argv, BatchOptions& options,
                                     std::string& text) {
+    if (NamesAPassword(argc, argv)) {
+        text = std::string(PROGRAM_NAME) +
+               ": --password: an FTP password is never taken as an argument, which others can "
+               "read; give --password-file FILE, set BRINDLEWICK_FTP_PASSWORD or type it when "
+               "asked\n";
+        return ArgumentsOutcome::BAD;
+    }
     try {
         BatchCommandLine commandLine(options);
         return commandLine.Read(argc, argv, text);

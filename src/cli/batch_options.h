@@ -19,10 +19,15 @@ struct BatchOptions {
     // The crawl is stored back into the project file.
     bool saveProject = false;
     SourceKind source = SourceKind::HTTP;
-    // HTTP: the site's address; LOCAL: the folder that holds the site image.
+    // HTTP: the site's address; LOCAL: the folder that holds the site image; FTP: the server.
     std::string target;
-    // LOCAL: the site's domain.
+    // LOCAL and FTP: the site's domain.
     std::string domain;
+    // FTP: the user name the server is logged in with.
+    std::string ftpUser;
+    // FTP (the command line's or a project's server): the file whose first line is the
+    // password; empty when it comes from the environment or the terminal.
+    std::string passwordFile;
     // HTTP: how the crawl treats the server (connections at once, the pause, certificates).
     HttpCrawlSettings http;
     // LOCAL: what robots.txt disallows is read all the same.

@@ -8,11 +8,13 @@
 #include "cli/batch_crawl_control.h"
 #include "cli/batch_exit_codes.h"
 #include "cli/batch_summary.h"
+#include "cli/ftp_password.h"
 #include "cli/headless_displays.h"
 #include "cli/stop_signals.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_environment.h"
 #include "launch/crawl_entry_points.h"
+#include "platform/codepage/wipe_text.h"
 #include "platform/files/file_operations.h"
 #include "project/choice_merge.h"
 #include "project/project_file.h"
@@ -40,6 +42,9 @@ class BatchRun {
   public:
     BatchRun(const BatchOptions& options, const BatchConsole& console)
         : options(options), console(console), progressLine(console.progressStyle, console.err) {}
+    ~BatchRun() { WipeText(ftpRequest.password); }
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
 
     int Run() {
         if (!OpenLog() || !AbsolutePath(options.outputFolder, mapFolder)) {
@@ -48,14 +53,31 @@ class BatchRun {
         summary.mapFolder = mapFolder.string();
         if (!options.projectFile.empty()) {
             std::string problem;
-            if (!OpenProjectFile(problem))
-                return Finish(EXIT_BAD_ARGUMENTS, "project-refused", problem);
+            if (!OpenProjectFile(problem)) return Refuse("project-refused", problem);
         } else {
-            source = {options.source, options.target, options.domain};
+            source = {options.source,
+                      options.target,
+                      options.domain,
+                      options.ftpUser,
+                      options.http,
+                      {.obeyRobotsTxt = !options.ignoreRobotsTxt,
+                       .indexFileAsDirectory = options.indexFileAsDirectory}};
             addLastModification = options.addLastModification;
         }
         if (source.kind == SourceKind::LOCAL && !AbsolutePath(source.target, siteFolder)) {
             return EXIT_BAD_ARGUMENTS;
+        }
+        if (source.kind == SourceKind::FTP) {
+            std::string problem;
+            switch (FindFtpPassword({options.passwordFile, source.userName, source.target},
+                                    ftpRequest.password, problem)) {
+                case PasswordOutcome::FOUND:
+                    break;
+                case PasswordOutcome::MISSING:
+                    return Refuse("no-password", problem);
+                case PasswordOutcome::STOPPED:
+                    return FinishStopped();
+            }
         }
         const bool endedNormally = Crawl();
         summary.pages = CountCrawledPages(tree);
@@ -112,24 +134,27 @@ class BatchRun {
             return false;
         }
         const ProjectSource& named = projectSettings.source;
-        if (named.kind == SourceKind::FTP) {
-            problem = "the project " + options.projectFile +
-                      " names an FTP server, which the batch program does not crawl";
-            return false;
-        }
+        const std::u16string& target = named.kind == SourceKind::HTTP    ? named.address
+                                       : named.kind == SourceKind::LOCAL ? named.folder
+                                                                         : named.server;
         source = {named.kind,
-                  WideToUtf8(named.kind == SourceKind::HTTP ? named.address : named.folder),
-                  WideToUtf8(named.domain)};
+                  WideToUtf8(target),
+                  WideToUtf8(named.domain),
+                  WideToUtf8(named.userName),
+                  projectSettings.http,
+                  projectSettings.pageRules};
         addLastModification = options.addLastModification || projectSettings.addLastModification;
         summary.project.emplace();
         return true;
     }
 
-    // The crawl keeps the choices the project holds, as the desktop program's does.
+    // The crawl keeps the choices the project holds, as the desktop program's does; what goes
+    // into the map is then what the user chose.
     void KeepProjectChoices() {
         const MergeCounts counts = MergeChoices(earlier, tree);
         LogMergeCounts(log, counts);
         summary.project->counts = counts;
+        summary.pages.inMap = CountCrawledPages(tree).inMap;
     }
 
     bool SaveIntoProject(std::string& problem) {
@@ -149,19 +174,23 @@ class BatchRun {
         const CrawlEntryPoints entries = ProgramCrawlEntryPoints();
         switch (source.kind) {
             case SourceKind::HTTP:
-                entries.crawlHttp(HttpCrawlRequest{Utf8ToWide(source.target), options.http, {}},
-                                  environment);
-                break;
-            case SourceKind::LOCAL:
-                entries.crawlLocal(
-                    LocalCrawlRequest{
-                        .folder = Utf8ToWide(siteFolder.string()),
-                        .domain = Utf8ToWide(source.domain),
-                        .pageRules = {.obeyRobotsTxt = !options.ignoreRobotsTxt,
-                                      .indexFileAsDirectory = options.indexFileAsDirectory}},
+                entries.crawlHttp(
+                    HttpCrawlRequest{Utf8ToWide(source.target), source.http, source.pageRules},
                     environment);
                 break;
+            case SourceKind::LOCAL:
+                entries.crawlLocal(LocalCrawlRequest{.folder = Utf8ToWide(siteFolder.string()),
+                                                     .domain = Utf8ToWide(source.domain),
+                                                     .pageRules = source.pageRules},
+                                   environment);
+                break;
             case SourceKind::FTP:
+                ftpRequest.server = Utf8ToWide(source.target);
+                ftpRequest.domain = Utf8ToWide(source.domain);
+                ftpRequest.userName = Utf8ToWide(source.userName);
+                ftpRequest.pageRules = source.pageRules;
+                entries.crawlFtp(ftpRequest, environment);
+                WipeText(ftpRequest.password);
                 break;
         }
         // A normal end leaves the display waiting for the user's OK; the batch program
@@ -210,6 +239,12 @@ class BatchRun {
         return Finish(EXIT_STOPPED, "stopped", "stopped by a signal");
     }
 
+    // Nothing was crawled: what is wrong is not in the log, only here.
+    int Refuse(const std::string& outcome, const std::string& problem) {
+        console.err("brindlewick-cli: " + problem + "\n");
+        return Finish(EXIT_BAD_ARGUMENTS, outcome, {});
+    }
+
     int Finish(int exitCode, const std::string& outcome, const std::string& problem) {
         summary.exitCode = exitCode;
         summary.outcome = outcome;
@@ -230,13 +265,18 @@ class BatchRun {
     ProgressLine progressLine;
     HeadlessDisplays displays;
     BatchCrawlControl control{tree, options.pageLimit, options.quiet ? nullptr : &progressLine};
-    // What is crawled: as the command line names it, or as the project does (UTF-8).
+    // What is crawled and how: as the command line names it, or as the project does (UTF-8).
     struct CrawlSource {
         SourceKind kind = SourceKind::HTTP;
-        std::string target;  // HTTP: the address; LOCAL: the site image's folder
-        std::string domain;  // LOCAL
+        std::string target;    // HTTP: the address; LOCAL: the site image's folder; FTP: the server
+        std::string domain;    // LOCAL and FTP
+        std::string userName;  // FTP
+        HttpCrawlSettings http;
+        PageRuleSettings pageRules;
     };
     CrawlSource source;
+    // FTP: the password as soon as it is found; wiped once the crawl has used it.
+    FtpCrawlRequest ftpRequest;
     bool addLastModification = false;
     ProjectSettings projectSettings;
     SiteTree earlier;  // the project's tree, as it was saved

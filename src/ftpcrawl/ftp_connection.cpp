@@ -137,8 +137,6 @@ bool FtpConnection::Pause() {
     return true;
 }
 
-void FtpConnection::Close() {
-    session.Close();
-}
+void FtpConnection::Close() { session.Close(); }
 
 }  // namespace bw

@@ -96,6 +96,7 @@ class ChoiceMerge {
                 record.state = PageState::GONE;
                 record.image = ItemImage::IMAGE_PAGE_UNREACHED;
                 record.visited = 1;
+                record.redirectTarget = {};  // a gone page redirects nowhere
             }
             // Out of the map: a choice to keep it out stays the user's, one to put it in goes.
             if (record.inMap != 0) record.facts.userChoices &= ~CHOSE_IN_MAP;

@@ -28,17 +28,18 @@ enum Column : int {
     STATUS,
     BLOCKING_RULE,
     CANONICAL_ADDRESS,
+    REDIRECT_TARGET,
     COLUMN_COUNT
 };
 
 constexpr std::string_view INSERT_ROW =
     "INSERT INTO item(depth, name, facts, map, date, inner_links, inner_nofollow_links, "
     "outer_links, outer_nofollow_links, file_time, file_size, status, blocking_rule, "
-    "canonical_address) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "canonical_address, redirect_target) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr std::string_view SELECT_ROWS =
     "SELECT depth, name, facts, map, date, inner_links, inner_nofollow_links, outer_links, "
-    "outer_nofollow_links, file_time, file_size, status, blocking_rule, canonical_address, id "
-    "FROM item ORDER BY id";
+    "outer_nofollow_links, file_time, file_size, status, blocking_rule, canonical_address, "
+    "redirect_target, id FROM item ORDER BY id";
 
 // facts: what the crawl found. Bits 0-1 kind, 2-4 state, 5-7 image, 8 visited, 9 new, 10-17
 // the page flags (page_flag), 18-19 why it is left out of the map (MapExclusion).
@@ -97,7 +98,7 @@ bool UnpackFacts(std::int64_t facts, ItemRecord& record) {
     const std::int64_t exclusion = Bits(facts, EXCLUSION_SHIFT, 2);
     if (facts < 0 || facts >= FACTS_LIMIT || kind < static_cast<int>(ItemKind::SITE) ||
         state > static_cast<int>(PageState::GONE) ||
-        image > static_cast<int>(ItemImage::IMAGE_PAGE_LISTED) ||
+        image > static_cast<int>(ItemImage::IMAGE_PAGE_REDIRECTED) ||
         exclusion > static_cast<int>(MapExclusion::CANONICAL))
         return false;
     record.kind = static_cast<ItemKind>(kind);
@@ -157,6 +158,7 @@ struct RowTexts {
     std::u16string name;
     std::u16string blockingRule;
     std::u16string canonicalAddress;
+    std::u16string redirectTarget;
 };
 
 bool HasType(sqlite3_stmt* row, int column) {
@@ -168,6 +170,7 @@ bool HasType(sqlite3_stmt* row, int column) {
             return type == SQLITE_INTEGER || type == SQLITE_NULL;
         case BLOCKING_RULE:
         case CANONICAL_ADDRESS:
+        case REDIRECT_TARGET:
             return type == SQLITE_TEXT || type == SQLITE_NULL;
         default:
             return type == SQLITE_INTEGER;
@@ -186,10 +189,12 @@ bool ReadRow(sqlite3_stmt* row, ItemRecord& record, RowTexts& texts) {
     if (name.empty() || name.find(u'/') != std::u16string::npos) return false;
     ReadText(row, BLOCKING_RULE, texts.blockingRule);
     ReadText(row, CANONICAL_ADDRESS, texts.canonicalAddress);
+    ReadText(row, REDIRECT_TARGET, texts.redirectTarget);
     record = ItemRecord{};
     record.name = name;
     record.blockingRule = texts.blockingRule;
     record.canonicalAddress = texts.canonicalAddress;
+    record.redirectTarget = texts.redirectTarget;
     PageInfo& facts = record.facts;
     const std::int64_t fileSize = sqlite3_column_int64(row, FILE_SIZE);
     const std::int64_t status = sqlite3_column_int64(row, STATUS);
@@ -228,6 +233,7 @@ bool WriteItemTable(sqlite3* connection, const SiteTree& tree) {
     std::string name;
     std::string rule;
     std::string canonical;
+    std::string target;
     return VisitDepthFirst(tree, [&](std::uint32_t index, std::uint32_t depth) {
         const ItemRecord record = ReadItemRecord(tree, index);
         const PageInfo& facts = record.facts;
@@ -254,7 +260,8 @@ bool WriteItemTable(sqlite3* connection, const SiteTree& tree) {
             sqlite3_bind_int64(insert, column + FILE_SIZE, facts.fileSize) == SQLITE_OK &&
             sqlite3_bind_int64(insert, column + STATUS, facts.statusCode) == SQLITE_OK &&
             BindNote(insert, column + BLOCKING_RULE, record.blockingRule, rule) &&
-            BindNote(insert, column + CANONICAL_ADDRESS, record.canonicalAddress, canonical);
+            BindNote(insert, column + CANONICAL_ADDRESS, record.canonicalAddress, canonical) &&
+            BindNote(insert, column + REDIRECT_TARGET, record.redirectTarget, target);
         return bound && sqlite3_step(insert) == SQLITE_DONE;
     });
 }

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "platform/codepage/utf8.h"
 #include "platform/files/file_operations.h"
@@ -42,6 +43,21 @@ bool ReadWholeFile(std::u16string_view path, std::unique_ptr<std::uint8_t[]>& by
     return true;
 }
 
+// What the database opened on image is. A project of an earlier format is upgraded in a
+// copy of its own (the bytes read stay as the file holds them), which database then holds,
+// and is CURRENT when that succeeds.
+ProjectSchema CheckAndUpgrade(std::span<const std::uint8_t> image, SqliteConnection& database,
+                              std::int32_t& format) {
+    const ProjectSchema schema = CheckProjectSchema(database.get(), format);
+    if (schema != ProjectSchema::OLDER) return schema;
+    SqliteConnection upgraded;
+    if (!OpenMemoryCopy({image.data(), image.size()}, MAX_PROJECT_TEXT_BYTES, upgraded))
+        return ProjectSchema::DAMAGED;
+    database = std::move(upgraded);
+    return UpgradeProjectTables(database.get(), format) ? CheckProjectSchema(database.get(), format)
+                                                        : ProjectSchema::DAMAGED;
+}
+
 }  // namespace
 
 bool ReadProjectImage(std::span<const std::uint8_t> image, ProjectSettings& settings,
@@ -57,9 +73,10 @@ bool ReadProjectImage(std::span<const std::uint8_t> image, ProjectSettings& sett
         reason = WithDetail(NOT_PROJECT_TEXT, database ? ErrorText(database.get()) : u"");
         return false;
     }
-    sqlite3* connection = database.get();
     std::int32_t format = 0;
-    switch (CheckProjectSchema(connection, format)) {
+    const ProjectSchema schema = CheckAndUpgrade(image, database, format);
+    sqlite3* connection = database.get();
+    switch (schema) {
         case ProjectSchema::CURRENT:
             break;
         case ProjectSchema::NEWER:
@@ -68,19 +85,21 @@ bool ReadProjectImage(std::span<const std::uint8_t> image, ProjectSettings& sett
         case ProjectSchema::NOT_PROJECT:
             reason = WithDetail(NOT_PROJECT_TEXT, ErrorText(connection));
             return false;
+        case ProjectSchema::OLDER:
         case ProjectSchema::DAMAGED:
             reason = WithDetail(DAMAGED_TEXT, ErrorText(connection));
             return false;
     }
-    ChangeFrequency siteChangeFrequency = ChangeFrequency::WEEKLY;
+    SiteSettings site;
     std::u16string detail;
-    if (!ReadSettingTable(connection, settings, siteChangeFrequency, detail) ||
+    if (!ReadSettingTable(connection, settings, site, detail) ||
         !ReadItemTable(connection, tree, detail)) {
         settings = ProjectSettings{};
         reason = WithDetail(DAMAGED_TEXT, detail);
         return false;
     }
-    tree.SetSiteChangeFrequency(siteChangeFrequency);
+    tree.SetSiteChangeFrequency(site.changeFrequency);
+    tree.SetSiteScheme(site.scheme);
     return true;
 }
 

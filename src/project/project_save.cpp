@@ -29,7 +29,7 @@ bool BuildImage(const ProjectSettings& settings, const SiteTree& tree, SqliteCon
     sqlite3* connection = database.get();
     if (!Execute(connection, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN") ||
         !CreateProjectTables(connection) ||
-        !WriteSettingTable(connection, settings, tree.siteChangeFrequency()) ||
+        !WriteSettingTable(connection, settings, {tree.siteScheme(), tree.siteChangeFrequency()}) ||
         !WriteItemTable(connection, tree) || !Execute(connection, "COMMIT")) {
         reason = ErrorText(connection);
         return false;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "crawl/http_crawl_settings.h"
+#include "crawl/page_rule_settings.h"
 #include "crawl/source_kind.h"
 
 namespace bw {
@@ -19,11 +21,15 @@ struct ProjectSource {
     bool operator==(const ProjectSource&) const = default;
 };
 
-// What a project keeps besides its tree (which carries the site's own change frequency).
+// What a project keeps besides its tree (which carries the site's scheme and its own change
+// frequency).
 struct ProjectSettings {
     ProjectSource source{};
     // The map gives every page's last modification date ("Add to Map").
     bool addLastModification = false;
+    // What the project's crawls are asked with.
+    HttpCrawlSettings http{};
+    PageRuleSettings pageRules{};
 
     bool operator==(const ProjectSettings&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/codepage/utf8.h"
 #include "project/project_texts.h"
@@ -12,14 +13,11 @@
 namespace bw {
 namespace {
 
-constexpr std::string_view SOURCE_KIND = "source.kind";
 constexpr std::string_view ADDRESS = "source.address";
 constexpr std::string_view FOLDER = "source.folder";
 constexpr std::string_view DOMAIN = "source.domain";
 constexpr std::string_view SERVER = "source.server";
 constexpr std::string_view USER_NAME = "source.user";
-constexpr std::string_view LAST_MODIFICATION = "map.last_modification";
-constexpr std::string_view SITE_CHANGE_FREQUENCY = "site.change_frequency";
 
 struct TextSetting {
     std::string_view name;
@@ -51,6 +49,61 @@ std::span<const TextSetting> TextsOf(SourceKind kind) {
     return {};
 }
 
+// Every setting the table keeps, while it is read or written.
+struct SettingValues {
+    ProjectSettings project;
+    SiteSettings site;
+};
+
+// An integer setting: its name, its range, and the value it reads and writes.
+struct NumberSetting {
+    std::string_view name;
+    std::int64_t low;
+    std::int64_t high;
+    std::int64_t (*get)(const SettingValues&);
+    void (*set)(SettingValues&, std::int64_t);
+};
+
+constexpr std::int64_t Bit(bool value) { return value ? 1 : 0; }
+
+constexpr std::array<NumberSetting, 9> NUMBERS = {{
+    {"source.kind", static_cast<int>(SourceKind::HTTP), static_cast<int>(SourceKind::LOCAL),
+     [](const SettingValues& v) -> std::int64_t { return static_cast<int>(v.project.source.kind); },
+     [](SettingValues& v, std::int64_t n) { v.project.source.kind = static_cast<SourceKind>(n); }},
+    {"map.last_modification", 0, 1,
+     [](const SettingValues& v) { return Bit(v.project.addLastModification); },
+     [](SettingValues& v, std::int64_t n) { v.project.addLastModification = n == 1; }},
+    {"http.connections", HttpCrawlSettings::MIN_CONNECTIONS, HttpCrawlSettings::MAX_CONNECTIONS,
+     [](const SettingValues& v) -> std::int64_t { return v.project.http.connections; },
+     [](SettingValues& v, std::int64_t n) {
+         v.project.http.connections = static_cast<std::uint32_t>(n);
+     }},
+    {"http.pause_ms", 0, HttpCrawlSettings::MAX_PAUSE_MS,
+     [](const SettingValues& v) -> std::int64_t { return v.project.http.pauseMs; },
+     [](SettingValues& v, std::int64_t n) {
+         v.project.http.pauseMs = static_cast<std::uint32_t>(n);
+     }},
+    {"http.verify_certificates", 0, 1,
+     [](const SettingValues& v) { return Bit(v.project.http.verifyCertificates); },
+     [](SettingValues& v, std::int64_t n) { v.project.http.verifyCertificates = n == 1; }},
+    {"rules.obey_robots_txt", 0, 1,
+     [](const SettingValues& v) { return Bit(v.project.pageRules.obeyRobotsTxt); },
+     [](SettingValues& v, std::int64_t n) { v.project.pageRules.obeyRobotsTxt = n == 1; }},
+    {"rules.index_file_as_directory", 0, 1,
+     [](const SettingValues& v) { return Bit(v.project.pageRules.indexFileAsDirectory); },
+     [](SettingValues& v, std::int64_t n) { v.project.pageRules.indexFileAsDirectory = n == 1; }},
+    {"site.scheme", static_cast<int>(SiteScheme::HTTP), static_cast<int>(SiteScheme::HTTPS),
+     [](const SettingValues& v) -> std::int64_t { return static_cast<int>(v.site.scheme); },
+     [](SettingValues& v, std::int64_t n) { v.site.scheme = static_cast<SiteScheme>(n); }},
+    {"site.change_frequency", 0, static_cast<int>(ChangeFrequency::NEVER),
+     [](const SettingValues& v) -> std::int64_t {
+         return static_cast<int>(v.site.changeFrequency);
+     },
+     [](SettingValues& v, std::int64_t n) {
+         v.site.changeFrequency = static_cast<ChangeFrequency>(n);
+     }},
+}};
+
 class SettingWriter {
   public:
     explicit SettingWriter(sqlite3* connection)
@@ -81,39 +134,28 @@ class SettingWriter {
     std::string bytes;
 };
 
-bool InRange(std::int64_t value, std::int64_t low, std::int64_t high) {
-    return value >= low && value <= high;
-}
-
 // Stores one row's value; false when it is of the wrong kind or out of range. A name not
 // known is passed over.
-bool ReadSetting(sqlite3_stmt* row, ProjectSettings& settings, ChangeFrequency& site) {
+bool ReadSetting(sqlite3_stmt* row, SettingValues& values) {
     const std::string_view name(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                                 static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
     const int type = sqlite3_column_type(row, 1);
-    const std::int64_t number = sqlite3_column_int64(row, 1);
     for (const TextSetting& text : ALL_TEXTS) {
         if (name != text.name) continue;
         if (type != SQLITE_TEXT) return false;
-        std::u16string& field = settings.source.*text.field;
+        std::u16string& field = values.project.source.*text.field;
         field.clear();
         AppendUtf8AsUtf16({reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
                            static_cast<std::size_t>(sqlite3_column_bytes(row, 1))},
                           field);
         return true;
     }
-    if (name == SOURCE_KIND) {
-        if (type != SQLITE_INTEGER || !InRange(number, static_cast<int>(SourceKind::HTTP),
-                                               static_cast<int>(SourceKind::LOCAL)))
-            return false;
-        settings.source.kind = static_cast<SourceKind>(number);
-    } else if (name == LAST_MODIFICATION) {
-        if (type != SQLITE_INTEGER || !InRange(number, 0, 1)) return false;
-        settings.addLastModification = number == 1;
-    } else if (name == SITE_CHANGE_FREQUENCY) {
-        if (type != SQLITE_INTEGER || !InRange(number, 0, static_cast<int>(ChangeFrequency::NEVER)))
-            return false;
-        site = static_cast<ChangeFrequency>(number);
+    for (const NumberSetting& number : NUMBERS) {
+        if (name != number.name) continue;
+        const std::int64_t value = sqlite3_column_int64(row, 1);
+        if (type != SQLITE_INTEGER || value < number.low || value > number.high) return false;
+        number.set(values, value);
+        return true;
     }
     return true;
 }
@@ -121,21 +163,24 @@ bool ReadSetting(sqlite3_stmt* row, ProjectSettings& settings, ChangeFrequency& 
 }  // namespace
 
 bool WriteSettingTable(sqlite3* connection, const ProjectSettings& settings,
-                       ChangeFrequency siteChangeFrequency) {
+                       const SiteSettings& site) {
     SettingWriter writer(connection);
+    const SettingValues values{settings, site};
+    for (const NumberSetting& number : NUMBERS) {
+        if (!writer.Integer(number.name, number.get(values))) return false;
+    }
     const ProjectSource& source = settings.source;
-    if (!writer.Integer(SOURCE_KIND, static_cast<int>(source.kind))) return false;
     for (const TextSetting& text : TextsOf(source.kind)) {
         if (!writer.Text(text.name, source.*text.field)) return false;
     }
-    return writer.Integer(LAST_MODIFICATION, settings.addLastModification ? 1 : 0) &&
-           writer.Integer(SITE_CHANGE_FREQUENCY, static_cast<int>(siteChangeFrequency));
+    return true;
 }
 
-bool ReadSettingTable(sqlite3* connection, ProjectSettings& settings,
-                      ChangeFrequency& siteChangeFrequency, std::u16string& problem) {
+bool ReadSettingTable(sqlite3* connection, ProjectSettings& settings, SiteSettings& site,
+                      std::u16string& problem) {
+    SettingValues values;
     settings = ProjectSettings{};
-    siteChangeFrequency = ChangeFrequency::WEEKLY;
+    site = SiteSettings{};
     SqliteStatement statement;
     if (!Prepare(connection, "SELECT name, value FROM setting", statement)) {
         problem = ErrorText(connection);
@@ -144,7 +189,7 @@ bool ReadSettingTable(sqlite3* connection, ProjectSettings& settings,
     int status = SQLITE_ROW;
     while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
         if (sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT ||
-            !ReadSetting(statement.get(), settings, siteChangeFrequency)) {
+            !ReadSetting(statement.get(), values)) {
             problem = UNFIT_SETTING_TEXT;
             return false;
         }
@@ -153,6 +198,8 @@ bool ReadSettingTable(sqlite3* connection, ProjectSettings& settings,
         problem = ErrorText(connection);
         return false;
     }
+    settings = std::move(values.project);
+    site = values.site;
     return true;
 }
 

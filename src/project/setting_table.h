@@ -10,17 +10,24 @@
 namespace bw {
 
 // The setting table of a project file: one row per setting, by name ("source.kind",
-// "source.address", ... "site.change_frequency"), integers and texts as they are. Only the
-// source fields of the source's kind are written; a setting not written reads as its
-// default, a name the program does not know is passed over.
+// "source.address", ... "http.connections", "rules.obey_robots_txt", "site.scheme"),
+// integers and texts as they are. Only the source fields of the source's kind are written; a
+// setting not written (by an earlier format, say) reads as its default, a name the program
+// does not know is passed over.
 
-// Inserts the settings and the site's own change frequency. Failure: false.
+// What the table keeps of the site tree itself.
+struct SiteSettings {
+    SiteScheme scheme = SiteScheme::HTTP;
+    ChangeFrequency changeFrequency = ChangeFrequency::WEEKLY;
+};
+
+// Inserts the settings and the site's. Failure: false.
 [[nodiscard]] bool WriteSettingTable(sqlite3* connection, const ProjectSettings& settings,
-                                     ChangeFrequency siteChangeFrequency);
+                                     const SiteSettings& site);
 
 // Reads them back. Failure (unreadable, or a value of the wrong kind or out of its range):
 // false, and problem says what was found.
 [[nodiscard]] bool ReadSettingTable(sqlite3* connection, ProjectSettings& settings,
-                                    ChangeFrequency& siteChangeFrequency, std::u16string& problem);
+                                    SiteSettings& site, std::u16string& problem);
 
 }  // namespace bw

@@ -1,5 +1,7 @@
 #include "project/sqlite_handles.h"
 
+#include <cstring>
+
 #include "platform/codepage/utf8.h"
 
 namespace bw {
@@ -49,6 +51,26 @@ bool OpenMemoryImage(std::basic_string_view<unsigned char> image, int maxLength,
     if (!OpenDefensive(maxLength, connection) ||
         sqlite3_deserialize(connection.get(), "main", bytes, size, size,
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        connection.reset();
+        return false;
+    }
+    return true;
+}
+
+bool OpenMemoryCopy(std::basic_string_view<unsigned char> image, int maxLength,
+                    SqliteConnection& connection) {
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    if (!OpenDefensive(maxLength, connection)) return false;
+    // SQLite owns the copy from here on, and frees it with the connection.
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+    if (copy == nullptr) {
+        connection.reset();
+        return false;
+    }
+    std::memcpy(copy, image.data(), image.size());
+    if (sqlite3_deserialize(connection.get(), "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+        SQLITE_OK) {
         connection.reset();
         return false;
     }

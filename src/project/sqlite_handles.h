@@ -31,6 +31,10 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinaliser>;
 // they are while the connection lives.
 [[nodiscard]] bool OpenMemoryImage(std::basic_string_view<unsigned char> image, int maxLength,
                                    SqliteConnection& connection);
+// OpenMemoryCopy: a database of its own made from a copy of `image`, which may change (the
+// upgrade of an earlier format) while `image` stays as it is.
+[[nodiscard]] bool OpenMemoryCopy(std::basic_string_view<unsigned char> image, int maxLength,
+                                  SqliteConnection& connection);
 // The bytes of a database made by CreateMemoryDatabase, as a file holds them; they stay
 // valid until the connection changes or closes. Failure (another kind of database): false.
 [[nodiscard]] bool SerializedImage(sqlite3* connection,

@@ -148,7 +148,9 @@ SourcePanelActions Application::PanelActions() {
     actions.parse = [this] {
         RunCrawl([this] { crawls.Launch(sourcePanel.Inputs(), Environment()); });
     };
-    actions.parseFtp = [this] { (void)ftpDialog.Open(sourcePanel.frame.window); };
+    actions.parseFtp = [this] {
+        (void)ftpDialog.Open(sourcePanel.frame.window, projects.FtpUserName());
+    };
     actions.ftpConfirmed = [this] {
         RunCrawl([this] {
             crawls.LaunchFtp(sourcePanel.Inputs(), ftpDialog.UserName(), ftpDialog.Password(),

@@ -77,8 +77,8 @@ class Application {
     CrawlOptionsDialog optionsDialog;
     std::string settingsFile;
     // The project shown, with the File menu's project commands.
-    ProjectSession projects{
-        {mainWindow, sourcePanel, siteMapPanel, processingLog, ftpDialog, startDirectory}};
+    ProjectSession projects{{mainWindow, sourcePanel, siteMapPanel, processingLog, ftpDialog,
+                             startDirectory, crawls, settingsFile}};
     // What "Generate Site Map" runs; replaceable by tests.
     std::function<void()> generateSiteMap;
 

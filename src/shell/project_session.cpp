@@ -11,6 +11,7 @@
 #include "project/choice_merge.h"
 #include "project/project_file.h"
 #include "reporting/processing_log.h"
+#include "settings/settings_file.h"
 #include "shell/main_window.h"
 #include "shell/program_resources.h"
 #include "shell/program_texts.h"
@@ -106,6 +107,8 @@ void ProjectSession::New() {
     if (!MayDiscardChanges()) return;
     (void)parts_.siteMapPanel.tree().Reset();  // an empty tree stays empty
     parts_.siteMapPanel.ResetDisplay();
+    parts_.crawls.httpSettings = LoadSettings(parts_.settingsFile);
+    parts_.crawls.pageRules = PageRuleSettings{};
     // The inputs are those of the source panel as it stands, so the switch is no switch.
     (void)parts_.sourcePanel.ShowInputs(parts_.sourcePanel.Inputs(), false);
     path_.clear();
@@ -140,6 +143,8 @@ void ProjectSession::OpenFile(const std::u16string& path) {
     panel.EnableEditing();
     panel.SelectSiteNode();
     panel.SetAddLastModification(settings.addLastModification);
+    parts_.crawls.httpSettings = settings.http;
+    parts_.crawls.pageRules = settings.pageRules;
     ftpUserName_ = settings.source.userName;
     // Every source can be switched to, so the inputs are shown.
     (void)parts_.sourcePanel.ShowInputs(InputsOf(settings.source), panel.tree().pageCount() > 0);
@@ -257,7 +262,12 @@ ProjectSettings ProjectSession::CurrentSettings() const {
                                   : std::u16string(parts_.ftpDialog.UserName());
             break;
     }
-    return {source, parts_.siteMapPanel.addLastModification() == 1};
+    return {source, parts_.siteMapPanel.addLastModification() == 1, parts_.crawls.httpSettings,
+            parts_.crawls.pageRules};
+}
+
+std::u16string ProjectSession::FtpUserName() const {
+    return path_.empty() ? std::u16string() : CurrentSettings().source.userName;
 }
 
 void ProjectSession::MarkSaved() {

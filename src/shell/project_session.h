@@ -8,6 +8,8 @@
 //    no project's, as before projects);
 //  - Save writes the project where it was opened or last saved (Save As asks where first);
 //    a project that cannot be opened or saved is reported and changes nothing shown;
+//  - a project opened puts its crawl settings into the crawls; New gives them back as the
+//    user's settings file holds them;
 //  - a crawl run while a project is open keeps the user's choices: the tree before the crawl
 //    is kept aside and carried into the crawl's (MergeChoices, logged); a crawl that did not
 //    run to its end, or found no page, leaves the project's tree as it was;
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "project/project_settings.h"
+#include "shell/crawl_launcher.h"
 #include "shell/recent_projects.h"
 #include "sitetree/site_tree.h"
 
@@ -39,6 +42,9 @@ class ProjectSession {
         ProcessingLog& log;
         const FtpCredentialsDialog& ftpDialog;
         const std::u16string& startDirectory;
+        // The crawls' settings, and the user's settings file that holds them between runs.
+        CrawlLauncher& crawls;
+        const std::string& settingsFile;
     };
 
     explicit ProjectSession(Parts parts) : parts_(parts) {}
@@ -63,6 +69,9 @@ class ProjectSession {
     // The project's file; empty for a new project.
     const std::u16string& path() const { return path_; }
     [[nodiscard]] bool HasUnsavedChanges() const;
+    // The FTP user name the open project keeps (the login given last, else the project's);
+    // empty when no project is open.
+    [[nodiscard]] std::u16string FtpUserName() const;
     // There were unsaved changes when the last crawl started.
     [[nodiscard]] bool UnsavedBeforeLastCrawl() const { return unsavedBeforeCrawl_; }
 

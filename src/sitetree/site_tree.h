@@ -131,6 +131,9 @@ class SiteTree {
     // The change frequency written for the site's own address; WEEKLY for every new site
     // (CreateSite), kept by Reset.
     void SetSiteChangeFrequency(ChangeFrequency frequency) { siteChangeFrequency_ = frequency; }
+    // The scheme of every address the tree builds; CreateSite sets it, Reset makes it HTTP.
+    // For a tree made again from its records (a copy, a project opened).
+    void SetSiteScheme(SiteScheme scheme) { siteScheme_ = scheme; }
     // Stores a page's long text (see PageNotes); kept until Reset.
     void SetNote(std::uint32_t index, PageNotes::Kind kind, std::u16string_view text) {
         notes_.Set(index, kind, text);

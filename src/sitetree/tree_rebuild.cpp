@@ -12,7 +12,8 @@ ItemRecord ReadItemRecord(const SiteTree& tree, std::uint32_t index) {
             .visited = item.page.visited(),
             .facts = item.page,
             .blockingRule = tree.notes().Find(index, PageNotes::Kind::BLOCKING_RULE),
-            .canonicalAddress = tree.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)};
+            .canonicalAddress = tree.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS),
+            .redirectTarget = tree.RedirectTarget(index)};
 }
 
 bool AddRecordedItem(SiteTree& tree, std::uint32_t parent, std::uint32_t after,
@@ -33,6 +34,8 @@ bool AddRecordedItem(SiteTree& tree, std::uint32_t parent, std::uint32_t after,
         tree.SetNote(index, PageNotes::Kind::BLOCKING_RULE, record.blockingRule);
     if (!record.canonicalAddress.empty())
         tree.SetNote(index, PageNotes::Kind::CANONICAL_ADDRESS, record.canonicalAddress);
+    if (!record.redirectTarget.empty())
+        tree.SetNote(index, PageNotes::Kind::REDIRECT_TARGET, record.redirectTarget);
     return true;
 }
 
@@ -69,6 +72,7 @@ bool CopyTree(const SiteTree& from, SiteTree& to,
         }))
         return false;
     to.SetSiteChangeFrequency(from.siteChangeFrequency());
+    to.SetSiteScheme(from.siteScheme());
     return true;
 }
 

@@ -20,6 +20,7 @@ struct ItemRecord {
     PageInfo facts{};  // its freely writable fields count; kind, visited and state do not
     std::u16string_view blockingRule{};  // its notes (PageNotes); empty when it has none
     std::u16string_view canonicalAddress{};
+    std::u16string_view redirectTarget{};  // a REDIRECTED page's target; empty for any other
 };
 
 // The record of item `index` of tree, which must satisfy Contains; the name and the notes view
@@ -62,7 +63,7 @@ bool VisitDepthFirst(const SiteTree& tree, Visit&& visit) {
 // Makes a tree again from records given in the order of VisitDepthFirst, each with its
 // depth, unmirrored: the first starts the tree anew, every later one goes under the item
 // given last one level above it, after the siblings given before it. The tree's site change
-// frequency is left as it is.
+// frequency is left as it is; its scheme is HTTP until the caller sets it (SetSiteScheme).
 class DepthFirstBuilder {
   public:
     explicit DepthFirstBuilder(SiteTree& tree) : tree_(tree) {}
@@ -80,7 +81,7 @@ class DepthFirstBuilder {
 };
 
 // Makes `to` a copy of `from` (unmirrored), indexes renumbered depth first: every item
-// with its record and sibling order, and the site change frequency. The crawl's counter of
+// with its record and sibling order, the site's scheme and change frequency. The crawl's counter of
 // processed pages is not copied. False when `from` holds what DepthFirstBuilder refuses (a
 // site name too short); `to` then holds what was copied.
 [[nodiscard]] bool CopyTree(const SiteTree& from, SiteTree& to);

@@ -45,11 +45,30 @@ TEST(BatchOptions, HttpTakesTheAddressAndDefaults) {
 }
 
 TEST(BatchOptions, HttpTakesTheCrawlSettings) {
-    const Reading reading = Read({"http", "https://staging.example.com/", "--connections", "16",
-                                  "--pause", "250", "--no-certificate-check"});
+    // --no-certificate-check is the older name of --insecure.
+    for (const char* insecure : {"--insecure", "--no-certificate-check"}) {
+        const Reading reading = Read({"http", "https://staging.example.com/", "--connections", "16",
+                                      "--pause", "250", insecure});
+        ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
+        EXPECT_EQ(
+            reading.options.http,
+            (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
+    }
+}
+
+TEST(BatchOptions, FtpTakesTheServerDomainUserAndPasswordFile) {
+    const Reading reading = Read({"ftp", "ftp.example.com:2121", "--domain", "www.example.com",
+                                  "--user", "anna", "--password-file", "/etc/brindlewick/ftp"});
     ASSERT_EQ(reading.outcome, ArgumentsOutcome::RUN) << reading.text;
-    EXPECT_EQ(reading.options.http,
-              (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
+    EXPECT_EQ(reading.options.source, SourceKind::FTP);
+    EXPECT_EQ(reading.options.target, "ftp.example.com:2121");
+    EXPECT_EQ(reading.options.domain, "www.example.com");
+    EXPECT_EQ(reading.options.ftpUser, "anna");
+    EXPECT_EQ(reading.options.passwordFile, "/etc/brindlewick/ftp");
+    // A project may name an FTP server, so the password file goes with it too.
+    const Reading project = Read({"--project", "site.bwproj", "--password-file", "pw"});
+    ASSERT_EQ(project.outcome, ArgumentsOutcome::RUN) << project.text;
+    EXPECT_EQ(project.options.passwordFile, "pw");
 }
 
 TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
@@ -91,10 +110,15 @@ TEST(BatchOptions, HelpAndVersionAreAnswered) {
     EXPECT_EQ(version.outcome, ArgumentsOutcome::ANSWERED);
     EXPECT_EQ(version.text, "brindlewick-cli 1.0.1.1\n");
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--help"}, {"http", "--help"}}) {
+         std::vector<std::vector<std::string>>{{"--help"}, {"http", "--help"}, {"ftp", "--help"}}) {
         const Reading help = Read(arguments);
         EXPECT_EQ(help.outcome, ArgumentsOutcome::ANSWERED);
         EXPECT_NE(help.text.find("Usage:"), std::string::npos) << help.text;
+    }
+    // The program's help lists every source.
+    const std::string help = Read({"--help"}).text;
+    for (const char* source : {"\n  http ", "\n  local ", "\n  ftp "}) {
+        EXPECT_NE(help.find(source), std::string::npos) << source << "\n" << help;
     }
 }
 
@@ -117,7 +141,7 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         std::string says;
     };
     const Case cases[] = {
-        {{}, "name a source (http or local) or a project (--project)"},
+        {{}, "name a source (http, local or ftp) or a project (--project)"},
         {{"http"}, "ADDRESS is required"},
         {{"local", folder.Path()}, "--domain is required"},
         {{"local", folder.Path() + "/missing", "--domain", "www.example.test"}, "missing"},
@@ -135,8 +159,9 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"http", "a.example", "--pause", "60001"}, "--pause"},
         {{"local", folder.Path(), "--domain", "www.example.test", "--connections", "2"},
          "--connections"},
-        // A password is never taken as an argument.
-        {{"http", "a.example", "--password", "secret"}, "--password"},
+        {{"ftp", "ftp.example.com", "--user", "anna"}, "--domain is required"},
+        {{"ftp", "ftp.example.com", "--domain", "www.example.com"}, "--user is required"},
+        {{"http", "a.example", "--password-file", "pw"}, "--password-file is for an FTP server"},
         // A project names its source, runs whole and holds the map's choices.
         {{"--project", "site.bwproj", "http", "a.example"}, "not both"},
         {{"http", "a.example", "--save"}, "--save requires --project"},
@@ -148,6 +173,20 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         const Reading reading = Read(bad.arguments);
         EXPECT_EQ(reading.outcome, ArgumentsOutcome::BAD) << bad.says;
         EXPECT_NE(reading.text.find(bad.says), std::string::npos) << reading.text;
+    }
+}
+
+TEST(BatchOptions, APasswordIsNeverTakenAsAnArgumentNorRepeated) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"ftp", "ftp.example.com", "--domain", "a.io", "--user", "anna", "--password",
+              "s3cret"},
+             {"--password=s3cret", "http", "a.example"},
+         }) {
+        const Reading reading = Read(arguments);
+        EXPECT_EQ(reading.outcome, ArgumentsOutcome::BAD);
+        EXPECT_NE(reading.text.find("never taken as an argument"), std::string::npos)
+            << reading.text;
+        EXPECT_EQ(reading.text.find("s3cret"), std::string::npos) << reading.text;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "batch_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -43,11 +45,16 @@ BatchProcess::~BatchProcess() {
 
 bool BatchProcess::Start(const BatchLaunch& launch, std::string& error) {
     int terminalSide = -1;
+    char terminalName[256] = {};
     if (launch.errorOnTerminal &&
-        openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) {
+        openpty(&terminal, &terminalSide, terminalName, nullptr, nullptr) != 0) {
         error = std::string("openpty: ") + std::strerror(errno);
         return false;
     }
+    // A session of its own; a terminal it opens then becomes its controlling terminal.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -56,8 +63,9 @@ bool BatchProcess::Start(const BatchLaunch& launch, std::string& error) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (terminalSide >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, terminalSide, STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, terminalName, O_RDWR, 0);
         posix_spawn_file_actions_addclose(&actions, terminal);
+        posix_spawn_file_actions_addclose(&actions, terminalSide);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -65,14 +73,24 @@ bool BatchProcess::Start(const BatchLaunch& launch, std::string& error) {
     posix_spawn_file_actions_addchdir_np(&actions, launch.directory.c_str());
 
     std::vector<std::string> arguments = launch.argv;
+    // An entry of the launch replaces the test's own of that name, which the program would
+    // otherwise find first.
+    const auto replaced = [&launch](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(launch.environment.begin(), launch.environment.end(),
+                           [name](const std::string& given) { return given.starts_with(name); });
+    };
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!replaced(*entry)) environment.emplace_back(*entry);
+    }
     environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     const int result =
-        posix_spawn(&pid, arguments.at(0).c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn(&pid, arguments.at(0).c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (terminalSide >= 0) close(terminalSide);
     if (result != 0) {
         pid = -1;
@@ -82,19 +100,43 @@ bool BatchProcess::Start(const BatchLaunch& launch, std::string& error) {
     return true;
 }
 
-void BatchProcess::ReadTerminalToEnd() {
-    char buffer[4096];
-    for (;;) {
-        // A terminal whose other side has closed answers end of input or EIO once drained.
-        const ssize_t count = read(terminal, buffer, sizeof buffer);
-        if (count > 0) {
-            errors.append(buffer, static_cast<std::size_t>(count));
-        } else if (count < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
+bool BatchProcess::ReadTerminal(int timeoutMs) {
+    pollfd ready{terminal, POLLIN, 0};
+    int polled = 0;
+    while ((polled = poll(&ready, 1, timeoutMs)) < 0 && errno == EINTR) {
     }
+    if (polled <= 0) return false;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = read(terminal, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    }
+    // A terminal whose other side has closed answers end of input or EIO once drained.
+    if (count <= 0) return false;
+    errors.append(buffer, static_cast<std::size_t>(count));
+    return true;
+}
+
+void BatchProcess::ReadTerminalToEnd() {
+    while (ReadTerminal(-1)) {
+    }
+}
+
+bool BatchProcess::WaitForTerminalText(const std::string& text) {
+    if (terminal < 0) return false;
+    while (errors.find(text) == std::string::npos) {
+        if (!ReadTerminal(60'000)) return false;
+    }
+    return true;
+}
+
+bool BatchProcess::Type(const std::string& bytes) const {
+    return terminal >= 0 &&
+           write(terminal, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+unsigned BatchProcess::TerminalLocalModes() const {
+    termios modes{};
+    return terminal >= 0 && tcgetattr(terminal, &modes) == 0 ? modes.c_lflag : 0;
 }
 
 bool BatchProcess::Finish() {

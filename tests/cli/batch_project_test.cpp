@@ -17,7 +17,9 @@
 #include "platform/files/scratch_folder.h"
 #include "project/project_file.h"
 #include "scenario_site_images.h"
+#include "servers/served_fixture.h"
 #include "servers/temp_dir.h"
+#include "servers/test_certificate.h"
 
 namespace bw {
 namespace {
@@ -141,16 +143,93 @@ TEST_F(BatchProject, WithoutSaveTheProjectStaysAsItWas) {
     EXPECT_EQ(ReadWholeFile(ProjectFile()), before);
 }
 
+TEST_F(BatchProject, TheProjectsPageRulesDecideWhatIsRead) {
+    struct Case {
+        const char* name;
+        bool obeyRobotsTxt;
+        bool mapped;  // the page robots.txt disallows is in the map
+    };
+    const Case cases[] = {{"obeyed", true, false}, {"read all the same", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveCuratedProject();
+        site.Write("robots.txt", "User-agent: *\nDisallow: /docs/ref/\n");
+        SiteTree tree;
+        ProjectSettings settings;
+        std::u16string problem;
+        ASSERT_TRUE(OpenProject(Utf8ToWide(ProjectFile()), settings, tree, problem));
+        settings.pageRules.obeyRobotsTxt = c.obeyRobotsTxt;
+        ASSERT_TRUE(SaveProject(Utf8ToWide(ProjectFile()), settings, tree, problem));
+
+        Run({"--project", "site.bwproj", "-o", mapFolder.Path()});
+        ASSERT_EQ(process.ExitCode(), 0) << process.Errors();
+        EXPECT_EQ(Map().find("docs/ref/API.HTM") != std::string::npos, c.mapped) << Map();
+    }
+}
+
+TEST_F(BatchProject, AnHttpsProjectIsCrawledWithItsOptionsAndKeepsItsRedirect) {
+    test::TestCertificate certificate;
+    std::string error;
+    ASSERT_TRUE(certificate.Create({"www.example.test"}, error)) << error;
+    test::NginxOptions secure;
+    secure.certificateFile = certificate.CertificateFile();
+    secure.keyFile = certificate.KeyFile();
+    secure.extraServerConfig = "location = /private.html { return 301 /about.html; }";
+    test::ServedFixture served;
+    ASSERT_TRUE(served.Start("http_basic", "www.example.test", test::UtcTime(2024, 3, 15, 10, 0, 0),
+                             {}, error, secure))
+        << error;
+    // The project as the desktop program left it: the about page's priority chosen.
+    SiteTree tree;
+    ASSERT_TRUE(tree.CreateSite(DOMAIN, false, SiteScheme::HTTPS));
+    const FilingResult about =
+        tree.AddAddress(u"www.example.test/about.html", AddressOrigin::FROM_SERVER);
+    ASSERT_TRUE(tree.ApplyToBranch(about.page, EditKind::PRIORITY, 80));
+    const ProjectSettings settings{
+        .source = {.address = u"https://www.example.test/index.html"},
+        .http = {.connections = 2, .pauseMs = 5, .verifyCertificates = true}};
+    std::u16string problem;
+    ASSERT_TRUE(SaveProject(Utf8ToWide(ProjectFile()), settings, tree, problem));
+
+    BatchLaunch launch;
+    launch.argv = {BW_HOSTED_CLI_PROGRAM, "--project", "site.bwproj", "--save", "-o",
+                   mapFolder.Path()};
+    launch.directory = startFolder.Path();
+    launch.environment = {"BW_TEST_HOST=www.example.test:" + std::to_string(served.Port()),
+                          "SSL_CERT_FILE=" + certificate.CertificateFile()};
+    ASSERT_TRUE(RunBatch(launch, process, error)) << error;
+    ASSERT_EQ(process.ExitCode(), 0) << process.Errors();
+    EXPECT_THAT(ReadWholeFile(startFolder.Path() + "/LOG.txt"),
+                HasSubstr("Crawl settings: 2 connections at once, a pause of 5 ms between "
+                          "requests, certificates verified"));
+    const std::string map = Map();
+    EXPECT_THAT(map, HasSubstr("<loc>https://www.example.test/about.html</loc>"));
+    EXPECT_THAT(map, HasSubstr("<priority>0.80</priority>"));
+    EXPECT_THAT(map, Not(HasSubstr("<loc>http://")));
+    EXPECT_THAT(map, Not(HasSubstr("private.html")));
+
+    SiteTree saved;
+    ProjectSettings savedSettings;
+    ASSERT_TRUE(OpenProject(Utf8ToWide(ProjectFile()), savedSettings, saved, problem));
+    EXPECT_EQ(savedSettings, settings);
+    EXPECT_EQ(saved.siteScheme(), SiteScheme::HTTPS);
+    EXPECT_EQ(saved.RedirectTarget(saved.ChildNamed(saved.root(), ItemKind::PAGE, u"private.html")),
+              u"/about.html");
+}
+
 TEST_F(BatchProject, AProjectThatCannotBeCrawledIsRefusedBeforeTheCrawl) {
     struct Case {
         const char* name;
         std::string content;  // of site.bwproj; empty: an FTP project
         std::string says;
+        std::string outcome;
     };
     const std::vector<Case> cases = {
         {"not a project", "<html></html>",
-         "Cannot open the project site.bwproj: it is not a Brindlewick project"},
-        {"an FTP project", "", "names an FTP server, which the batch program does not crawl"},
+         "Cannot open the project site.bwproj: it is not a Brindlewick project", "project-refused"},
+        {"an FTP project without a password", "",
+         "no FTP password: give --password-file FILE or set BRINDLEWICK_FTP_PASSWORD",
+         "no-password"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +242,7 @@ TEST_F(BatchProject, AProjectThatCannotBeCrawledIsRefusedBeforeTheCrawl) {
         Run({"--project", "site.bwproj", "--save", "-o", mapFolder.Path(), "--json"});
         EXPECT_EQ(process.ExitCode(), 2);
         EXPECT_THAT(process.Errors(), HasSubstr(c.says));
-        EXPECT_EQ(nlohmann::json::parse(process.Output())["outcome"], "project-refused");
+        EXPECT_EQ(nlohmann::json::parse(process.Output())["outcome"], c.outcome);
         EXPECT_FALSE(std::filesystem::exists(mapFolder.Path() + "/sitemap.xml"));
         EXPECT_EQ(ReadWholeFile(ProjectFile()), before);
     }

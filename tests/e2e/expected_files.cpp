@@ -45,4 +45,18 @@ std::string MaskFolder(std::string text, const std::string& folder, const std::s
     return text;
 }
 
+std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text) {
+    std::string utf16;
+    for (const char byte : text) utf16 += {byte, '\0'};
+    std::vector<std::string> holding;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string bytes = ReadWholeFile(entry.path().string());
+        if (bytes.find(text) != std::string::npos || bytes.find(utf16) != std::string::npos) {
+            holding.push_back(entry.path().string());
+        }
+    }
+    return holding;
+}
+
 }  // namespace bw::test

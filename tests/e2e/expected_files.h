@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bw::test {
 
@@ -19,5 +20,9 @@ std::string MaskCrawlTimes(std::string text);
 
 // Every occurrence of folder (a temporary folder of the test) replaced by mark ("<site>").
 std::string MaskFolder(std::string text, const std::string& folder, const std::string& mark);
+
+// Every file below folder whose bytes hold text (ASCII), as bytes or as UTF-16: where a secret
+// must never have gone.
+std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text);
 
 }  // namespace bw::test

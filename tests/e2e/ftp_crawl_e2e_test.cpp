@@ -4,7 +4,6 @@
 // the folder choice answered; then the tree, the log panel, LOG.txt and sitemap.xml are
 // compared with the expected files of tests/e2e/expected/, the map is validated, and every
 // file the program wrote is searched for the password.
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,9 +15,9 @@
 #include "platform/net/host_override.h"
 #include "platform/window/window_api.h"
 #include "program_run.h"
-#include "servers/served_fixture.h"
 #include "servers/refusing_port.h"
 #include "servers/scripted_ftp_server.h"
+#include "servers/served_fixture.h"
 #include "servers/temp_dir.h"
 #include "shell/application.h"
 #include "sitemap/xml_validation.h"
@@ -58,22 +57,6 @@ void CrawlServerAndWriteMap(Application& application, const std::string& mapFold
     outcome.passwordKept = !dialog.Password().empty();
 
     test::ConfirmCrawlAndWriteMap(application, mapFolder, screenshotName, outcome.crawl);
-}
-
-// Every file below folder whose bytes hold text, in UTF-8 or UTF-16.
-std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text) {
-    const std::u16string wide = Utf8ToWide(text);
-    const std::string utf16(reinterpret_cast<const char*>(wide.data()),
-                            wide.size() * sizeof(char16_t));
-    std::vector<std::string> holding;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string bytes = ReadWholeFile(entry.path().string());
-        if (bytes.find(text) != std::string::npos || bytes.find(utf16) != std::string::npos) {
-            holding.push_back(entry.path().string());
-        }
-    }
-    return holding;
 }
 
 class FtpCrawlEndToEnd : public ::testing::Test {
@@ -119,8 +102,8 @@ class FtpCrawlEndToEnd : public ::testing::Test {
         EXPECT_FALSE(outcome.passwordKept) << "the dialog's copy was not wiped";
         EXPECT_EQ(outcome.crawl.logPanel.find(PASSWORD), std::string::npos);
         EXPECT_EQ(outcome.crawl.tree.find(PASSWORD), std::string::npos);
-        EXPECT_TRUE(FilesHolding(startFolder.Path(), PASSWORD).empty());
-        EXPECT_TRUE(FilesHolding(mapFolder.Path(), PASSWORD).empty());
+        EXPECT_TRUE(test::FilesHolding(startFolder.Path(), PASSWORD).empty());
+        EXPECT_TRUE(test::FilesHolding(mapFolder.Path(), PASSWORD).empty());
         // The server saw one login, with the password.
         EXPECT_EQ(server.WorkCommands().at(1), "PASS ****");
     }

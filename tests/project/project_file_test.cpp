@@ -56,6 +56,9 @@ TEST(ProjectFileTest, AnOpenedProjectIsTheSavedOneAndWritesTheSameMap) {
           .userName = everything.userName},
          true},
     };
+    // The crawl settings a staging site would be kept with.
+    const HttpCrawlSettings http{.connections = 2, .pauseMs = 1500, .verifyCertificates = false};
+    const PageRuleSettings rules{.obeyRobotsTxt = false, .indexFileAsDirectory = true};
     unsigned seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +66,7 @@ TEST(ProjectFileTest, AnOpenedProjectIsTheSavedOneAndWritesTheSameMap) {
         std::mt19937 rng(++seed);
         SiteTree tree;
         test::FillVariedTree(rng, tree, 600);
-        ProjectSettings settings{everything, c.addLastModification};
+        ProjectSettings settings{everything, c.addLastModification, http, rules};
         settings.source.kind = c.kind;
         const test::TreeRecords saved = RecordsOf(tree);
         const std::string path = scratch.File("site.bwproj");
@@ -76,7 +79,7 @@ TEST(ProjectFileTest, AnOpenedProjectIsTheSavedOneAndWritesTheSameMap) {
         ProjectSettings openedSettings;
         ASSERT_TRUE(OpenProject(Wide(path), openedSettings, opened, problem)) << Narrow(problem);
         EXPECT_EQ(RecordsOf(opened), saved);
-        EXPECT_EQ(openedSettings, (ProjectSettings{c.kept, c.addLastModification}));
+        EXPECT_EQ(openedSettings, (ProjectSettings{c.kept, c.addLastModification, http, rules}));
         EXPECT_EQ(test::WrittenMap(opened, openedSettings, MakeFolder(scratch, "after")), map);
     }
 }

@@ -85,8 +85,11 @@ TEST(ProjectRefusalTest, WhatIsNoWholeProjectIsRefusedWithItsReasonAndLeftAsItIs
          },
          u"it is not a Brindlewick project"},
         {"a newer format",
-         [](const std::string& path) { return EditedProject(path, "PRAGMA user_version = 2"); },
-         u"it was saved by a newer Brindlewick (project format 2; this one reads format 1)"},
+         [](const std::string& path) { return EditedProject(path, "PRAGMA user_version = 3"); },
+         u"it was saved by a newer Brindlewick (project format 3; this one reads format 2)"},
+        {"an earlier format's mark on the current tables",
+         [](const std::string& path) { return EditedProject(path, "PRAGMA user_version = 1"); },
+         u"it is damaged"},
         {"cut short",
          [](const std::string& path) {
              WriteFileBytes(path, GoodProject().substr(0, GoodProject().size() / 2));
@@ -163,6 +166,17 @@ TEST(ProjectRefusalTest, WhatIsNoWholeProjectIsRefusedWithItsReasonAndLeftAsItIs
          [](const std::string& path) {
              return EditedProject(path,
                                   "UPDATE setting SET value = 'http' WHERE name = 'source.kind'");
+         },
+         u"it is damaged (a setting holds a value of the wrong kind)"},
+        {"more connections than a crawl may open",
+         [](const std::string& path) {
+             return EditedProject(path,
+                                  "UPDATE setting SET value = 17 WHERE name = 'http.connections'");
+         },
+         u"it is damaged (a setting holds a value of the wrong kind)"},
+        {"a scheme of no site",
+         [](const std::string& path) {
+             return EditedProject(path, "UPDATE setting SET value = 2 WHERE name = 'site.scheme'");
          },
          u"it is damaged (a setting holds a value of the wrong kind)"},
     };

@@ -6,15 +6,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
 #include "application_fixture.h"
+#include "platform/files/scratch_folder.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_services.h"
 #include "platform/window/window_widgets.h"
+#include "project/project_file.h"
 #include "scenario_site_images.h"
 #include "servers/temp_dir.h"
 #include "shell/program_resources.h"
@@ -32,6 +39,7 @@ using test::RecordsOf;
 constexpr char16_t DOMAIN[] = u"www.example.test";
 
 std::u16string Wide(const std::string& text) { return {text.begin(), text.end()}; }
+std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 class ProjectMenuTest : public test::ApplicationTest {
   protected:
@@ -207,6 +215,116 @@ TEST_F(ProjectMenuTest, ACrawlFromTheProjectKeepsTheChoicesAndListsWhatWent) {
     EXPECT_EQ(Page(u"docs", u"empty.html"), 0u);
     EXPECT_NE(Page(u"docs", u"guide.html"), 0u);
     EXPECT_NE(Log().find(u"Gone pages removed: 1"), std::u16string::npos);
+}
+
+TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
+    // A site whose robots.txt keeps crawlers from a page, first crawled obeying it.
+    site.Write("robots.txt", "User-agent: *\nDisallow: /about.html\n");
+    Crawl(site.Root());
+    ASSERT_EQ(Tree().page(Page({}, u"about.html")).state(), PageState::BLOCKED);
+    // Kept as a project that reads what robots.txt disallows, with a staging site's options.
+    const ProjectSettings kept{
+        .source = {.kind = SourceKind::LOCAL, .folder = Wide(site.Root()), .domain = DOMAIN},
+        .http = {.connections = 2, .pauseMs = 500, .verifyCertificates = false},
+        .pageRules = {.obeyRobotsTxt = false, .indexFileAsDirectory = false}};
+    std::u16string problem;
+    ASSERT_TRUE(SaveProject(ProjectPath(), kept, Tree(), problem));
+
+    openPath = ProjectPath();
+    Command(COMMAND_OPEN_PROJECT);
+    EXPECT_EQ(application->crawls.httpSettings, kept.http);
+    EXPECT_EQ(application->crawls.pageRules, kept.pageRules);
+    EXPECT_FALSE(application->projects.HasUnsavedChanges());
+    Crawl(site.Root());
+    EXPECT_EQ(Tree().page(Page({}, u"about.html")).state(), PageState::REACHED);
+
+    // An option changed is a change to the project, and is saved with it.
+    application->crawls.httpSettings.pauseMs = 0;
+    EXPECT_TRUE(application->projects.HasUnsavedChanges());
+    Command(COMMAND_SAVE_PROJECT);
+    SiteTree saved;
+    ProjectSettings savedSettings;
+    ASSERT_TRUE(OpenProject(ProjectPath(), savedSettings, saved, problem));
+    EXPECT_EQ(savedSettings.http.pauseMs, 0u);
+    EXPECT_FALSE(savedSettings.pageRules.obeyRobotsTxt);
+
+    // A new project crawls with the user's own settings again.
+    Command(COMMAND_NEW_PROJECT);
+    EXPECT_EQ(application->crawls.httpSettings, HttpCrawlSettings{});
+    EXPECT_EQ(application->crawls.pageRules, PageRuleSettings{});
+}
+
+TEST_F(ProjectMenuTest, AnHttpsProjectComesBackWithItsSchemeAndRedirects) {
+    std::mt19937 rng(5);
+    SiteTree tree;
+    test::FillVariedTree(rng, tree, 300);
+    tree.SetSiteScheme(SiteScheme::HTTPS);
+    const test::TreeRecords saved = RecordsOf(tree);
+    std::u16string problem;
+    ASSERT_TRUE(SaveProject(ProjectPath(), {.source = {.address = u"https://www.example.test/"}},
+                            tree, problem));
+
+    openPath = ProjectPath();
+    Command(COMMAND_OPEN_PROJECT);
+    EXPECT_EQ(RecordsOf(Tree()), saved);
+    std::uint32_t page = Tree().root();
+    while (Tree().page(page).kind() != ItemKind::PAGE) ++page;
+    std::u16string address;
+    ASSERT_TRUE(Tree().BuildUrl(page, address));
+    EXPECT_TRUE(address.starts_with(u"https://")) << Narrow(address);
+}
+
+TEST_F(ProjectMenuTest, AnFtpProjectAsksForThePasswordWithItsUserNameFilledIn) {
+    Crawl(site.Root());
+    const ProjectSettings kept{.source = {.kind = SourceKind::FTP,
+                                          .domain = DOMAIN,
+                                          .server = u"ftp.example.test",
+                                          .userName = u"webmaster"}};
+    std::u16string problem;
+    ASSERT_TRUE(SaveProject(ProjectPath(), kept, Tree(), problem));
+    openPath = ProjectPath();
+    Command(COMMAND_OPEN_PROJECT);
+    ASSERT_EQ(application->sourcePanel.Inputs().kind, SourceKind::FTP);
+
+    test::Click(application->sourcePanel.parseButton.window);
+    FtpCredentialsDialog& login = application->ftpDialog;
+    ASSERT_TRUE(IsWindow(login.userEdit.window));
+    EXPECT_EQ(GetWindowTextString(login.userEdit.window), u"webmaster");
+    EXPECT_TRUE(GetWindowTextString(login.passwordEdit.window).empty());
+    EXPECT_FALSE(IsWindowEnabled(login.okButton.window)) << "the password is asked for";
+    test::TypeText(login.passwordEdit.window, u"s3cret");
+    EXPECT_TRUE(IsWindowEnabled(login.okButton.window));
+    // Saved while the password is held: the file keeps the user name and never the password.
+    Command(COMMAND_SAVE_PROJECT);
+    const std::string file = test::ReadFileBytes(projects.Path() + "/site.bwproj");
+    EXPECT_NE(file.find("webmaster"), std::string::npos);
+    EXPECT_EQ(file.find("s3cret"), std::string::npos);
+    test::Click(login.cancelButton.window);
+    EXPECT_FALSE(IsWindow(login.userEdit.window));
+}
+
+TEST_F(ProjectMenuTest, TheFileMenuListsTheRecentProjectsUnderItsCommands) {
+    Crawl(site.Root());
+    for (const char* name : {"/first.bwproj", "/second.bwproj"}) {
+        saveAs = Wide(projects.Path() + name);
+        Command(COMMAND_SAVE_PROJECT_AS);
+    }
+    auto* bar = WidgetOf(application->mainWindow.frame.window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    std::vector<std::u16string> texts;
+    for (const QAction* action : file->actions()) texts.push_back(action->text().toStdU16String());
+    const std::u16string folder = Wide(projects.Path());
+    EXPECT_EQ(texts,
+              (std::vector<std::u16string>{u"&New Project", u"&Open Project ...", u"&Save Project",
+                                           u"Save Project &As ...", u"Remove &Gone Pages", u"",
+                                           u"&1 " + folder + u"/second.bwproj",
+                                           u"&2 " + folder + u"/first.bwproj", u"", u"E&xit"}));
+    file->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+    ASSERT_TRUE(test::WaitFor([file] { return file->isVisible(); }));
+    test::SavePopupScreenshot(file, "file_menu");
+    file->hide();
 }
 
 TEST_F(ProjectMenuTest, AFileThatIsNoProjectIsReportedAndChangesNothing) {

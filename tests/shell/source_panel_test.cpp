@@ -38,7 +38,15 @@ TEST(AddressValidation, AcceptsAndRefusesAsTheRuleSays) {
         {u"cdef.c/", false},
         {u"a.b.ghi", false},
         {u".cdef.ghi", false},
-        {u"10.0.0.100", false},
+        {u"10.0.0.100", true},  // an IPv4 address names its server
+        {u"192.0.2.7:2121", true},
+        {u"ftp.example.com:2121", true},
+        {u"www.example.test:8080/index.html", true},
+        {u"http://localhost.test:80/", true},
+        {u"10.0.0", false},
+        {u"10.0.0.256", false},
+        {u"abc.defgh:21", false},  // a port does not make a name plausible
+        {u"cdef.ghi:123456", false},
         {u"nodots", false},
         {u"", false},
         {u"ab.cd/x.y", true},  // a first slash before the last dot is not tested

@@ -18,12 +18,22 @@ void PrintTo(const RecordedItem& item, std::ostream* out) {
          << int(item.userChoices) << ", priority " << item.priority << ", file " << item.fileTime
          << "/" << item.fileSize << ", status " << item.statusCode << ", flags " << int(item.flags)
          << ", exclusion " << int(item.exclusion) << ", notes " << item.blockingRule.size() << "/"
-         << item.canonicalAddress.size() << "}";
+         << item.canonicalAddress.size() << "/" << item.redirectTarget.size() << "}";
+}
+
+void PrintTo(const TreeRecords& records, std::ostream* out) {
+    *out << "{site " << std::string(records.siteName.begin(), records.siteName.end()) << ", scheme "
+         << int(records.siteScheme) << ", frequency " << int(records.siteChangeFrequency)
+         << ", pages " << records.pageCount << ", items " << ::testing::PrintToString(records.items)
+         << "}";
 }
 
 TreeRecords RecordsOf(const SiteTree& tree) {
-    TreeRecords records{
-        std::u16string(tree.siteName()), tree.siteChangeFrequency(), tree.pageCount(), {}};
+    TreeRecords records{std::u16string(tree.siteName()),
+                        tree.siteScheme(),
+                        tree.siteChangeFrequency(),
+                        tree.pageCount(),
+                        {}};
     (void)VisitDepthFirst(tree, [&](std::uint32_t index, std::uint32_t depth) {
         const TreeItem& item = tree.item(index);
         const PageInfo& page = item.page;
@@ -53,14 +63,16 @@ TreeRecords RecordsOf(const SiteTree& tree) {
              page.flags,
              page.exclusion,
              std::u16string(tree.notes().Find(index, PageNotes::Kind::BLOCKING_RULE)),
-             std::u16string(tree.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS))});
+             std::u16string(tree.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)),
+             std::u16string(tree.RedirectTarget(index))});
         return true;
     });
     return records;
 }
 
 void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages) {
-    ASSERT_TRUE(tree.CreateSite(RANDOM_HOST, false));
+    const SiteScheme scheme = rng() % 2 == 0 ? SiteScheme::HTTP : SiteScheme::HTTPS;
+    ASSERT_TRUE(tree.CreateSite(RANDOM_HOST, false, scheme));
     const RandomShape shape{3, 6};
     for (int i = 0; i < pages / 2; ++i) {
         const AddressOrigin origin =
@@ -107,6 +119,11 @@ void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages) {
                          u"http://www.example.test/c\u00e9");
         if (below(9) == 0)
             tree.SetNote(index, PageNotes::Kind::BLOCKING_RULE, u"Disallow: /private");
+        if (page.kind() == ItemKind::PAGE && below(12) == 0) {
+            ASSERT_TRUE(tree.MarkRedirect(
+                index, below(2) == 0 ? u"/moved/t\u00e9.html" : u"https://www.elsewhere.test/"));
+            page.statusCode = 301;
+        }
         // As a crawl leaves a page read: weekly, priority one half.
         if (page.kind() == ItemKind::PAGE && below(2) == 0) {
             page.changeFrequency = ChangeFrequency::WEEKLY;

@@ -40,6 +40,7 @@ struct RecordedItem {
     MapExclusion exclusion = MapExclusion::NONE;
     std::u16string blockingRule;
     std::u16string canonicalAddress;
+    std::u16string redirectTarget;
 
     bool operator==(const RecordedItem&) const = default;
 };
@@ -47,20 +48,23 @@ void PrintTo(const RecordedItem& item, std::ostream* out);
 
 struct TreeRecords {
     std::u16string siteName;
+    SiteScheme siteScheme = SiteScheme::HTTP;
     ChangeFrequency siteChangeFrequency = ChangeFrequency::NOT_SET;
     std::uint32_t pageCount = 0;
     std::vector<RecordedItem> items;
 
     bool operator==(const TreeRecords&) const = default;
 };
+void PrintTo(const TreeRecords& records, std::ostream* out);
 
 TreeRecords RecordsOf(const SiteTree& tree);
 
 // Fills an empty tree with a site of `pages` random addresses and listing entries (equal
 // names, mixed case, unsorted lists among them, gone pages), then gives its items varied
 // records: states, link counts, dates, file times and sizes, statuses, robots flags and
-// notes, visited and new marks, and map settings, some set as the user's edits (ApplyToBranch),
-// some as a crawl sets them. The site change frequency varies too.
+// notes, redirects with their targets, visited and new marks, and map settings, some set as
+// the user's edits (ApplyToBranch), some as a crawl sets them. The site's scheme and change
+// frequency vary too.
 void FillVariedTree(std::mt19937& rng, SiteTree& tree, int pages);
 
 }  // namespace bw::test

@@ -115,16 +115,30 @@ void ProcessEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::string SaveScreenshot(WindowHandle window, const std::string& name) {
+namespace {
+
+// Saves the widget's picture as <name>.png in BW_SCREENSHOT_DIR, a top-level window's with
+// its caption when captioned.
+std::string SavePicture(QWidget* widget, const std::string& name, bool captioned) {
     const char* folder = std::getenv("BW_SCREENSHOT_DIR");
-    QWidget* widget = WidgetOf(window);
     if (folder == nullptr || *folder == '\0' || widget == nullptr) return {};
     std::filesystem::create_directories(folder);
     std::string file = (std::filesystem::path(folder) / (name + ".png")).string();
     widget->ensurePolished();
     QPixmap content = widget->grab();
-    QPixmap picture = widget->isWindow() ? WithCaption(content, widget->windowTitle()) : content;
+    QPixmap picture =
+        captioned && widget->isWindow() ? WithCaption(content, widget->windowTitle()) : content;
     return picture.save(QString::fromStdString(file), "PNG") ? file : std::string();
+}
+
+}  // namespace
+
+std::string SaveScreenshot(WindowHandle window, const std::string& name) {
+    return SavePicture(WidgetOf(window), name, true);
+}
+
+std::string SavePopupScreenshot(QWidget* popup, const std::string& name) {
+    return SavePicture(popup, name, false);
 }
 
 QImage ScreenImage(const QWidget* window) {

@@ -31,6 +31,8 @@ void ProcessEvents();
 // the folder named by BW_SCREENSHOT_DIR; does nothing when that variable is not set.
 // Answers the file written, or an empty string.
 std::string SaveScreenshot(WindowHandle window, const std::string& name);
+// The same for a popup that has no handle (an open menu), without a caption.
+std::string SavePopupScreenshot(QWidget* popup, const std::string& name);
 
 // What the screen holds for a top-level widget (its backing store), and a fresh picture of
 // it, both as RGB32: equal when the last paint left the screen showing the current state.

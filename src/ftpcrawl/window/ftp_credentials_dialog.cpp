@@ -44,7 +44,7 @@ void FtpCredentialsDialog::Layout(InstanceHandle newInstance, FontHandle font) {
     fill(cancelButton, 210, 105, 100, 30, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Cancel");
 }
 
-bool FtpCredentialsDialog::Open(WindowHandle newOwner) {
+bool FtpCredentialsDialog::Open(WindowHandle newOwner, std::u16string_view userName) {
     owner = newOwner;
     (void)RegisterWindowClass({CLASS_NAME, FtpDlgProc, 0, 0, 0, 0});  // kept from an earlier dialog
     dialogWindow.PlaceBesideOwner(owner);
@@ -59,6 +59,8 @@ bool FtpCredentialsDialog::Open(WindowHandle newOwner) {
     WipePassword();
     userNameGiven = false;
     passwordGiven = false;
+    // The field reports the change, which accepts the name as typing it would.
+    if (!userName.empty()) SetWindowText(userEdit.window, userName.substr(0, FTP_USER_NAME_LIMIT));
     EnableWindow(owner, false);
     return true;
 }

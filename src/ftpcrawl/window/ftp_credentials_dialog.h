@@ -30,10 +30,11 @@ class FtpCredentialsDialog {
     // Fills the descriptors (the dialog at 50, 50, the password field masked).
     void Layout(InstanceHandle instance, FontHandle font);
     // Shows the dialog 50 pixels right of and below the owner's top-left corner (at 0 on an
-    // axis where that corner is off the screen), empties the accepted texts and disables
-    // the owner. False when a window cannot be created: nothing is shown, the owner stays
+    // axis where that corner is off the screen), empties the accepted texts, fills the user
+    // name field with userName when one is given (an open project's) and disables the
+    // owner. False when a window cannot be created: nothing is shown, the owner stays
     // enabled.
-    [[nodiscard]] bool Open(WindowHandle owner);
+    [[nodiscard]] bool Open(WindowHandle owner, std::u16string_view userName = {});
     static LResult FtpDlgProc(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
     std::u16string_view UserName() const { return ftpUserName; }
