@@ -1,6 +1,7 @@
 #include "servers/child_process.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -141,6 +142,22 @@ void ChildProcess::Stop(int signal) {
         pid = -1;
     }
     CloseDescriptors();
+}
+
+bool StartAnnouncingServer(ChildProcess& process, const std::vector<std::string>& argv,
+                           std::string_view what, std::uint16_t& port, std::string& error) {
+    if (!process.Start(argv, true, error)) return false;
+    std::string line;
+    unsigned announced = 0;
+    if (!process.ReadLine(line, ANNOUNCE_TIMEOUT_MS) ||
+        std::sscanf(line.c_str(), "PORT %u", &announced) != 1 || announced == 0 ||
+        announced > 65535) {
+        error = std::string(what) + " did not announce its port (got \"" + line + "\")";
+        process.Stop(SIGKILL);
+        return false;
+    }
+    port = static_cast<std::uint16_t>(announced);
+    return true;
 }
 
 }  // namespace bw::test

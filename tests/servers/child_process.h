@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -47,5 +48,15 @@ class ChildProcess {
     int exitStatus = 0;
     std::string pending;
 };
+
+// Starts a server (argv, as ChildProcess::Start takes it) that prints "PORT <n>" as its first
+// line once it listens, and reads n into port, waiting at most ANNOUNCE_TIMEOUT_MS. False,
+// with error naming the server as `what` ("the fault HTTP server"), when it does not start or
+// announce a port; the process is then killed.
+inline constexpr std::uint32_t ANNOUNCE_TIMEOUT_MS = 20'000;
+[[nodiscard]] bool StartAnnouncingServer(ChildProcess& process,
+                                         const std::vector<std::string>& argv,
+                                         std::string_view what, std::uint16_t& port,
+                                         std::string& error);
 
 }  // namespace bw::test

@@ -1,7 +1,6 @@
 #include "servers/fault_http_server.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,8 +9,6 @@
 
 namespace bw::test {
 namespace {
-
-constexpr std::uint32_t START_TIMEOUT_MS = 20'000;
 
 std::string ScriptPath(const TempDir& folder) { return folder.Path() + "/script.json"; }
 std::string RecordPath(const TempDir& folder) { return folder.Path() + "/requests"; }
@@ -29,22 +26,10 @@ bool FaultHttpServer::Start(std::string& error) {
         error = "cannot write the reply script";
         return false;
     }
-    if (!process.Start(
-            {BW_TEST_PYTHON, BW_FAULT_HTTP_SERVER_SCRIPT, ScriptPath(folder), RecordPath(folder)},
-            true, error)) {
-        return false;
-    }
-    std::string line;
-    unsigned announced = 0;
-    if (!process.ReadLine(line, START_TIMEOUT_MS) ||
-        std::sscanf(line.c_str(), "PORT %u", &announced) != 1 || announced == 0 ||
-        announced > 65535) {
-        error = "the fault HTTP server did not announce its port (got \"" + line + "\")";
-        process.Stop(SIGKILL);
-        return false;
-    }
-    port = static_cast<std::uint16_t>(announced);
-    return true;
+    return StartAnnouncingServer(
+        process,
+        {BW_TEST_PYTHON, BW_FAULT_HTTP_SERVER_SCRIPT, ScriptPath(folder), RecordPath(folder)},
+        "the fault HTTP server", port, error);
 }
 
 void FaultHttpServer::Stop() {

@@ -1,6 +1,5 @@
 #include "servers/scripted_ftp_server.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -8,8 +7,6 @@
 
 namespace bw::test {
 namespace {
-
-constexpr std::uint32_t START_TIMEOUT_MS = 20'000;
 
 std::string ScriptPath(const TempDir& folder) { return folder.Path() + "/script.json"; }
 std::string LogPath(const TempDir& folder) { return folder.Path() + "/commands.log"; }
@@ -28,22 +25,10 @@ bool ScriptedFtpServer::Start(const FtpScript& script, std::string& error) {
         error = "cannot write the FTP script";
         return false;
     }
-    if (!process.Start(
-            {BW_TEST_PYTHON, BW_SCRIPTED_FTP_SERVER_SCRIPT, ScriptPath(folder), LogPath(folder)},
-            true, error)) {
-        return false;
-    }
-    std::string line;
-    unsigned announced = 0;
-    if (!process.ReadLine(line, START_TIMEOUT_MS) ||
-        std::sscanf(line.c_str(), "PORT %u", &announced) != 1 || announced == 0 ||
-        announced > 65535) {
-        error = "the scripted FTP server did not announce its port (got \"" + line + "\")";
-        process.Stop(SIGKILL);
-        return false;
-    }
-    port = static_cast<std::uint16_t>(announced);
-    return true;
+    return StartAnnouncingServer(
+        process,
+        {BW_TEST_PYTHON, BW_SCRIPTED_FTP_SERVER_SCRIPT, ScriptPath(folder), LogPath(folder)},
+        "the scripted FTP server", port, error);
 }
 
 void ScriptedFtpServer::Stop() {
