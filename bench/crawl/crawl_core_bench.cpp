@@ -1,7 +1,9 @@
 // The HTTP crawl driver alone, with no windows, over the generated 10,000-page site on
 // loopback nginx, beside wget --spider -r -l inf over the same site in the same run: over
 // plain HTTP, and over TLS (HTTP/2 offered, the run's certificate trusted through
-// SSL_CERT_FILE) from a second nginx serving the same pages. items_per_second is pages/s;
+// SSL_CERT_FILE) from a second nginx serving the same pages; and over plain HTTP once more, the
+// pages carrying robots meta elements and canonical links and the site a robots.txt (what the
+// crawl reads of them costs it, side by side with the plain crawl). items_per_second is pages/s;
 // requests_per_page counts what nginx answered the crawl.
 #include <string>
 
@@ -42,6 +44,17 @@ BenchSite& SecureSite() {
     return site;
 }
 
+// The same site whose pages carry robots meta elements and canonical links, beside a
+// robots.txt of wildcard rules, all of which the crawl reads and obeys.
+BenchSite& SiteWithCrawlerDirectives() {
+    static BenchSite site([] {
+        BenchSiteOptions options = BenchSiteOfPages(10'000);
+        options.shape.crawlerDirectives = true;
+        return options;
+    }());
+    return site;
+}
+
 // The crawl of site from address, reached as BENCH_HOST.
 void Crawl(benchmark::State& state, BenchSite& site, std::u16string_view address) {
     if (!site.Ready()) return state.SkipWithError(site.Error().c_str());
@@ -71,6 +84,12 @@ void BM_CrawlHttpSiteCore(benchmark::State& state) {
     Crawl(state, site, u"www.bench.test");
 }
 
+void BM_CrawlHttpSiteCoreWithCrawlerDirectives(benchmark::State& state) {
+    BenchSite& site = SiteWithCrawlerDirectives();
+    const ScopedHostOverride host(BENCH_HOST, site.Port());
+    Crawl(state, site, u"www.bench.test");
+}
+
 void BM_CrawlHttpsSiteCore(benchmark::State& state) {
     BenchSite& site = SecureSite();
     const ScopedHostOverride host(BENCH_HOST, site.Port());
@@ -84,6 +103,10 @@ BENCHMARK_CAPTURE(WgetSpider, loopback, &LoopbackBenchSite)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_CrawlHttpSiteCore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CrawlHttpSiteCoreWithCrawlerDirectives)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_CrawlHttpsSiteCore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

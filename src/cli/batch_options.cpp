@@ -159,6 +159,8 @@ class BatchCommandLine {
             "--insecure,--no-certificate-check",
             [this] { this->options.http.verifyCertificates = false; },
             "Do not verify the certificate of an https site (a staging site's); the log says so");
+        http->add_flag("--no-robots", options.ignoreRobotsTxt,
+                       "Fetch the pages robots.txt disallows all the same");
         local = app.add_subcommand("local", "Crawl a site image in a folder");
         local->add_option("FOLDER", options.target, "The folder that holds the site image")
             ->required()

@@ -2,6 +2,8 @@
 
 namespace bw {
 
+bool DirectoryProbe::PageAt(std::u16string_view, std::u16string&) { return false; }
+
 bool DirectoryProbe::Expect(std::u16string_view) { return false; }
 
 }  // namespace bw

@@ -18,6 +18,12 @@ class DirectoryProbe {
     [[nodiscard]] virtual bool Ask(std::u16string_view address, std::u16string& answeredUrl,
                                    std::u16string& location) = 0;
 
+    // After Ask answered false for address: true, with pageUrl the address that answered (after
+    // redirects on the site), when the address is a page by its content (an address without
+    // extension that answered with HTML). False by default: a probe that does not tell pages
+    // by their content.
+    [[nodiscard]] virtual bool PageAt(std::u16string_view address, std::u16string& pageUrl);
+
     // address (as Ask takes it) is likely to be asked soon: a probe that can ask several
     // questions at once may start this one. True when it started a question not asked before.
     // Asks nothing by default.

@@ -52,19 +52,31 @@ bool CountFiled(LinkTargets& targets, AddressResult kind, std::uint32_t page, bo
     }
 }
 
-// Asks the server which page the directory or extension-less address (from the host on)
-// stands for, and files and counts that page.
-bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std::uint32_t page,
-                       bool nofollow) {
-    if (targets.directoryProbe == nullptr) return false;
+// Files the page that the server says the directory or extension-less address (from the host
+// on) stands for: the one its location names, or the address itself when it is a page by its
+// content. Kind NONE when there is none.
+FilingResult FileServerAnswer(LinkTargets& targets, const std::u16string& address) {
+    if (targets.directoryProbe == nullptr) return {};
     std::u16string answeredUrl;
     std::u16string location;
-    if (!targets.directoryProbe->Ask(address, answeredUrl, location)) return false;
     std::u16string located;
-    if (!ResolveLinkAddress(answeredUrl, location, located)) return false;
-    const FilingResult filing = targets.tree.AddAddress(located, AddressOrigin::FROM_SERVER);
-    if (!filing.filed()) return false;
-    return CountFiled(targets, filing.kind, page, nofollow);
+    if (targets.directoryProbe->Ask(address, answeredUrl, location)) {
+        if (!ResolveLinkAddress(answeredUrl, location, located)) return {};
+        return targets.tree.AddAddress(located, AddressOrigin::FROM_SERVER);
+    }
+    if (targets.directoryProbe->PageAt(address, answeredUrl) &&
+        ResolveLinkAddress(answeredUrl, answeredUrl, located)) {
+        return targets.tree.AddPlanned(targets.tree.PlanPageFiling(located),
+                                       AddressOrigin::FROM_SERVER);
+    }
+    return {};
+}
+
+// Files and counts the page the server says the address stands for.
+bool ResolveWithServer(LinkTargets& targets, const std::u16string& address, std::uint32_t page,
+                       bool nofollow) {
+    const FilingResult filing = FileServerAnswer(targets, address);
+    return filing.filed() && CountFiled(targets, filing.kind, page, nofollow);
 }
 
 bool FileAndCount(LinkTargets& targets, const FilingPlan& link, AddressOrigin origin,
@@ -89,6 +101,12 @@ bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t p
 bool FileServerTarget(LinkTargets targets, std::u16string_view address, std::uint32_t page) {
     return FileAndCount(targets, targets.tree.PlanFiling(address), AddressOrigin::FROM_SERVER, page,
                         false);
+}
+
+bool FileUncountedLink(LinkTargets targets, const FilingPlan& link) {
+    const FilingResult filing = targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
+    if (!filing.filed()) return false;
+    return filing.text.empty() || FileServerAnswer(targets, filing.text).filed();
 }
 
 void CountUnfollowedLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page) {

@@ -13,11 +13,19 @@ namespace bw {
 // page in the scan's repeat counters (subject to the listed-link allowance). A directory or
 // extension-less address is asked of targets.directoryProbe; the page its
 // "Content-Location:" names, resolved against the address that answered, is filed
-// FROM_SERVER and counted the same way. True when the link was filed and handled; false when
-// it was not filed (a link the tree refuses, as too long for it, counts in the scan's
-// refusedInnerLinks), there is no probe, or the probe or the location's filing failed.
+// FROM_SERVER and counted the same way; without a location, an address the probe finds to be
+// a page by its content (DirectoryProbe::PageAt) is filed FROM_SERVER as that page. True when the
+// link was filed and handled; false when it was not filed (a link the tree refuses, as too long for
+// it, counts in the scan's refusedInnerLinks), there is no probe, or the probe or the location's
+// filing failed.
 [[nodiscard]] bool ProbeInnerLink(LinkTargets targets, const FilingPlan& link, std::uint32_t page,
                                   bool nofollow);
+
+// Files one resolved inner address without counting it (a link of a start page, read before
+// the page loop; a canonical address): filed FROM_LINK, and a directory or extension-less
+// address resolved with the server as ProbeInnerLink resolves it. True when something was
+// filed.
+[[nodiscard]] bool FileUncountedLink(LinkTargets targets, const FilingPlan& link);
 
 // Counts an inner link of a page whose links are not to be followed (a robots nofollow), as a
 // nofollow link, without filing anything: a page the tree holds in the scan's repeat

@@ -11,6 +11,7 @@
 #include "content/link_tag_reader.h"
 #include "content/page_directives.h"
 #include "content/page_link_resolver.h"
+#include "content/reply_directives.h"
 #include "reporting/crawl_progress.h"
 #include "sitetree/site_tree.h"
 
@@ -26,7 +27,12 @@ class LinkScanner {
     // Reports the scan's position about 100 times, at fixed positions whatever the markup:
     // 1, then every step characters on. What the scan finds is handed on in batches, in the
     // order it was found.
-    void Scan(std::u16string_view text) {
+    void Scan(std::u16string_view text, const ReplyDirectives* reply) {
+        if (reply != nullptr) {
+            directives.noindex = reply->noindex;
+            directives.nofollow = reply->nofollow;
+            for (const std::u16string& href : reply->canonicalHrefs) NoteCanonical(href);
+        }
         const auto length = static_cast<std::uint32_t>(text.size());
         const std::uint32_t step = length <= 100 ? 1 : length / 100;
         std::uint32_t threshold = 0;
@@ -91,8 +97,7 @@ class LinkScanner {
     // The server is asked about every directory link of the batch at once, before the first
     // of them is filed and waits for its answer.
     void AskAhead(std::span<const FilingPlan> plans) {
-        if (mode != LinkMode::COUNT_LINKS || directives.nofollow ||
-            targets.directoryProbe == nullptr) {
+        if (directives.nofollow || targets.directoryProbe == nullptr) {
             return;
         }
         for (const FilingPlan& plan : plans) {
@@ -140,7 +145,7 @@ class LinkScanner {
             return;
         }
         // Nothing is counted here: a refused link is simply not filed.
-        (void)targets.tree.AddPlanned(link, AddressOrigin::FROM_LINK);
+        (void)FileUncountedLink(targets, link);
     }
 
     void CountOuterLink(bool nofollow) {
@@ -168,12 +173,12 @@ class LinkScanner {
 }  // namespace
 
 void ExtractLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
-                  std::u16string_view text, LinkMode mode) {
+                  std::u16string_view text, LinkMode mode, const ReplyDirectives* reply) {
     targets.progress.SetPageRange(static_cast<std::uint32_t>(text.size()));
     targets.scan.repeatedInnerCount = 0;
     targets.scan.repeatedInnerNofollowCount = 0;
     targets.scan.directives.Clear();
-    LinkScanner(targets, page, pageAddress, mode).Scan(text);
+    LinkScanner(targets, page, pageAddress, mode).Scan(text, reply);
     targets.progress.UpdateTimes();
     targets.progress.ClearInnerPageCells();
 }

@@ -12,6 +12,10 @@ struct PageRuleSettings {
     // (index.html, else index.htm, else index.php) in the map by the directory's address
     // ("http://host/docs/") rather than by its own name.
     bool indexFileAsDirectory = false;
+    // In an HTTP crawl, keeps a directory's index page named in the map by its own address
+    // ("http://host/docs/index.html"); unless set, an index page that the directory's own
+    // address serves too is named by the directory's ("http://host/docs/").
+    bool httpIndexFileByName = false;
 
     bool operator==(const PageRuleSettings&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "content/logged_line.h"
 #include "content/utf8_text.h"
 
 namespace bw {
@@ -11,8 +12,6 @@ namespace {
 
 // The most of a status line's reason phrase that is shown.
 constexpr std::size_t MAX_STATUS_TEXT_BYTES = 80;
-// The most of a reason in other words than a status line's that is shown.
-constexpr std::size_t MAX_REASON_BYTES = 200;
 
 std::u16string ConnectionFailureText(int systemError) {
     switch (systemError) {
@@ -43,20 +42,13 @@ std::u16string StatusText(std::string_view reply) {
     return text;
 }
 
-// text on one line for an entry: printable ASCII only, at most MAX_REASON_BYTES of it, so
-// nothing a server sent can start a line of its own in the log.
-std::u16string OneLine(std::string_view text) {
-    std::u16string line;
-    for (const char byte : text.substr(0, MAX_REASON_BYTES)) {
-        if (byte >= 0x20 && byte < 0x7F) line += static_cast<char16_t>(byte);
-    }
-    return line;
-}
-
 // The reply as received, or (not starting with a status line) why it could not be read.
 std::u16string ReplyFailureText(std::string_view reply) {
     if (reply.empty()) return u"No reply: the server closed the connection";
-    if (!reply.starts_with("HTTP/")) return u"The reply is not HTTP: " + OneLine(reply);
+    if (!reply.starts_with("HTTP/")) {
+        constexpr std::u16string_view NOT_HTTP = u"The reply is not HTTP: ";
+        return std::u16string(NOT_HTTP) + LoggedLine(reply, MAX_LOGGED_LINE - NOT_HTTP.size());
+    }
     return StatusText(reply);
 }
 
@@ -68,6 +60,8 @@ std::u16string FetchFailureText(const HttpResponse& response) {
         case FetchOutcome::STOPPED:
             return {};
         case FetchOutcome::REFUSED:
+            // The crawl's own reason (robots.txt), if it gave one.
+            if (response.failureText) return LoggedLine(*response.failureText);
             return u"The address cannot be asked for (too long or not valid)";
         case FetchOutcome::NAME_NOT_FOUND:
             return u"Host not found";
@@ -76,11 +70,12 @@ std::u16string FetchFailureText(const HttpResponse& response) {
         case FetchOutcome::TIMED_OUT:
             return u"Timed out";
         case FetchOutcome::TOO_SLOW:
-            return u"Too slow: " + OneLine(response.failureText.value_or(""));
+            return u"Too slow: " + LoggedLine(response.failureText.value_or(""));
         case FetchOutcome::BROKEN_REPLY:
-            return u"Broken reply: " + OneLine(response.failureText.value_or(""));
+            return u"Broken reply: " + LoggedLine(response.failureText.value_or(""));
         case FetchOutcome::INSECURE:
-            return u"No secure connection: " + OneLine(response.failureText.value_or(""));
+            return LoggedLine(u"No secure connection: " +
+                              Utf8ToWide(response.failureText.value_or("")));
         case FetchOutcome::FAILURE_STATUS:
             return ReplyFailureText(response.failureText.value_or(std::string()));
     }

@@ -8,7 +8,9 @@ namespace bw {
 
 // Why a fetch (or a connection test) failed, in a few words for the log: "Host not found",
 // "Connection refused", "Timed out", "HTTP status 404 Not Found", "The certificate is not
-// trusted: ..." ... Empty for SUCCESS and STOPPED, which are no failures.
+// trusted: ..." ..., always one line of at most MAX_LOGGED_LINE characters whose control
+// characters are escaped (LoggedLine), never the reply's header lines or body. Empty for SUCCESS
+// and STOPPED, which are no failures.
 [[nodiscard]] std::u16string FetchFailureText(const HttpResponse& response);
 
 }  // namespace bw

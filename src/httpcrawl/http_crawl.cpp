@@ -6,13 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "content/content_kind.h"
 #include "content/file_extension.h"
+#include "content/inner_link_probe.h"
 #include "content/link_address.h"
 #include "content/link_scan.h"
+#include "content/logged_line.h"
 #include "content/page_decoding.h"
+#include "content/page_rules.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_report.h"
 #include "httpcrawl/crawl_settings_text.h"
+#include "httpcrawl/directory_index_pages.h"
 #include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/http_page_steps.h"
 #include "httpcrawl/page_address.h"
@@ -23,6 +28,7 @@
 #include "httpcrawl/redirect_target.h"
 #include "httpcrawl/site_address.h"
 #include "httpcrawl/site_requests.h"
+#include "httpcrawl/site_robots.h"
 #include "httpcrawl/user_agent.h"
 #include "platform/internet/fetch_pool.h"
 #include "platform/services/clock.h"
@@ -38,6 +44,7 @@ enum class StartOutcome : std::uint8_t {
     NONE,     // the address is the host alone
     READ,     // the start page is read for its links
     LOCATED,  // the server named the start page's location, which is filed
+    BLOCKED,  // robots.txt disallows it: filed unasked, for the page loop to show blocked
 };
 
 // What "/" gave.
@@ -45,6 +52,7 @@ enum class RootOutcome : std::uint8_t {
     NO_CONNECTION,  // the host accepted no connection
     READ,           // "/" is read for its links
     LOCATED,        // the server named the location of "/", which is filed
+    BLOCKED,        // robots.txt disallows "/": it is not asked
 };
 
 FetchSettings PoolSettings(const HttpCrawlSettings& chosen, const FetchLimits& limits,
@@ -72,12 +80,18 @@ class HttpCrawl {
           pool(PoolSettings(request.settings, limits, [this] {
               env.control.Breathe();
               return !Stopped();
-          })) {}
+          })) {
+        if (request.pageRules.obeyRobotsTxt) requests.SetRobots(&robots);
+        directoryProbe.AnswerPagesByContent();
+        if (!request.pageRules.httpIndexFileByName) directoryProbe.TellDirectoryPages(&indexPages);
+    }
 
     bool Run() {
         Prepare();
         if (!OpenPool() || !OpenProgress()) return EndEarly();
         TestHost();
+        // A host that accepted no connection answers nothing, robots.txt included.
+        if (!Stopped() && rootOutcome != RootOutcome::NO_CONNECTION) ReadRobots();
         if (!Stopped()) FetchStartPage();
         if (!Stopped()) FetchRoot();
         if (!env.tree.CreateSite(site.host, true, site.scheme)) {
@@ -154,7 +168,7 @@ class HttpCrawl {
     }
 
     // When the address that answered is on another host, or has another scheme, the crawl's
-    // site becomes the one that answered.
+    // site becomes the one that answered, and its robots.txt is read.
     void FollowSite(const StartAnswer& start) {
         SiteAddress answered;
         if (!start.Answered() || !SiteOfUrl(start.end.url, answered)) return;
@@ -162,6 +176,12 @@ class HttpCrawl {
         site = answered;
         env.log.SelectStage(STAGE_HTTP_SITE);
         env.log.LogStage(LOG_OK, site.Origin());
+        if (!Stopped()) ReadRobots();
+    }
+
+    // Reads the site's robots.txt, once per site, unless the user chose not to obey it.
+    void ReadRobots() {
+        if (request.pageRules.obeyRobotsTxt) robots.Read(requests, site, env.log);
     }
 
     // Where the links of a start page resolve: the address that answered.
@@ -194,6 +214,10 @@ class HttpCrawl {
         startOutcome = StartOutcome::READ;
         // The path is what follows the host.
         const std::u16string startPath = address.substr(std::min(address.size(), site.host.size()));
+        if (robots.BlockingRule(site.RequestUrl(startPath)) != nullptr) {
+            startOutcome = StartOutcome::BLOCKED;
+            return;
+        }
         start = AskAtStart(site.RequestUrl(startPath));
         (void)LogRedirectEnd(env.log, address, start.end);
         FollowSite(start);
@@ -204,6 +228,10 @@ class HttpCrawl {
     }
 
     void FetchRoot() {
+        if (robots.BlockingRule(site.RequestUrl(u"/")) != nullptr) {
+            rootOutcome = RootOutcome::BLOCKED;
+            return;
+        }
         root = AskAtStart(site.RequestUrl(u"/"));
         (void)LogRedirectEnd(env.log, site.host, root.end);
         FollowSite(root);
@@ -213,24 +241,28 @@ class HttpCrawl {
         }
     }
 
-    // False ends the crawl: the server's location of "/" cannot be filed, or "/" failed (or
-    // was stopped).
+    // False ends the crawl: "/" failed (or was stopped).
     bool FileRoot() {
         switch (rootOutcome) {
             case RootOutcome::LOCATED:
-                if (!FileFromServer(rootLocation)) {
-                    env.log.SelectStage(STAGE_HTTP_CONTENT);
-                    env.log.LogFailure(rootLocation,
-                                       u"The server names it as the site's first "
-                                       u"page, but it is no page of this site");
-                    return false;
+                if (FileFromServer(rootLocation)) {
+                    // "/" answered with the page it names.
+                    NoteDirectoryPage(root.end.url, *root.end.response);
+                    return true;
                 }
-                return true;
+                // A location that names no page of the site is ignored: "/" is read as it is.
+                env.log.SelectStage(STAGE_HTTP_CONTENT);
+                env.log.LogFailure(rootLocation,
+                                   u"The server names it as the site's first "
+                                   u"page, but it is no page of this site; the "
+                                   u"crawl goes on from \"/\"");
+                return ReadRoot();
             case RootOutcome::READ:
-                // Read from the first answer: "/" is asked once.
-                if (!LogRedirectEnd(env.log, site.host, root.end)) return false;
-                ReadPageLinks(Links(), 0, rootUrl, *root.end.response, LinkMode::FILE_LINKS);
-                requests.Release(root.end.url);
+                return ReadRoot();
+            case RootOutcome::BLOCKED:
+                env.log.SelectStage(STAGE_HTTP_GET);
+                env.log.LogFailure(site.host, LoggedLine(u"Blocked by robots.txt: " +
+                                                         Utf8ToWide(BlockingRuleText(u"/"))));
                 return true;
             case RootOutcome::NO_CONNECTION:
                 return true;
@@ -238,12 +270,41 @@ class HttpCrawl {
         return true;
     }
 
+    // Reads "/" from its first answer, so that it is asked once.
+    bool ReadRoot() {
+        if (!LogRedirectEnd(env.log, site.host, root.end)) return false;
+        NoteDirectoryPage(root.end.url, *root.end.response);
+        ReadPageLinks(Links(), 0, rootUrl, *root.end.response, LinkMode::FILE_LINKS);
+        requests.Release(root.end.url);
+        return true;
+    }
+
+    void NoteDirectoryPage(const std::string& url, const HttpResponse& response) {
+        if (!request.pageRules.httpIndexFileByName && url.ends_with('/') && IsHtmlPage(response)) {
+            indexPages.NoteDirectory(url, *response.body);
+        }
+    }
+
+    // The text of the robots.txt rule that disallows path on the site; empty when none does.
+    std::string BlockingRuleText(std::u16string_view path) const {
+        const RobotsRule* rule = robots.BlockingRule(site.RequestUrl(path));
+        return rule != nullptr ? rule->text : std::string();
+    }
+
     void FileStartPage() {
         switch (startOutcome) {
             case StartOutcome::LOCATED:
                 // A location the tree refuses (another host, say) leaves the start page out;
                 // the crawl goes on with what "/" gave.
-                (void)FileFromServer(address);
+                if (!FileFromServer(address)) {
+                    env.log.SelectStage(STAGE_HTTP_CONTENT);
+                    env.log.LogFailure(address,
+                                       u"The server names it as the start page's "
+                                       u"location, but it is no page of this site");
+                }
+                return;
+            case StartOutcome::BLOCKED:
+                (void)env.tree.AddAddress(address, AddressOrigin::FROM_LINK);
                 return;
             case StartOutcome::READ:
                 // The start page's first answer; its body stays for the page loop.
@@ -286,31 +347,45 @@ class HttpCrawl {
     bool ReadPage(std::uint32_t page) {
         const PageAddress address = AddressOfPage(env.tree, site, page);
         env.progress.ShowAddress(address.url);
+        // A page robots.txt disallows is shown blocked, never asked.
+        if (BlockDisallowedPage(env.tree, robots.rules(), page, address.url)) return true;
         const HttpResponse& answer = requests.Answer(address.requestUrl);
         bool stopped = answer.outcome == FetchOutcome::STOPPED;
+        if (!stopped) env.tree.page(page).statusCode = static_cast<std::uint16_t>(answer.status);
         if (IsRedirect(answer)) {
             const PageRedirectEnd end =
                 FollowPageRedirect(Links(), env.log, requests, site, page, address, answer);
             stopped = end.stopped;
             if (end.content != nullptr) {
-                ReadFetchedPage(page, address.url, *end.content);
+                ReadFetchedPage(page, address.url, end.contentUrl, *end.content);
                 requests.Release(end.contentUrl);
             }
         } else if (LogFetch(env.log, address.canonicalPath, answer)) {
-            ReadFetchedPage(page, address.url, answer);
+            ReadFetchedPage(page, address.url, address.requestUrl, answer);
         }
         requests.Release(address.requestUrl);
         return !stopped;
     }
 
-    void ReadFetchedPage(std::uint32_t page, std::u16string_view url,
+    // Reads the page answered at requestUrl; url: as the tree builds it.
+    void ReadFetchedPage(std::uint32_t page, std::u16string_view url, const std::string& requestUrl,
                          const HttpResponse& response) {
         PageInfo& info = env.tree.page(page);
+        info.statusCode = static_cast<std::uint16_t>(response.status);
+        info.content = ContentKindOf(response.contentType.value_or(std::string()));
         StoreModificationDate(response, info);
         if (!ReadPageLinks(Links(), page, url, response, LinkMode::COUNT_LINKS)) return;
         info.changeFrequency = ChangeFrequency::WEEKLY;
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
+        ApplyPageDirectives(env.tree, page, url, scan.directives);
+        // A canonical address without extension is a page only if the server says so.
+        const std::u16string canonical(
+            env.tree.notes().Find(page, PageNotes::Kind::CANONICAL_ADDRESS));
+        if (!canonical.empty()) (void)FileUncountedLink(Links(), env.tree.PlanFiling(canonical));
+        if (!request.pageRules.httpIndexFileByName && IsIndexFileName(env.tree.item(page).name)) {
+            indexPages.NoteIndexPage(page, requestUrl, *response.body);
+        }
         env.progress.SetSitePosition(env.tree.CountProcessedPage());
     }
 
@@ -337,6 +412,8 @@ class HttpCrawl {
     const CrawlEnvironment& env;
     FetchPool pool;
     SiteRequests requests{pool};
+    SiteRobots robots;
+    DirectoryIndexPages indexPages{env.tree};
     SiteAddress site;
     PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;

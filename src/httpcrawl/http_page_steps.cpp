@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/content_kind.h"
 #include "content/page_decoding.h"
+#include "content/reply_directives.h"
 #include "httpcrawl/fetch_failure_text.h"
 #include "httpcrawl/redirect_chain.h"
 #include "httpcrawl/redirect_target.h"
@@ -53,6 +55,12 @@ bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const Redire
     return true;
 }
 
+bool IsHtmlPage(const HttpResponse& response) {
+    if (response.outcome != FetchOutcome::SUCCESS || !response.body) return false;
+    const ContentKind kind = ContentKindOf(response.contentType.value_or(std::string()));
+    return kind == ContentKind::HTML || kind == ContentKind::XHTML;
+}
+
 bool StoreModificationDate(const HttpResponse& response, PageInfo& info) {
     if (!response.lastModified) return false;
     HttpDate date;
@@ -74,7 +82,8 @@ bool ReadPageLinks(LinkTargets targets, std::uint32_t page, std::u16string_view 
     if (!DecodePageText(*response.body, response.contentType.value_or(std::string()), text)) {
         return false;
     }
-    ExtractLinks(targets, page, pageAddress, text, mode);
+    const ReplyDirectives reply = ReadReplyDirectives(response);
+    ExtractLinks(targets, page, pageAddress, text, mode, &reply);
     return true;
 }
 

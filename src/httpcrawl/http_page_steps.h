@@ -29,13 +29,18 @@ bool LogFetch(ProcessingLog& log, std::u16string_view detail, const HttpResponse
 // SUCCESS.
 bool LogRedirectEnd(ProcessingLog& log, std::u16string_view detail, const RedirectEnd& end);
 
+// A successful reply with a body whose Content-Type is text/html or application/xhtml+xml.
+[[nodiscard]] bool IsHtmlPage(const HttpResponse& response);
+
 // Stores the reply's "Last-Modified:" date in info (hasDate, day, month, year) when it reads
 // as a real calendar date. False, info untouched, when there is no such date.
 bool StoreModificationDate(const HttpResponse& response, PageInfo& info);
 
 // Decodes the body of a successful fetch (the page's declaration, then the reply's
 // Content-Type charset, then the undeclared rules) and extracts its links for page, read
-// from pageAddress, in mode. False when there is no text to read (an empty body).
+// from pageAddress, in mode, with what the reply's headers ask of crawlers
+// (ReadReplyDirectives); what the page asks is left in targets.scan.directives. False when
+// there is no text to read (an empty body).
 bool ReadPageLinks(LinkTargets targets, std::uint32_t page, std::u16string_view pageAddress,
                    const HttpResponse& response, LinkMode mode);
 

@@ -2,6 +2,7 @@
 
 #include "content/directory_links_ahead.h"
 #include "content/page_decoding.h"
+#include "content/reply_directives.h"
 #include "httpcrawl/pool_directory_probe.h"
 #include "httpcrawl/redirect_target.h"
 #include "httpcrawl/site_requests.h"
@@ -47,7 +48,9 @@ void PagesAhead::ReadAhead(std::uint32_t page, const PageAddress& address) {
     if (answer == nullptr) return;
     readAhead.insert(page);
     std::u16string text;
+    // A page whose reply asks not to follow its links has none to ask about.
     if (answer->outcome != FetchOutcome::SUCCESS || !answer->body ||
+        ReadReplyDirectives(*answer).nofollow ||
         !DecodePageText(*answer->body, answer->contentType.value_or(std::string()), text)) {
         return;
     }

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "httpcrawl/site_robots.h"
+
 namespace bw {
 
 void SiteRequests::Expect(const std::string& url) {
     if (entries.contains(url)) return;
-    entries[url].fetch = pool.Add(url);
+    Entry& entry = entries[url];
+    if (const RobotsRule* rule = robots != nullptr ? robots->BlockingRule(url) : nullptr) {
+        entry.response.outcome = FetchOutcome::REFUSED;
+        entry.response.failureText = "Blocked by robots.txt: " + rule->text;
+        return;
+    }
+    entry.fetch = pool.Add(url);
     running.push_back(url);
 }
 

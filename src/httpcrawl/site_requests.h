@@ -9,14 +9,22 @@
 
 namespace bw {
 
+class SiteRobots;
+
 // Every request of one crawl, by address: an address is asked at most once, through the
 // crawl's pool, and its answer is kept for every later question about it (a start page read
 // twice, a directory link met again, a redirect met again). A body is kept until its page
-// takes it (Release); the status and the locations stay for the whole crawl. One thread.
+// takes it (Release); the status and the locations stay for the whole crawl. An address the
+// site's robots.txt disallows is never fetched: it is answered at once as REFUSED, with
+// "Blocked by robots.txt: " and the rule as its failure text. One thread.
 class SiteRequests {
   public:
     // pool must outlive this object.
     explicit SiteRequests(FetchPool& pool) : pool(pool) {}
+
+    // The robots.txt every later address is asked of (nullptr: none); must outlive this
+    // object.
+    void SetRobots(const SiteRobots* rules) { robots = rules; }
 
     // Starts fetching url unless it was asked before; the pool runs it in the background.
     void Expect(const std::string& url);
@@ -53,6 +61,7 @@ class SiteRequests {
     void Settle(const std::string& url, Entry& entry);
 
     FetchPool& pool;
+    const SiteRobots* robots = nullptr;
     std::unordered_map<std::string, Entry> entries;
     std::vector<std::string> running;
     std::uint64_t heldBytes = 0;

@@ -66,7 +66,7 @@ struct NumberSetting {
 
 constexpr std::int64_t Bit(bool value) { return value ? 1 : 0; }
 
-constexpr std::array<NumberSetting, 9> NUMBERS = {{
+constexpr std::array<NumberSetting, 10> NUMBERS = {{
     {"source.kind", static_cast<int>(SourceKind::HTTP), static_cast<int>(SourceKind::LOCAL),
      [](const SettingValues& v) -> std::int64_t { return static_cast<int>(v.project.source.kind); },
      [](SettingValues& v, std::int64_t n) { v.project.source.kind = static_cast<SourceKind>(n); }},
@@ -92,6 +92,9 @@ constexpr std::array<NumberSetting, 9> NUMBERS = {{
     {"rules.index_file_as_directory", 0, 1,
      [](const SettingValues& v) { return Bit(v.project.pageRules.indexFileAsDirectory); },
      [](SettingValues& v, std::int64_t n) { v.project.pageRules.indexFileAsDirectory = n == 1; }},
+    {"rules.http_index_file_by_name", 0, 1,
+     [](const SettingValues& v) { return Bit(v.project.pageRules.httpIndexFileByName); },
+     [](SettingValues& v, std::int64_t n) { v.project.pageRules.httpIndexFileByName = n == 1; }},
     {"site.scheme", static_cast<int>(SiteScheme::HTTP), static_cast<int>(SiteScheme::HTTPS),
      [](const SettingValues& v) -> std::int64_t { return static_cast<int>(v.site.scheme); },
      [](SettingValues& v, std::int64_t n) { v.site.scheme = static_cast<SiteScheme>(n); }},

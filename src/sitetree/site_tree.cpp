@@ -310,7 +310,7 @@ bool SiteTree::MarkRedirect(std::uint32_t index, std::u16string_view target) {
 bool SiteTree::BlockPage(std::uint32_t index) {
     if (!Contains(index) || item(index).page.kind() != ItemKind::PAGE) return false;
     TreeItem& page = Item(index);
-    if (page.page.state() == PageState::REACHED) return false;
+    if (page.page.state() == PageState::REACHED && page.page.visited_ != 0) return false;
     page.image = ItemImage::IMAGE_PAGE_UNREACHED;
     page.selectedImage = ItemImage::IMAGE_PAGE_UNREACHED;
     NotifyImages(index);

@@ -177,6 +177,11 @@ class SiteTree {
     // for filing, with its hashes (the address must outlive the plan); AddPlanned files it exactly
     // as AddAddress would, on the tree that made the plan, as long as it is not Reset.
     [[nodiscard]] FilingPlan PlanFiling(std::u16string_view address) const;
+    // PlanFiling for an address that the server has shown to be a page by its content: a last
+    // segment without extension ("http://host/blog/my-post") names a page of that name, which
+    // AddPlanned files like any other page. Any other address is planned as PlanFiling plans
+    // it.
+    [[nodiscard]] FilingPlan PlanPageFiling(std::u16string_view address) const;
     FilingResult AddPlanned(const FilingPlan& plan, AddressOrigin origin);
     // The address a FROM_LINK filing of plan leaves to resolve with the server (the text of a
     // NO_EXTENSION or DIRECTORY answer: from the host on, without empty segments), known
@@ -243,7 +248,9 @@ class SiteTree {
     [[nodiscard]] std::u16string_view RedirectTarget(std::uint32_t index) const;
     // Marks a page that robots.txt keeps the crawl from: it becomes BLOCKED with
     // IMAGE_PAGE_UNREACHED (ImagesChanged), inMap 0 (CheckChanged) and visited 1, so no walk
-    // hands it out to be read. False when index is not a PAGE or has been REACHED.
+    // hands it out to be read. False when index is not a PAGE or has been read (REACHED and
+    // visited); a page the server named (REACHED, FROM_SERVER) that is still to be read may be
+    // blocked.
     [[nodiscard]] bool BlockPage(std::uint32_t index);
     // Leaves a page out of the map for the reason given: exclusion := reason, inMap 0
     // (CheckChanged). False when index is not a PAGE.

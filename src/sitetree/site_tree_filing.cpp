@@ -50,6 +50,18 @@ FilingPlan SiteTree::PlanFiling(std::u16string_view address) const {
     return plan;
 }
 
+FilingPlan SiteTree::PlanPageFiling(std::u16string_view address) const {
+    FilingPlan plan = PlanFiling(address);
+    if (plan.reading != FilingPlan::Reading::READ || plan.isPage ||
+        KindToResolve(plan) != AddressResult::NO_EXTENSION) {
+        return plan;
+    }
+    plan.isPage = true;
+    plan.hashed =
+        LevelHashes(plan.parts, true, plan.hashes.data(), plan.hashes.size(), plan.folders);
+    return plan;
+}
+
 FilingResult SiteTree::AddPlanned(const FilingPlan& plan, AddressOrigin origin) {
     using End = ReadAddressParts::End;
     FilingResult filing;

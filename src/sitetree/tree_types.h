@@ -40,6 +40,15 @@ enum class MapExclusion : std::uint8_t {
     CANONICAL = 2,  // it names another address of the site as its canonical one
 };
 
+// What a page's reply said its content is (its media type), as far as the crawl tells pages
+// apart; UNKNOWN where no reply said (a listing's file, a page not read).
+enum class ContentKind : std::uint8_t {
+    UNKNOWN = 0,
+    HTML = 1,   // text/html
+    XHTML = 2,  // application/xhtml+xml
+    OTHER = 3,  // any other media type
+};
+
 // The bits of PageInfo::flags.
 namespace page_flag {
 inline constexpr std::uint8_t NOINDEX = 1;   // its robots directives say noindex
@@ -111,6 +120,7 @@ class PageInfo {
     MapExclusion exclusion = MapExclusion::NONE;
     std::uint64_t fileTime = 0;  // 100 ns units since 1601-01-01 UTC, from a listing
     std::uint32_t fileSize = 0;  // bytes reported by an FTP listing (low 32 bits)
+    ContentKind content = ContentKind::UNKNOWN;  // in the room left before kind_
 
   private:
     friend class SiteTree;

@@ -53,7 +53,9 @@ TEST(BatchOptions, HttpTakesTheCrawlSettings) {
         EXPECT_EQ(
             reading.options.http,
             (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
+        EXPECT_FALSE(reading.options.ignoreRobotsTxt);
     }
+    EXPECT_TRUE(Read({"http", "www.example.com", "--no-robots"}).options.ignoreRobotsTxt);
 }
 
 TEST(BatchOptions, FtpTakesTheServerDomainUserAndPasswordFile) {

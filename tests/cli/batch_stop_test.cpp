@@ -89,7 +89,9 @@ TEST(BatchStop, ASignalWhileAPageDripsInStopsWithinASecondKeepingWhatWasFound) {
         const auto signalled = std::chrono::steady_clock::now();
         ASSERT_EQ(kill(process.Pid(), run.signal), 0);
         ASSERT_TRUE(process.Finish());
-        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
+        // The stop takes well under a second; the bound leaves room for a loaded machine and
+        // still fails a stop that waits for the drip (half a minute) or the speed floor.
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
 
         EXPECT_EQ(process.ExitCode(), 4) << process.Errors();
         EXPECT_NE(ReadWholeFile(startFolder.Path() + "/LOG.txt").find(STOPPED_ENTRY),

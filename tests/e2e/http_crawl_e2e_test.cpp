@@ -154,6 +154,31 @@ TEST_F(HttpCrawlEndToEnd, TheOutcomeIsTheSameWithOneAndWithEightConnections) {
     EXPECT_NE(logFile.find("Crawl settings: 8 connections at once"), std::string::npos);
 }
 
+// The page rules fixture over HTTP: its robots.txt, its robots meta elements and canonical
+// links, and headers that nginx adds to two of its pages (an X-Robots-Tag and a canonical Link).
+TEST_F(HttpCrawlEndToEnd, ObeysWhatTheSiteAsksOfCrawlers) {
+    test::ServedFixture site;
+    std::string error;
+    test::NginxOptions options;
+    options.extraServerConfig =
+        "location = /plain/page.html { add_header X-Robots-Tag \"noindex\"; }\n"
+        "location = /private/open.html {\n"
+        "  add_header Link \"<http://www.example.test/docs/manual.html>; rel=\\\"canonical\\\"\";\n"
+        "}\n";
+    ASSERT_TRUE(site.Start("page_rules", "www.example.test", test::UtcTime(2024, 5, 1, 12, 0, 0),
+                           {}, error, options))
+        << error;
+
+    Run(u"www.example.test/index.html", "http_crawl_page_rules");
+
+    EXPECT_TRUE(outcome.crawlConfirmed);
+    ExpectFile("http_page_rules", "tree.txt", outcome.tree);
+    ExpectFile("http_page_rules", "log_panel.txt", Masked(outcome.logPanel));
+    ExpectFile("http_page_rules", "LOG.txt", LogFile());
+    ExpectFile("http_page_rules", "sitemap.xml", ReadWholeFile(MapFile()));
+    EXPECT_TRUE(test::ValidatesAgainst(MapFile(), "sitemap.xsd"));
+}
+
 TEST_F(HttpCrawlEndToEnd, HostRefusingConnectionsLeavesAnEmptySiteAndNoMap) {
     test::RefusingPort refusing;
     ASSERT_NE(refusing.Port(), 0);

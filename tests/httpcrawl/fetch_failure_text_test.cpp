@@ -38,17 +38,21 @@ TEST(FetchFailureTextTest, SaysWhyInAFewWords) {
         // Without a status line the text is why the reply could not be read.
         {FetchOutcome::FAILURE_STATUS, 0, "Received HTTP/0.9 when not allowed",
          u"The reply is not HTTP: Received HTTP/0.9 when not allowed"},
-        // Nothing a server sent starts a line of its own in the log.
-        {FetchOutcome::FAILURE_STATUS, 0, "junk\r\n\r\nOK Getting HTTP Page /forged.html",
-         u"The reply is not HTTP: junkOK Getting HTTP Page /forged.html"},
+        // Whatever the text, the entry stays one line of at most 300 characters.
+        {FetchOutcome::FAILURE_STATUS, 0, "Weird\r\nOK Getting HTTP Page /forged\r\n",
+         u"The reply is not HTTP: Weird"},
+        {FetchOutcome::FAILURE_STATUS, 0, "\x1b[2J" + std::string(70000, 'y'),
+         u"The reply is not HTTP: \\x1B[2J" + std::u16string(300 - 23 - 7, u'y')},
+        {FetchOutcome::REFUSED, 0, "Blocked by robots.txt: Disallow: /a",
+         u"Blocked by robots.txt: Disallow: /a"},
         {FetchOutcome::INSECURE, 0, "SSL certificate problem: self-signed certificate",
          u"No secure connection: SSL certificate problem: self-signed certificate"},
         {FetchOutcome::TOO_SLOW, 0, "under 1024 bytes a second for 15 s",
          u"Too slow: under 1024 bytes a second for 15 s"},
         {FetchOutcome::BROKEN_REPLY, 0, "the connection ended inside its headers",
          u"Broken reply: the connection ended inside its headers"},
-        {FetchOutcome::BROKEN_REPLY, 0, "Invalid\nContent-Length: " + std::string(300, '9'),
-         u"Broken reply: InvalidContent-Length: " + std::u16string(176, u'9')},
+        {FetchOutcome::BROKEN_REPLY, 0, "Invalid\nOK Getting HTTP Page /forged",
+         u"Broken reply: Invalid"},
         {FetchOutcome::STOPPED, 0, {}, u""},
         {FetchOutcome::SUCCESS, 0, {}, u""},
     };

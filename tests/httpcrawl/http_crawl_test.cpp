@@ -125,8 +125,9 @@ TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
 
     // Branches come before pages, so the page in dir/ is the first of the loop, as the log
     // shows. "/" is read twice from one request.
-    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/c.html"),
-                                                         Get("/dir/b.html")}));
+    EXPECT_EQ(RequestLines(2),
+              (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/a.html"),
+                                        Get("/c.html"), Get("/dir/b.html")}));
     EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/dir/b.html"),
                        Ok(u"/a.html"), Ok(u"/c.html"), Summary(3, 3, 0, 3)}));
@@ -182,8 +183,8 @@ TEST_F(HttpCrawlTest, ThePauseOfTheSettingsSpacesEveryRequest) {
     EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
     // The connection, "/" and two pages: three pauses at least.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    EXPECT_EQ(RequestLines(1),
-              (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/b.html")}));
+    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/robots.txt"), Get("/"),
+                                                         Get("/a.html"), Get("/b.html")}));
 }
 
 TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
@@ -195,17 +196,17 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
     const std::u16string typedPage = u"www.example.test/a.html";
     const Case cases[] = {
         {typedPage,
-         {Get("/a.html"), Get("/")},
+         {Get("/robots.txt"), Get("/a.html"), Get("/")},
          Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // The prefix is dropped, so the log shows the address without it.
         {u"http://www.example.test/a.html",
-         {Get("/a.html"), Get("/")},
+         {Get("/robots.txt"), Get("/a.html"), Get("/")},
          Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // The scheme is read without regard to letter case.
         {u"HTTP://www.example.test/a.html",
-         {Get("/a.html"), Get("/")},
+         {Get("/robots.txt"), Get("/a.html"), Get("/")},
          Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
     };
@@ -254,21 +255,20 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
     }
 }
 
-TEST_F(HttpCrawlTest, RootLocationOnAnotherHostEndsEarlyWithAnEntry) {
-    Serve("/", Page("", "Content-Location: http://elsewhere.test/index.html\r\n"));
+TEST_F(HttpCrawlTest, RootLocationOnAnotherHostIsLoggedAndTheCrawlGoesOnFromTheRoot) {
+    Serve("/", Page(Links({"a.html"}), "Content-Location: http://elsewhere.test/index.html\r\n"));
+    Serve("/a.html", Page("<p>a</p>"));
 
-    EXPECT_FALSE(Crawl(HOST));
+    EXPECT_TRUE(Crawl(HOST));
 
     EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST),
                        u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html: "
                        u"The server names it as the site's first page, but it is no page of "
-                       u"this site",
-                       NOTHING_FOUND, Summary(0, 0, 0, 0)}));
-    EXPECT_EQ(harness.finishedCount, 1);
-    EXPECT_EQ(harness.progressView.createCount, 1);
-    EXPECT_EQ(harness.progressView.destroyCount, 1);
-    EXPECT_EQ(harness.tree.count(), 1u);
+                       u"this site; the crawl goes on from \"/\"",
+                       Ok(HOST), Ok(u"/a.html"), Summary(1, 1, 0, 1)}));
+    EXPECT_EQ(harness.Pages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED}}));
+    EXPECT_EQ(harness.finishedCount, 0);
 }
 
 TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
@@ -278,8 +278,8 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 
     EXPECT_TRUE(Crawl(u"www.example.test/docs/"));
 
-    EXPECT_EQ(RequestLines(),
-              (std::vector<std::string>{Get("/docs/"), Get("/"), Get("/docs/start.html")}));
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/robots.txt"), Get("/docs/"), Get("/"),
+                                                        Get("/docs/start.html")}));
     EXPECT_EQ(harness.Pages(),
               (std::vector<PageRow>{{At(u"/docs/start.html"), PageState::REACHED}}));
 }
@@ -303,8 +303,9 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(1), (std::vector<std::string>{Get("/"), Get("/a.html"),
-                                                         Get("/missing.html"), Get("/z.html")}));
+    EXPECT_EQ(RequestLines(2),
+              (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/a.html"),
+                                        Get("/missing.html"), Get("/z.html")}));
     EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
                        Failed(u"/missing.html"), Ok(u"/z.html"), Summary(3, 2, 1, 2)}));
@@ -430,7 +431,7 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
     const std::vector<std::string> lines = RequestLines();
     EXPECT_EQ(
         std::vector<std::string>(lines.begin() + static_cast<long>(requestsBefore), lines.end()),
-        (std::vector<std::string>{Get("/x.html"), Get("/")}));
+        (std::vector<std::string>{Get("/robots.txt"), Get("/x.html"), Get("/")}));
     EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, SETTINGS, u"OK Connecting to Internet HTTP URL a.io",
                        Failed(u"a.io/x.html"), Ok(u"a.io"),
@@ -460,7 +461,8 @@ TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
 
     EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
 
-    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/"), Get("/a.html"), Get("/b.html")}));
+    EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/robots.txt"), Get("/"),
+                                                        Get("/a.html"), Get("/b.html")}));
     EXPECT_EQ(
         harness.LogText(),
         Entries({SESSION_OK,
@@ -500,14 +502,14 @@ TEST_F(HttpCrawlTest, RelativeLinksResolveAgainstThePageTheyAreOn) {
                                                    {At(u"/docs/start.html"), PageState::REACHED},
                                                    {At(u"/docs/sub/deep.html"), PageState::REACHED},
                                                    {At(u"/top.html"), PageState::REACHED}}));
-    // Every address is asked once: the start page, "/", then the pages the loop reads (the
-    // start page among them, from the first answer).
+    // Every address is asked once: robots.txt, the start page, "/", then the pages the loop
+    // reads (the start page among them, from the first answer).
     std::vector<std::string> lines = RequestLines();
-    ASSERT_EQ(lines.size(), 5u);
-    std::sort(lines.begin() + 2, lines.end());
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{Get("/docs/start.html"), Get("/"), Get("/docs/next.html"),
-                                        Get("/docs/sub/deep.html"), Get("/top.html")}));
+    ASSERT_EQ(lines.size(), 6u);
+    std::sort(lines.begin() + 3, lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{Get("/robots.txt"), Get("/docs/start.html"),
+                                               Get("/"), Get("/docs/next.html"),
+                                               Get("/docs/sub/deep.html"), Get("/top.html")}));
 }
 
 TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
@@ -517,8 +519,9 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
 
     EXPECT_TRUE(Crawl(HOST));
 
-    EXPECT_EQ(RequestLines(1),
-              (std::vector<std::string>{Get("/"), Get("/a%20b.html"), Get("/caf%C3%A9.html")}));
+    EXPECT_EQ(RequestLines(2),
+              (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/a%20b.html"),
+                                        Get("/caf%C3%A9.html")}));
     EXPECT_EQ(harness.LogText(),
               Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a%20b.html"),
                        Ok(u"/caf%C3%A9.html"), Summary(2, 2, 0, 2)}));

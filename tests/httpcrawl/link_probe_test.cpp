@@ -183,13 +183,26 @@ TEST_F(LinkProbeTest, DirectoryLinksAreAskedAheadOnceAndNothingIsFiledUntilThePa
     EXPECT_EQ(AskAboutDirectoryLinks(site.tree, probe, site.pageAddress, page), 0u);
 }
 
-TEST_F(LinkProbeTest, FileLinksModeAndNoProbeMakeNoRequest) {
+// A start page's directory links are resolved too, as the page loop's are, but nothing is
+// counted; without a probe nothing is asked.
+TEST_F(LinkProbeTest, FileLinksModeResolvesWithoutCountingAndNoProbeMakesNoRequest) {
     Reply("/docs/", "Content-Location: /docs/index.html\r\n");
-    Extract(u"<a href=\"/docs/\">D</a><a href=\"/readme\">R</a>", LinkMode::FILE_LINKS);
-    site.probe = nullptr;
-    Extract(u"<a href=\"/docs/\">D</a>");
-    EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(site.tree.pageCount(), 1u);
+    Extract(u"<a href=\"/docs/\">D</a><a href=\"/readme\">R</a><a href=\"/docs/\">D</a>",
+            LinkMode::FILE_LINKS);
+    std::vector<std::string> lines = RequestLines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"GET /docs/ HTTP/1.1", "GET /readme HTTP/1.1"}));
+    EXPECT_EQ(StateOf(u"http://www.example.test/docs/index.html"), PageState::REACHED);
+    EXPECT_EQ(site.Info().innerLinks, 0);
+    EXPECT_EQ(site.scan.repeatedInnerCount, 0u);
+
+    LinkTestSite unprobed;
+    for (const LinkMode mode : {LinkMode::FILE_LINKS, LinkMode::COUNT_LINKS}) {
+        ExtractLinks(unprobed.Targets(), unprobed.page, unprobed.pageAddress,
+                     u"<a href=\"/guide/\">G</a>", mode);
+    }
+    EXPECT_EQ(unprobed.tree.pageCount(), 1u);
+    EXPECT_EQ(server.Requests().size(), 2u);
 }
 
 // nginx names no Content-Location, so its directory pages are not resolved; the probe

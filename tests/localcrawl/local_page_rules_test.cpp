@@ -161,7 +161,7 @@ TEST(LocalRobotsTest, SitemapLinesAreLoggedOnOneLineEachAndCut) {
     ASSERT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
     const std::u16string expected = u"OK File Parsing " + site.RootText() +
                                     u"/robots.txt Sitemap: http://a.test/\\x1B[2J" +
-                                    std::u16string(300 - 18, u'x');
+                                    std::u16string(300 - 21, u'x');  // 300 characters logged
     EXPECT_THAT(crawl.Entries(), Contains(expected));
 }
 

@@ -58,7 +58,8 @@ TEST(ProjectFileTest, AnOpenedProjectIsTheSavedOneAndWritesTheSameMap) {
     };
     // The crawl settings a staging site would be kept with.
     const HttpCrawlSettings http{.connections = 2, .pauseMs = 1500, .verifyCertificates = false};
-    const PageRuleSettings rules{.obeyRobotsTxt = false, .indexFileAsDirectory = true};
+    const PageRuleSettings rules{
+        .obeyRobotsTxt = false, .indexFileAsDirectory = true, .httpIndexFileByName = true};
     unsigned seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -259,8 +259,15 @@ TEST(SiteTreeBlockPage, ABlockedPageIsNeverHandedOutConfirmedOrPutInTheMap) {
 
     // A page that was read stays read; only pages are blocked.
     ASSERT_TRUE(tree.ConfirmPage(open.page));
+    ASSERT_TRUE(tree.SetVisited(open.page, true));
     EXPECT_FALSE(tree.BlockPage(open.page));
     EXPECT_FALSE(tree.BlockPage(tree.root()));
+    // A page the server named is reached before it is read, and may still be blocked.
+    const FilingResult named =
+        tree.AddAddress(u"http://www.example.test/shop/index.php", AddressOrigin::FROM_SERVER);
+    ASSERT_EQ(tree.item(named.page).page.state(), PageState::REACHED);
+    ASSERT_TRUE(tree.BlockPage(named.page));
+    EXPECT_EQ(tree.item(named.page).inMap, 0);
     ASSERT_TRUE(tree.Reset());
     ASSERT_TRUE(tree.CreateSite(HOST, false));
     EXPECT_TRUE(tree.notes().Find(blocked.page, PageNotes::Kind::BLOCKING_RULE).empty());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -30,7 +31,11 @@ struct HttpResponse {
     std::optional<std::string> retryAfter;       // its first "Retry-After:" value
     std::optional<std::string> lastModified;     // first "Last-Modified:" value, on success
     std::optional<std::string> contentType;      // first "Content-Type:" value, on success
-    std::uint32_t bodyLength = 0;                // size of body, on success
+    // On success: every "X-Robots-Tag:" value and every "Link:" value, in the order received,
+    // each cut to MAX_HEADER_VALUE_BYTES (at most MAX_LISTED_HEADERS of each).
+    std::vector<std::string> robotsTags;
+    std::vector<std::string> links;
+    std::uint32_t bodyLength = 0;  // size of body, on success
     // On success: the body with its transfer and content codings undone, cut at the body
     // cap; a reply cut off by its server keeps what arrived.
     std::optional<std::string> body;
@@ -50,5 +55,7 @@ struct HttpResponse {
 inline constexpr std::size_t MAX_FAILURE_TEXT_BYTES = 0xFFFFF;
 // The longest header value kept; longer values are cut to this many bytes.
 inline constexpr std::size_t MAX_HEADER_VALUE_BYTES = 1023;
+// The most values of one header kept in a list of HttpResponse.
+inline constexpr std::size_t MAX_LISTED_HEADERS = 16;
 
 }  // namespace bw

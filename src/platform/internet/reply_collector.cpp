@@ -74,6 +74,13 @@ std::optional<std::string> ReplyCollector::Header(std::string_view name) const {
     return value;
 }
 
+std::vector<std::string> ReplyCollector::Headers(std::string_view name) const {
+    std::vector<std::string> values = headers.FindAll(name);
+    values.resize(std::min(values.size(), MAX_LISTED_HEADERS));
+    for (std::string& value : values) value.resize(std::min(value.size(), MAX_HEADER_VALUE_BYTES));
+    return values;
+}
+
 void ReplyCollector::Finish(TransferEnd end, std::string_view detail, HttpResponse& response) {
     response = HttpResponse{};
     switch (end) {
@@ -137,6 +144,8 @@ void ReplyCollector::Finish(TransferEnd end, std::string_view detail, HttpRespon
     response.outcome = FetchOutcome::SUCCESS;
     response.lastModified = Header("Last-Modified");
     response.contentType = Header("Content-Type");
+    response.robotsTags = Headers("X-Robots-Tag");
+    response.links = Headers("Link");
     response.bodyLength = static_cast<std::uint32_t>(body.size());
     response.body = std::move(body);
 }

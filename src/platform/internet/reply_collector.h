@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/internet/http_response.h"
 #include "platform/internet/reply_headers.h"
@@ -57,6 +58,7 @@ class ReplyCollector {
 
   private:
     [[nodiscard]] std::optional<std::string> Header(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> Headers(std::string_view name) const;
 
     std::size_t maxBodyBytes;
     ReplyHeaders headers;

@@ -19,18 +19,36 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The value of line when its name is name.
+bool ValueOf(std::string_view line, std::string_view name, std::string_view& value) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || !EqualsNoCase(line.substr(0, colon), name)) {
+        return false;
+    }
+    value = TrimBlanks(line.substr(colon + 1));
+    return true;
+}
+
 }  // namespace
 
 bool ReplyHeaders::Find(std::string_view name, std::string& value) const {
     for (const std::string& line : lines) {
-        const std::size_t colon = line.find(':');
-        if (colon != std::string::npos &&
-            EqualsNoCase(std::string_view(line).substr(0, colon), name)) {
-            value = TrimBlanks(std::string_view(line).substr(colon + 1));
+        std::string_view found;
+        if (ValueOf(line, name, found)) {
+            value = found;
             return true;
         }
     }
     return false;
+}
+
+std::vector<std::string> ReplyHeaders::FindAll(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const std::string& line : lines) {
+        std::string_view found;
+        if (ValueOf(line, name, found) && !found.empty()) values.emplace_back(found);
+    }
+    return values;
 }
 
 }  // namespace bw

@@ -57,8 +57,27 @@ std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceK
     return text;
 }
 
+namespace {
+
+std::u16string_view ContentKindText(ContentKind kind) {
+    switch (kind) {
+        case ContentKind::HTML:
+            return u"text/html";
+        case ContentKind::XHTML:
+            return u"application/xhtml+xml";
+        case ContentKind::OTHER:
+            return u"other content";
+        case ContentKind::UNKNOWN:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRule,
-                           std::u16string_view canonicalAddress) {
+                           std::u16string_view canonicalAddress,
+                           std::u16string_view redirectTarget) {
     if (page.kind() != ItemKind::PAGE) return {};
     std::u16string note;
     const auto add = [&note](std::u16string_view part, std::u16string_view detail = {}) {
@@ -67,6 +86,8 @@ std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRul
         note += detail;
     };
     if (page.statusCode != 0) add(u"HTTP ", PaddedDecimal(page.statusCode, 1));
+    if (page.content != ContentKind::UNKNOWN) add(ContentKindText(page.content));
+    if (!redirectTarget.empty()) add(u"redirected to: ", redirectTarget);
     if (page.state() == PageState::BLOCKED) add(u"blocked by robots.txt: ", blockingRule);
     if (page.flags & page_flag::NOINDEX) add(u"noindex");
     if (page.flags & page_flag::NOFOLLOW) add(u"nofollow");

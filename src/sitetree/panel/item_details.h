@@ -21,13 +21,16 @@ std::u16string ItemTypeText(ItemKind kind);
 // for SITE and BRANCH items.
 std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceKind source);
 // What decides a page's place in the map, in one line of parts joined by "; ": its HTTP
-// status ("HTTP 404"), that robots.txt blocks it and by which rule, its robots directives
-// ("noindex", "nofollow"), the canonical address it names, and what keeps it out of the map:
+// status ("HTTP 404"), its content type ("text/html", "application/xhtml+xml", "other
+// content"), the target it redirects to ("redirected to: /new.html"), that robots.txt blocks
+// it and by which rule, its robots directives ("noindex", "nofollow"), the canonical address
+// it names, and what keeps it out of the map:
 // never read ("never written to the map"), or read but left out by default ("left out of the
 // map: noindex" or "left out of the map: not canonical"). Empty for SITE and BRANCH items and
 // for a page with none of these.
 std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRule,
-                           std::u16string_view canonicalAddress);
+                           std::u16string_view canonicalAddress,
+                           std::u16string_view redirectTarget = {});
 // A link count in decimal, with a minus sign when negative.
 std::u16string LinkCountText(std::int32_t count);
 // year-month-day with at least 4, 2 and 2 digits (1999-03-09, 0987-01-02); empty when the

@@ -317,7 +317,8 @@ void SiteMapPanel::ShowDetails(std::uint32_t index) {
     SetText(DATE_FIELD, ModificationDateText(page));
     SetText(MAP_NOTE_FIELD,
             MapNoteText(page, tree_.notes().Find(index, PageNotes::Kind::BLOCKING_RULE),
-                        tree_.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS)));
+                        tree_.notes().Find(index, PageNotes::Kind::CANONICAL_ADDRESS),
+                        tree_.RedirectTarget(index)));
     ShowMapSettings(index);
 }
 

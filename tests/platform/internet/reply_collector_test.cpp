@@ -41,6 +41,20 @@ TEST(ReplyCollectorTest, KeepsTheFinalReplyAndItsHeaders) {
     EXPECT_FALSE(response.failureText.has_value());
 }
 
+TEST(ReplyCollectorTest, RobotsTagsAndLinksAreKeptEveryOneInOrder) {
+    std::vector<std::string> lines = {"HTTP/1.1 200 OK\r\n", "X-Robots-Tag: noindex\r\n",
+                                      "link: </a.html>; rel=\"canonical\"\r\n",
+                                      "x-robots-tag:  otherbot: nofollow \r\n", "Link:\r\n"};
+    for (int i = 0; i < 20; ++i) lines.push_back("X-Robots-Tag: n" + std::to_string(i) + "\r\n");
+    lines.push_back("\r\n");
+    const HttpResponse response = Collect(lines, {});
+    ASSERT_EQ(response.robotsTags.size(), MAX_LISTED_HEADERS);
+    EXPECT_EQ(response.robotsTags[0], "noindex");
+    EXPECT_EQ(response.robotsTags[1], "otherbot: nofollow");
+    EXPECT_EQ(response.robotsTags[2], "n0");
+    EXPECT_EQ(response.links, std::vector<std::string>{"</a.html>; rel=\"canonical\""});
+}
+
 TEST(ReplyCollectorTest, LongValuesAreCut) {
     const HttpResponse response = Collect(
         {"HTTP/1.1 200 OK\r\n", "Content-Location: /" + std::string(2000, 'a') + "\r\n", "\r\n"},

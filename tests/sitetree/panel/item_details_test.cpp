@@ -66,13 +66,23 @@ TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
     ASSERT_TRUE(tree.LeaveOutOfMap(copy, MapExclusion::CANONICAL));
     const std::uint32_t own = file(u"/own.html", AddressOrigin::FROM_SERVER);
     tree.page(own).statusCode = 200;
+    tree.page(own).content = ContentKind::HTML;
     tree.page(own).flags = page_flag::NOFOLLOW;
+    const std::uint32_t moved = file(u"/moved.html", AddressOrigin::FROM_LINK);
+    tree.page(moved).statusCode = 301;
+    ASSERT_TRUE(tree.MarkRedirect(moved, u"/new.html"));
+    const std::uint32_t picture = file(u"/picture.html", AddressOrigin::FROM_SERVER);
+    tree.page(picture).statusCode = 200;
+    tree.page(picture).content = ContentKind::OTHER;
+    const std::uint32_t xhtml = file(u"/x.html", AddressOrigin::FROM_SERVER);
+    tree.page(xhtml).content = ContentKind::XHTML;
 
     const struct {
         std::uint32_t page;
         std::u16string_view rule;
         std::u16string_view canonical;
         std::u16string_view note;
+        std::u16string_view target = {};
     } cases[] = {
         {plain, u"", u"", u""},
         {unread, u"", u"", u"never written to the map"},
@@ -82,11 +92,15 @@ TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
         {hidden, u"", u"", u"noindex; nofollow; left out of the map: noindex"},
         {copy, u"", u"http://www.example.test/plain.html",
          u"canonical: http://www.example.test/plain.html; left out of the map: not canonical"},
-        {own, u"", u"", u"HTTP 200; nofollow"},
+        {own, u"", u"", u"HTTP 200; text/html; nofollow"},
+        {moved, u"", u"", u"HTTP 301; redirected to: /new.html; never written to the map",
+         u"/new.html"},
+        {picture, u"", u"", u"HTTP 200; other content"},
+        {xhtml, u"", u"", u"application/xhtml+xml"},
         {tree.root(), u"", u"", u""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MapNoteText(tree.page(c.page), c.rule, c.canonical), c.note) << c.page;
+        EXPECT_EQ(MapNoteText(tree.page(c.page), c.rule, c.canonical, c.target), c.note) << c.page;
     }
 }
 
