@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <set>
@@ -31,6 +32,16 @@ std::map<std::string, ChangeFrequency> ChangeFrequencyWords() {
     }
     return words;
 }
+
+// A number that is one: CLI::Range lets "nan" through, since no comparison with it holds.
+const CLI::Validator FINITE_NUMBER(
+    [](std::string& input) {
+        char* end = nullptr;
+        const double value = std::strtod(input.c_str(), &end);
+        const bool number = end != input.c_str() && *end == '\0' && std::isfinite(value);
+        return number ? std::string() : "Value " + input + " is not a number";
+    },
+    "NUMBER");
 
 // The options every source shares: where the map and the log go and what the map holds.
 class BatchCommandLine {
@@ -136,6 +147,7 @@ class BatchCommandLine {
         priorityOption =
             app.add_option("--priority", priority,
                            "Priority of every page, 0.0 to 1.0 in hundredths (default: 0.5)")
+                ->check(FINITE_NUMBER)
                 ->check(CLI::Range(0.0, 1.0));
         pageLimitOption =
             app.add_option("--max-pages", pageLimit, "Stop the crawl once it has read N pages")

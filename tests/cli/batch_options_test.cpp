@@ -182,6 +182,8 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"http", "a.example", "--changefreq", "sometimes"}, "sometimes"},
         {{"http", "a.example", "--priority", "1.5"}, "1.5"},
         {{"http", "a.example", "--priority", "high"}, "high"},
+        {{"http", "a.example", "--priority", "nan"}, "nan is not a number"},
+        {{"http", "a.example", "--priority", "-nan"}, "-nan is not a number"},
         {{"http", "a.example", "--max-pages", "0"}, "--max-pages"},
         {{"http", "a.example", "--max-pages", "-3"}, "--max-pages"},
         {{"http", "a.example", "--bogus"}, "--bogus"},
