@@ -1,7 +1,10 @@
 // A command line of the batch program as a script may build it from outside text: the
 // arguments are the input's parts between zero bytes (at most 32). Reading it never throws;
 // a line it accepts keeps every value in its range, and one it refuses or answers says why.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +17,17 @@ namespace {
 
 constexpr std::size_t MAX_ARGUMENTS = 32;
 
-void CheckAccepted(const BatchOptions& options) {
+// The value given to the one --priority of the arguments, as a number; 0 without exactly one.
+double PriorityGiven(const std::vector<std::string>& arguments) {
+    const auto named = std::count(arguments.begin(), arguments.end(), "--priority");
+    const auto at = std::find(arguments.begin(), arguments.end(), "--priority");
+    if (named != 1 || at + 1 == arguments.end()) return 0;
+    return std::strtod((at + 1)->c_str(), nullptr);
+}
+
+void CheckAccepted(const BatchOptions& options, const std::vector<std::string>& arguments) {
+    // A priority that is no number is refused, not taken as some value in range.
+    BW_FUZZ_CHECK(!options.priorityPercent || !std::isnan(PriorityGiven(arguments)));
     BW_FUZZ_CHECK(options.http == options.http.Clamped());
     BW_FUZZ_CHECK(!options.priorityPercent || *options.priorityPercent <= 100);
     BW_FUZZ_CHECK(!options.pageLimit || *options.pageLimit > 0);
@@ -41,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bw::ArgumentsOutcome outcome =
         bw::ReadBatchArguments(static_cast<int>(argv.size()), argv.data(), options, text);
     if (outcome == bw::ArgumentsOutcome::RUN) {
-        bw::CheckAccepted(options);
+        bw::CheckAccepted(options, arguments);
     } else {
         BW_FUZZ_CHECK(!text.empty());
     }

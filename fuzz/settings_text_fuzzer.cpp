@@ -7,8 +7,8 @@
 #include "settings/settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const bw::HttpCrawlSettings settings = bw::ReadSettingsText(bw::fuzz::AsBytes(data, size));
-    BW_FUZZ_CHECK(settings == settings.Clamped());
-    BW_FUZZ_CHECK(bw::ReadSettingsText(bw::SettingsText(settings)) == settings);
+    const bw::CrawlOptions options = bw::ReadSettingsText(bw::fuzz::AsBytes(data, size));
+    BW_FUZZ_CHECK(options.http == options.http.Clamped());
+    BW_FUZZ_CHECK(bw::ReadSettingsText(bw::SettingsText(options)) == options);
     return 0;
 }

@@ -40,7 +40,7 @@ inline void DesktopCrawl(benchmark::State& state, SiteOfBenchmark siteOf) {
     const test::TempDir configuration;
     const test::ScopedEnvironment settingsFolder("XDG_CONFIG_HOME", configuration.Path());
     const HttpCrawlSettings settings = BenchCrawlSettings();
-    if (!SaveSettings(UserSettingsFile(), settings)) {
+    if (!SaveSettings(UserSettingsFile(), {.http = settings})) {
         return state.SkipWithError("cannot write the crawl options");
     }
     test::TempDir startFolder;

@@ -4,9 +4,12 @@
 // program keeps them but shown nowhere. Counters: cat_s and crawl_s, their ratio, the tree's
 // own heap bytes per page and the process's peak resident memory. The second argument: the
 // pages carry robots meta elements and canonical links and the site a robots.txt
-// (SiteShape::crawlerDirectives), which the crawl obeys.
+// (SiteShape::crawlerDirectives), which the crawl obeys. The third: the crawl is asked with
+// eight exclusion rules (ExclusionRulesOfBenchmark), path patterns and regular expressions
+// that every page's path is matched against and that leave some pages out of the map.
 
 #include <chrono>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -35,6 +38,21 @@ class QuietSiteMap final : public bw::SiteMapDisplay {
     bool Rebuild() override { return true; }
     void RepaintTree() override {}
 };
+
+// Rules of either syntax and action; none keeps a page from being read, so the crawl still
+// reads every page and its time compares with the crawl without rules.
+std::vector<bw::ExclusionRule> ExclusionRulesOfBenchmark() {
+    using Action = bw::ExclusionRule::Action;
+    using Syntax = bw::ExclusionRule::Syntax;
+    return {{u"/private/**", Syntax::PATH_PATTERN, Action::DO_NOT_CRAWL},
+            {u"/**/*.pdf", Syntax::PATH_PATTERN, Action::DO_NOT_CRAWL},
+            {u"^/cgi-bin/", Syntax::REGULAR_EXPRESSION, Action::DO_NOT_CRAWL},
+            {u"/tmp-[0-9]+/", Syntax::REGULAR_EXPRESSION, Action::DO_NOT_CRAWL},
+            {u"/**/print-*.html", Syntax::PATH_PATTERN, Action::LEAVE_OUT_OF_MAP},
+            {u"/d01/**", Syntax::PATH_PATTERN, Action::LEAVE_OUT_OF_MAP},
+            {u"7\\.html$", Syntax::REGULAR_EXPRESSION, Action::LEAVE_OUT_OF_MAP},
+            {u"^/(en|de|fr)/archive/", Syntax::REGULAR_EXPRESSION, Action::LEAVE_OUT_OF_MAP}};
+}
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -65,7 +83,9 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
         bw::UninterruptedCrawl control;
         bw::CrawlEnvironment env{tree, log, progress, panel, siteMap, control};
         const Clock::time_point crawlStart = Clock::now();
-        const bool crawled = bw::CrawlLocalSite({folder, u"www.example.test", {}}, env);
+        bw::LocalCrawlRequest request{folder, u"www.example.test", {}};
+        if (state.range(2) != 0) request.pageRules.exclusionRules = ExclusionRulesOfBenchmark();
+        const bool crawled = bw::CrawlLocalSite(request, env);
         const double seconds = SecondsSince(crawlStart);
         if (!crawled || tree.processedCount() < image.PageCount()) {
             state.SkipWithError("the crawl did not read every page");
@@ -80,10 +100,11 @@ void BM_LocalCrawlDriverBesideCat(benchmark::State& state) {
     bw::bench::ReportCrawlBesideCat(state, catSeconds, crawlSeconds, treeBytes);
 }
 BENCHMARK(BM_LocalCrawlDriverBesideCat)
-    ->ArgNames({"pages", "directives"})
-    ->Args({10'000, 0})
-    ->Args({10'000, 1})
-    ->Args({100'000, 0})
+    ->ArgNames({"pages", "directives", "rules"})
+    ->Args({10'000, 0, 0})
+    ->Args({10'000, 0, 1})
+    ->Args({10'000, 1, 0})
+    ->Args({100'000, 0, 0})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -2,19 +2,25 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "cli/batch_version.h"
+#include "content/exclusion_rules.h"
+#include "content/utf8_text.h"
 #include "sitemap/map_values.h"
 
 namespace bw {
 namespace {
 
 constexpr char PROGRAM_NAME[] = "brindlewick-cli";
+// Marks a rule's pattern as a regular expression.
+constexpr std::string_view REGEX_PREFIX = "re:";
 
 // "always" ... "never", the words of the map's change frequencies.
 std::map<std::string, ChangeFrequency> ChangeFrequencyWords() {
@@ -26,6 +32,16 @@ std::map<std::string, ChangeFrequency> ChangeFrequencyWords() {
     }
     return words;
 }
+
+// A number that is one: CLI::Range lets "nan" through, since no comparison with it holds.
+const CLI::Validator FINITE_NUMBER(
+    [](std::string& input) {
+        char* end = nullptr;
+        const double value = std::strtod(input.c_str(), &end);
+        const bool number = end != input.c_str() && *end == '\0' && std::isfinite(value);
+        return number ? std::string() : "Value " + input + " is not a number";
+    },
+    "NUMBER");
 
 // The options every source shares: where the map and the log go and what the map holds.
 class BatchCommandLine {
@@ -77,6 +93,10 @@ class BatchCommandLine {
         if (!changeFrequencyWord.empty()) {
             options.changeFrequency = frequencies.at(changeFrequencyWord);
         }
+        if (!TakeExclusionRules(excludePatterns, ExclusionRule::Action::DO_NOT_CRAWL, text) ||
+            !TakeExclusionRules(skipInMapPatterns, ExclusionRule::Action::LEAVE_OUT_OF_MAP, text)) {
+            return ArgumentsOutcome::BAD;
+        }
         if (pageLimitOption->count() > 0) options.pageLimit = pageLimit;
         if (priorityOption->count() > 0) {
             options.priorityPercent = static_cast<std::uint8_t>(std::lround(priority * 100.0));
@@ -85,6 +105,30 @@ class BatchCommandLine {
     }
 
   private:
+    // Adds the rules of the patterns given ("re:" before a regular expression) to the page
+    // rules; false, with what is wrong in problem, at the first that cannot be used.
+    bool TakeExclusionRules(const std::vector<std::string>& patterns, ExclusionRule::Action action,
+                            std::string& problem) {
+        for (const std::string& given : patterns) {
+            const bool regex = given.starts_with(REGEX_PREFIX);
+            const ExclusionRule rule{
+                .pattern = Utf8ToWide(regex ? given.substr(REGEX_PREFIX.size()) : given),
+                .syntax = regex ? ExclusionRule::Syntax::REGULAR_EXPRESSION
+                                : ExclusionRule::Syntax::PATH_PATTERN,
+                .action = action};
+            const std::u16string why = ExclusionRuleProblem(rule);
+            if (!why.empty()) {
+                problem = std::string(PROGRAM_NAME) + ": " +
+                          (action == ExclusionRule::Action::DO_NOT_CRAWL ? "--exclude "
+                                                                         : "--skip-in-map ") +
+                          given + ": " + WideToUtf8(why) + "\n";
+                return false;
+            }
+            options.pageRules.exclusionRules.push_back(rule);
+        }
+        return true;
+    }
+
     void AddOutputOptions() {
         app.add_option("-o,--output", options.outputFolder,
                        "Folder to write sitemap.xml into (default: the current folder)")
@@ -103,6 +147,7 @@ class BatchCommandLine {
         priorityOption =
             app.add_option("--priority", priority,
                            "Priority of every page, 0.0 to 1.0 in hundredths (default: 0.5)")
+                ->check(FINITE_NUMBER)
                 ->check(CLI::Range(0.0, 1.0));
         pageLimitOption =
             app.add_option("--max-pages", pageLimit, "Stop the crawl once it has read N pages")
@@ -111,6 +156,17 @@ class BatchCommandLine {
                      "When a signal stops the crawl, write the map of the pages found so far");
         app.add_flag("-q,--quiet", options.quiet, "No progress and no summary on standard error");
         app.add_flag("--json", options.json, "Print the summary as JSON on standard output");
+        app.add_option("--exclude", excludePatterns,
+                       "Do not crawl the pages whose path matches PATTERN (repeatable): * within "
+                       "a path segment, ** across segments, the whole path from the site's top "
+                       "(/private/**, /**/*.pdf); re:REGEX for a regular expression found "
+                       "anywhere in the path (re:^/drafts/); letter case aside. The pages are "
+                       "shown as BLOCKED, never read, and not in the map")
+            ->type_name("PATTERN");
+        app.add_option("--skip-in-map", skipInMapPatterns,
+                       "Crawl the pages whose path matches PATTERN (as --exclude; repeatable), "
+                       "but leave them out of the map")
+            ->type_name("PATTERN");
         // A project's crawl runs whole, and its pages keep the choices made in it.
         CLI::Option* project =
             app.add_option("--project", options.projectFile,
@@ -147,19 +203,15 @@ class BatchCommandLine {
             "--insecure,--no-certificate-check",
             [this] { this->options.http.verifyCertificates = false; },
             "Do not verify the certificate of an https site (a staging site's); the log says so");
-        http->add_flag("--no-robots", options.ignoreRobotsTxt,
-                       "Fetch the pages robots.txt disallows all the same");
+        AddNoRobotsFlag(*http);
         local = app.add_subcommand("local", "Crawl a site image in a folder");
         local->add_option("FOLDER", options.target, "The folder that holds the site image")
             ->required()
             ->check(CLI::ExistingDirectory);
         local->add_option("--domain", options.domain, "The site's domain (www.example.com)")
             ->required();
-        local->add_flag("--no-robots", options.ignoreRobotsTxt,
-                        "Read the pages robots.txt disallows all the same");
-        local->add_flag("--index-as-folder", options.indexFileAsDirectory,
-                        "Name a folder's index file in the map by the folder's address "
-                        "(http://www.example.com/docs/)");
+        AddNoRobotsFlag(*local);
+        AddIndexAsFolderFlag(*local);
         ftp = app.add_subcommand("ftp", "Crawl the FTP server that holds a site's files");
         ftp->add_option("SERVER", options.target,
                         "The FTP server: a host, or a host and port (ftp.example.com:2121)")
@@ -167,10 +219,22 @@ class BatchCommandLine {
         ftp->add_option("--domain", options.domain, "The site's domain (www.example.com)")
             ->required();
         ftp->add_option("--user", options.ftpUser, "The user name to log in with")->required();
+        AddIndexAsFolderFlag(*ftp);
         ftp->footer(
             "The password is read from --password-file FILE (given before or after ftp), else "
             "from the environment variable BRINDLEWICK_FTP_PASSWORD, else asked on the terminal; "
             "it is never taken as an argument.");
+    }
+
+    void AddIndexAsFolderFlag(CLI::App& source) {
+        source.add_flag("--index-as-folder", options.pageRules.indexFileAsDirectory,
+                        "Name a folder's index file in the map by the folder's address "
+                        "(http://www.example.com/docs/)");
+    }
+
+    void AddNoRobotsFlag(CLI::App& source) {
+        source.add_flag("--no-robots{false}", options.pageRules.obeyRobotsTxt,
+                        "Read the pages robots.txt disallows all the same");
     }
 
     BatchOptions& options;
@@ -182,6 +246,8 @@ class BatchCommandLine {
     std::string changeFrequencyWord;  // as IsMember has made it: one of the words
     double priority = 0.5;
     std::uint32_t pageLimit = 0;
+    std::vector<std::string> excludePatterns;
+    std::vector<std::string> skipInMapPatterns;
     CLI::Option* pageLimitOption = nullptr;
     CLI::Option* priorityOption = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "crawl/http_crawl_settings.h"
+#include "crawl/page_rule_settings.h"
 #include "crawl/source_kind.h"
 #include "sitetree/tree_types.h"
 
@@ -30,10 +31,9 @@ struct BatchOptions {
     std::string passwordFile;
     // HTTP: how the crawl treats the server (connections at once, the pause, certificates).
     HttpCrawlSettings http;
-    // LOCAL: what robots.txt disallows is read all the same.
-    bool ignoreRobotsTxt = false;
-    // LOCAL: a folder's index file goes into the map as the folder's address.
-    bool indexFileAsDirectory = false;
+    // Every source: robots.txt (HTTP, LOCAL), a folder's index file named by the folder's
+    // address (LOCAL), and the exclusion rules, each of them usable.
+    PageRuleSettings pageRules;
     // The folder the map goes into (it exists).
     std::string outputFolder = ".";
     // The processing log's file.

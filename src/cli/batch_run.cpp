@@ -55,13 +55,8 @@ class BatchRun {
             std::string problem;
             if (!OpenProjectFile(problem)) return Refuse("project-refused", problem);
         } else {
-            source = {options.source,
-                      options.target,
-                      options.domain,
-                      options.ftpUser,
-                      options.http,
-                      {.obeyRobotsTxt = !options.ignoreRobotsTxt,
-                       .indexFileAsDirectory = options.indexFileAsDirectory}};
+            source = {options.source,  options.target, options.domain,
+                      options.ftpUser, options.http,   options.pageRules};
             addLastModification = options.addLastModification;
         }
         if (source.kind == SourceKind::LOCAL && !AbsolutePath(source.target, siteFolder)) {
@@ -143,6 +138,8 @@ class BatchRun {
                   WideToUtf8(named.userName),
                   projectSettings.http,
                   projectSettings.pageRules};
+        // A project keeps no exclusion rules: those of the command line go with its crawl.
+        source.pageRules.exclusionRules = options.pageRules.exclusionRules;
         addLastModification = options.addLastModification || projectSettings.addLastModification;
         summary.project.emplace();
         return true;

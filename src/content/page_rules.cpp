@@ -1,6 +1,7 @@
 #include "content/page_rules.h"
 
 #include "content/ascii_text.h"
+#include "content/exclusion_rules.h"
 #include "content/file_extension.h"
 #include "content/page_directives.h"
 #include "content/robots_rules.h"
@@ -32,13 +33,47 @@ bool NamesPageItself(const SiteTree& tree, std::uint32_t page, std::u16string_vi
     return tree.item(page).parent == tree.root() && EqualIgnoringAsciiCase(canonical, directory);
 }
 
+// The path of a page's address, from the site's top ("/docs/a.html"); false when the address
+// is too short to be one of the site's.
+bool PathOfAddress(const SiteTree& tree, std::u16string_view address, std::u16string_view& path) {
+    const std::size_t pathStart = SchemePrefix(tree.siteScheme()).size() + tree.siteName().size();
+    if (address.size() < pathStart) return false;
+    path = address.substr(pathStart);
+    return true;
+}
+
 }  // namespace
+
+const ExclusionRule* CrawlExclusionOf(const SiteTree& tree, const ExclusionRules& rules,
+                                      std::u16string_view pageAddress) {
+    std::u16string_view path;
+    if (rules.empty() || !PathOfAddress(tree, pageAddress, path)) return nullptr;
+    return rules.Match(path, ExclusionRule::Action::DO_NOT_CRAWL);
+}
+
+bool BlockExcludedPage(SiteTree& tree, const ExclusionRules& rules, std::uint32_t page,
+                       std::u16string_view pageAddress) {
+    const ExclusionRule* rule = CrawlExclusionOf(tree, rules, pageAddress);
+    if (rule == nullptr || !tree.BlockPage(page)) return false;
+    tree.page(page).exclusion = MapExclusion::RULE;
+    tree.SetNote(page, PageNotes::Kind::BLOCKING_RULE, ExclusionRuleText(*rule));
+    return true;
+}
+
+void ApplyMapExclusionRules(SiteTree& tree, const ExclusionRules& rules, std::uint32_t page,
+                            std::u16string_view pageAddress) {
+    std::u16string_view path;
+    if (rules.empty() || !PathOfAddress(tree, pageAddress, path)) return;
+    const ExclusionRule* rule = rules.Match(path, ExclusionRule::Action::LEAVE_OUT_OF_MAP);
+    if (rule == nullptr || !tree.LeaveOutOfMap(page, MapExclusion::RULE)) return;
+    tree.SetNote(page, PageNotes::Kind::BLOCKING_RULE, ExclusionRuleText(*rule));
+}
 
 bool BlockDisallowedPage(SiteTree& tree, const RobotsRules& rules, std::uint32_t page,
                          std::u16string_view pageAddress) {
-    const std::size_t pathStart = SchemePrefix(tree.siteScheme()).size() + tree.siteName().size();
-    if (rules.rules().empty() || pageAddress.size() < pathStart) return false;
-    const RobotsRule* rule = rules.BlockingRuleForDecodedPath(pageAddress.substr(pathStart));
+    std::u16string_view path;
+    if (rules.rules().empty() || !PathOfAddress(tree, pageAddress, path)) return false;
+    const RobotsRule* rule = rules.BlockingRuleForDecodedPath(path);
     if (rule == nullptr || !tree.BlockPage(page)) return false;
     tree.SetNote(page, PageNotes::Kind::BLOCKING_RULE, Utf8ToWide(rule->text));
     return true;

@@ -3,9 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "content/exclusion_rules.h"
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
 #include "content/listed_page.h"
+#include "content/page_rules_start.h"
 #include "crawl/crawl_report.h"
 #include "ftpcrawl/ftp_connection.h"
 #include "ftpcrawl/ftp_directory_walk.h"
@@ -37,6 +39,7 @@ class FtpCrawl {
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
+        exclusions = StartPageRules(env.log, request.pageRules, SourceKind::FTP);
         // The display opens before the first connection, so that a slow server shows, and
         // can be stopped, from the start.
         env.progress.ResetFigures();
@@ -64,7 +67,7 @@ class FtpCrawl {
         std::uint32_t page = 0;
         FtpPageBuffers buffers;
         while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
-            if (ReadFtpPage(env, Links(), connection, page, buffers) ==
+            if (ReadFtpPage(env, Links(), exclusions, connection, page, buffers) ==
                 FtpStepEnd::CONNECTION_LOST) {
                 return EndEarly();
             }
@@ -112,6 +115,7 @@ class FtpCrawl {
     const FtpCrawlLimits& limits;
     FtpConnection connection;
     LinkScan scan;
+    ExclusionRules exclusions;
     std::uint32_t listedLinkAllowance = 0;
     bool siteCreated = false;
     std::uint64_t startTime = 0;

@@ -5,6 +5,7 @@
 
 #include "content/file_names.h"
 #include "content/listed_page.h"
+#include "content/page_rules.h"
 #include "crawl/crawl_environment.h"
 #include "platform/files/file_time.h"
 #include "reporting/crawl_progress.h"
@@ -66,10 +67,15 @@ void StoreDate(FtpSession& session, const std::vector<std::string>& names, PageI
 
 }  // namespace
 
-FtpStepEnd ReadFtpPage(const CrawlEnvironment& env, LinkTargets links, FtpConnection& connection,
+FtpStepEnd ReadFtpPage(const CrawlEnvironment& env, LinkTargets links,
+                       const ExclusionRules& exclusions, FtpConnection& connection,
                        std::uint32_t page, FtpPageBuffers& buffers) {
     if (!env.tree.BuildUrl(page, buffers.address)) buffers.address.clear();
     env.progress.ShowAddress(buffers.address);
+    if (BlockExcludedPage(env.tree, exclusions, page, buffers.address)) {
+        FinishListedPage(links, page);
+        return FtpStepEnd::DONE;
+    }
     // A path the tree cannot build names nothing, which the download refuses and logs.
     if (!env.tree.BuildFtpPath(page, buffers.ftpPath)) buffers.ftpPath.clear();
     SplitFtpPath(buffers.ftpPath, buffers.names);
@@ -80,6 +86,9 @@ FtpStepEnd ReadFtpPage(const CrawlEnvironment& env, LinkTargets links, FtpConnec
         StoreDate(connection.Session(), buffers.names, env.tree.page(page));
         const PageFileReading reading =
             AnalysePageFile(links, page, buffers.address, buffers.content, buffers.text, {});
+        if (reading.confirmed) {
+            ApplyMapExclusionRules(env.tree, exclusions, page, buffers.address);
+        }
         env.log.LogStage(LOG_OK, buffers.ftpPath, LinksLeftOutNote(reading.linksLeftOut));
     }
     FinishListedPage(links, page);

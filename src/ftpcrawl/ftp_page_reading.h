@@ -9,6 +9,7 @@
 
 namespace bw {
 
+class ExclusionRules;
 struct CrawlEnvironment;
 
 // What reading one page after another reuses.
@@ -20,18 +21,21 @@ struct FtpPageBuffers {
     std::u16string text;
 };
 
-// Reads one page of an FTP crawl: shows its address, downloads its file (BuildFtpPath: from
+// Reads one page of an FTP crawl: shows its address; a page that a "do not crawl" rule of
+// exclusions matches is blocked (BlockExcludedPage), counted as processed and not downloaded
+// (DONE). Any other page has its file (BuildFtpPath: from
 // the server's root, each name read back to its bytes) to the end, whatever size was listed,
 // as one step (FtpConnection::RunStep) logged as "Internet FTP Open File" and "Internet FTP
 // Read File" with the path (a failure before the server sent the file's data fails the open,
 // a later one the read; the read's entry notes the links the tree refused as too long). A
 // downloaded page is dated with the UTC day of its listed time, else of the server's
-// modification time (MDTM), else not at all, and analysed (AnalysePageFile). A page that could
+// modification time (MDTM), else not at all, analysed (AnalysePageFile) and, once confirmed,
+// held to the "leave out of the map" rules (ApplyMapExclusionRules). A page that could
 // not be downloaded stays as it was. Either way it counts as processed and is marked visited,
 // unless the step was stopped or the connection lost (the answer says which): then the page
 // is left as it was, unvisited.
 [[nodiscard]] FtpStepEnd ReadFtpPage(const CrawlEnvironment& env, LinkTargets links,
-                                     FtpConnection& connection, std::uint32_t page,
-                                     FtpPageBuffers& buffers);
+                                     const ExclusionRules& exclusions, FtpConnection& connection,
+                                     std::uint32_t page, FtpPageBuffers& buffers);
 
 }  // namespace bw

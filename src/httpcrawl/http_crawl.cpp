@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "content/content_kind.h"
+#include "content/exclusion_rules.h"
 #include "content/file_extension.h"
 #include "content/inner_link_probe.h"
 #include "content/link_address.h"
@@ -14,6 +15,7 @@
 #include "content/logged_line.h"
 #include "content/page_decoding.h"
 #include "content/page_rules.h"
+#include "content/page_rules_start.h"
 #include "content/utf8_text.h"
 #include "crawl/crawl_report.h"
 #include "httpcrawl/crawl_settings_text.h"
@@ -130,6 +132,7 @@ class HttpCrawl {
         }
         env.log.LogStage(LOG_OK);
         env.log.AppendLine(CrawlSettingsText(request.settings.Clamped()));
+        exclusions = StartPageRules(env.log, request.pageRules, SourceKind::HTTP);
         return true;
     }
 
@@ -333,9 +336,13 @@ class HttpCrawl {
 
     void CrawlPages() {
         std::uint32_t page = 0;
-        PagesAhead ahead(env.tree, requests, directoryProbe, site, env.log,
+        PagesAhead ahead(env.tree, requests, directoryProbe, site, exclusions, env.log,
                          pool.Settings().connections);
+        std::u16string url;
         while (!Stopped() && env.tree.NextUnvisitedPage(page)) {
+            // A page the user's rules keep from the crawl is blocked, and so visited, unasked.
+            if (!env.tree.BuildUrl(page, url)) url.clear();
+            if (BlockExcludedPage(env.tree, exclusions, page, url)) continue;
             ahead.From(page);
             // A page whose fetch was stopped stays unvisited, as it was not read.
             if (ReadPage(page)) (void)env.tree.SetVisited(page, true);
@@ -379,6 +386,7 @@ class HttpCrawl {
         info.priority = 0.5f;
         (void)env.tree.ConfirmPage(page);
         ApplyPageDirectives(env.tree, page, url, scan.directives);
+        ApplyMapExclusionRules(env.tree, exclusions, page, url);
         // A canonical address without extension is a page only if the server says so.
         const std::u16string canonical(
             env.tree.notes().Find(page, PageNotes::Kind::CANONICAL_ADDRESS));
@@ -417,6 +425,7 @@ class HttpCrawl {
     SiteAddress site;
     PoolDirectoryProbe directoryProbe{requests, site};
     LinkScan scan;
+    ExclusionRules exclusions;
     std::u16string address;
     StartAnswer start;
     std::u16string startUrl;

@@ -2,6 +2,7 @@
 
 #include "content/directory_links_ahead.h"
 #include "content/page_decoding.h"
+#include "content/page_rules.h"
 #include "content/reply_directives.h"
 #include "httpcrawl/pool_directory_probe.h"
 #include "httpcrawl/redirect_target.h"
@@ -62,7 +63,9 @@ void PagesAhead::ReadAhead(std::uint32_t page, const PageAddress& address) {
 const PageAddress& PagesAhead::AddressOf(std::uint32_t page) {
     const auto found = addresses.find(page);
     if (found != addresses.end()) return found->second;
-    return addresses.emplace(page, AddressOfPage(tree, site, page)).first->second;
+    PageAddress address = AddressOfPage(tree, site, page);
+    if (CrawlExclusionOf(tree, exclusions, address.url) != nullptr) address.requestUrl.clear();
+    return addresses.emplace(page, std::move(address)).first->second;
 }
 
 void PagesAhead::From(std::uint32_t page) {

@@ -10,6 +10,7 @@
 
 namespace bw {
 
+class ExclusionRules;
 class PoolDirectoryProbe;
 class ProcessingLog;
 class SiteRequests;
@@ -22,7 +23,8 @@ class SiteTree;
 // crawl's requests until their page's turn. The crawl still reads
 // every page in its order, so what it finds does not depend on how many fetches run at once.
 // Waiting bodies are held to a cap (HELD_BYTES_CAP unless told): past it nothing more is
-// fetched ahead (logged once), and each page is fetched in its turn.
+// fetched ahead (logged once), and each page is fetched in its turn. A page that one of the
+// user's "do not crawl" rules matches is never asked for.
 //
 // The pages of the window that have arrived are read ahead for their directory links, whose
 // questions to the server (the directory probe's) then run beside the page fetches instead of
@@ -38,12 +40,13 @@ class PagesAhead {
 
     // Every reference must outlive this object; site may change between calls.
     PagesAhead(const SiteTree& tree, SiteRequests& requests, PoolDirectoryProbe& probe,
-               const SiteAddress& site, ProcessingLog& log, std::uint32_t connections,
-               std::uint64_t heldBytesCap = HELD_BYTES_CAP)
+               const SiteAddress& site, const ExclusionRules& exclusions, ProcessingLog& log,
+               std::uint32_t connections, std::uint64_t heldBytesCap = HELD_BYTES_CAP)
         : tree(tree),
           requests(requests),
           probe(probe),
           site(site),
+          exclusions(exclusions),
           log(log),
           connections(connections),
           heldBytesCap(heldBytesCap) {}
@@ -54,7 +57,7 @@ class PagesAhead {
   private:
     // Asks for url, then for the next target of each redirect on the site it has answered.
     void Expect(std::string url);
-    // The address the page is asked at, made once.
+    // The address the page is asked at, made once; no request address for an excluded page.
     const PageAddress& AddressOf(std::uint32_t page);
     // Reads page (answered at url) for its directory links, once, when its answer is there.
     void ReadAhead(std::uint32_t page, const PageAddress& address);
@@ -64,6 +67,7 @@ class PagesAhead {
     SiteRequests& requests;
     PoolDirectoryProbe& probe;
     const SiteAddress& site;
+    const ExclusionRules& exclusions;
     ProcessingLog& log;
     std::uint32_t connections;
     std::uint64_t heldBytesCap;

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/exclusion_rules.h"
 #include "content/host_of_address.h"
 #include "content/link_scan.h"
 #include "content/listed_page.h"
+#include "content/page_rules_start.h"
 #include "content/robots_rules.h"
 #include "crawl/crawl_report.h"
 #include "localcrawl/local_folder_walk.h"
@@ -31,6 +33,7 @@ class LocalCrawl {
         env.log.ClearStage();
         env.log.ClearLog();
         env.sourcePanel.ShowPageCounter(0, 0);
+        exclusions = StartPageRules(env.log, request.pageRules, SourceKind::LOCAL);
 
         std::u16string host;
         if (!HostOfAddress(request.domain, host)) return EndForSiteName({});
@@ -57,7 +60,7 @@ class LocalCrawl {
         }
         std::uint32_t page = 0;
         const LinkTargets links = Links();
-        const LocalPageRules rules{robots, request.pageRules.indexFileAsDirectory};
+        const LocalPageRules rules{robots, exclusions, request.pageRules.indexFileAsDirectory};
         while (!env.control.StopRequested() && env.tree.NextUnvisitedPage(page)) {
             ReadLocalPage(env, links, rules, site, page, buffers, systemErrorText);
             env.control.Breathe();
@@ -118,6 +121,7 @@ class LocalCrawl {
     LocalSiteFolder site;
     LinkScan scan;
     RobotsRules robots;
+    ExclusionRules exclusions;
     std::uint32_t listedLinkAllowance = 0;
     std::u16string systemErrorText;
     bool siteCreated = false;

@@ -100,7 +100,8 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
 
     FileAccess& file = buffers.file;
     // A blocked page is never opened; it counts as processed all the same.
-    if (!BlockDisallowedPage(env.tree, rules.robots, page, address) &&
+    if (!BlockExcludedPage(env.tree, rules.exclusions, page, address) &&
+        !BlockDisallowedPage(env.tree, rules.robots, page, address) &&
         OpenPageFileOrLog(env, site, page, buffers, systemErrorText)) {
         PageInfo& info = env.tree.page(page);
         // The time of the file as it was opened: the content read is the content dated.
@@ -111,6 +112,7 @@ void ReadLocalPage(const CrawlEnvironment& env, LinkTargets links, const LocalPa
         const PageFileReading reading =
             AnalysePageFile(links, page, address, bytes, buffers.text,
                             [&file](std::size_t done) { file.ReleaseViewBefore(done); });
+        if (reading.confirmed) ApplyMapExclusionRules(env.tree, rules.exclusions, page, address);
         if (reading.confirmed && rules.indexFileAsDirectory &&
             IsFoldersOwnPage(env.tree, page, buffers.folderPart)) {
             info.flags |= page_flag::DIRECTORY_ADDRESS;

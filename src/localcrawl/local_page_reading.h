@@ -8,6 +8,7 @@
 
 namespace bw {
 
+class ExclusionRules;
 class RobotsRules;
 struct CrawlEnvironment;
 struct LocalSiteFolder;
@@ -15,6 +16,8 @@ struct LocalSiteFolder;
 // What decides, besides the files, how the pages of a local crawl go into the tree and map.
 struct LocalPageRules {
     const RobotsRules& robots;
+    // The user's exclusion rules.
+    const ExclusionRules& exclusions;
     // A folder's index file is named in the map by the folder's address.
     bool indexFileAsDirectory = false;
 };
@@ -30,12 +33,14 @@ struct PageReadingBuffers {
     std::u16string fullPath;
 };
 
-// Reads one page of a local crawl: shows its address; a page that rules.robots disallows is
-// blocked (BlockDisallowedPage) and not opened; any other has its file opened within the site
+// Reads one page of a local crawl: shows its address; a page that a "do not crawl" rule of
+// rules.exclusions matches (BlockExcludedPage), or that rules.robots disallows
+// (BlockDisallowedPage), is blocked and not opened; any other has its file opened within the site
 // folder and at most MAX_PAGE_BYTES of it read, decoded slice by slice so that the file's
 // bytes and the text are not both held whole; it is dated with the UTC day of the file's last
 // write, has its links extracted (COUNT_LINKS, into links), is confirmed weekly at priority
-// 0.5 and gets its directives applied (ApplyPageDirectives); with rules.indexFileAsDirectory a
+// 0.5 and gets its directives and the "leave out of the map" rules applied (ApplyPageDirectives,
+// ApplyMapExclusionRules); with rules.indexFileAsDirectory a
 // folder's first index file of index.html, index.htm and index.php is flagged
 // DIRECTORY_ADDRESS. Logged as "File Parsing" with the full path once read, with what was not: the
 // bytes past the limit, the links the tree refused as too long; or with the reason the file could

@@ -99,7 +99,7 @@ bool UnpackFacts(std::int64_t facts, ItemRecord& record) {
     if (facts < 0 || facts >= FACTS_LIMIT || kind < static_cast<int>(ItemKind::SITE) ||
         state > static_cast<int>(PageState::GONE) ||
         image > static_cast<int>(ItemImage::IMAGE_PAGE_REDIRECTED) ||
-        exclusion > static_cast<int>(MapExclusion::CANONICAL))
+        exclusion > static_cast<int>(MapExclusion::RULE))
         return false;
     record.kind = static_cast<ItemKind>(kind);
     record.state = static_cast<PageState>(state);

@@ -27,7 +27,8 @@ struct ProjectSettings {
     ProjectSource source{};
     // The map gives every page's last modification date ("Add to Map").
     bool addLastModification = false;
-    // What the project's crawls are asked with.
+    // What the project's crawls are asked with (pageRules without the exclusion rules, which
+    // are the user's and kept in the settings file).
     HttpCrawlSettings http{};
     PageRuleSettings pageRules{};
 

@@ -67,12 +67,12 @@ Application::Application(InstanceHandle newInstance) {
     instance = newInstance;
     startDirectory = CurrentDirectory();
     settingsFile = UserSettingsFile();
-    crawls.httpSettings = LoadSettings(settingsFile);
+    crawls.options = LoadSettings(settingsFile);
     mainWindow.openOptions = [this](WindowHandle owner) {
         // An open project keeps its own options (a staging site's unchecked certificates
         // among them), apart from the user's settings for every other crawl.
         (void)optionsDialog.Open(
-            owner, crawls.httpSettings,
+            owner, crawls.options,
             projects.path().empty() ? std::optional(settingsFile) : std::nullopt);
     };
     generateSiteMap = [this] {

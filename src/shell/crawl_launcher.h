@@ -5,6 +5,7 @@
 
 #include "crawl/crawl_environment.h"
 #include "launch/crawl_entry_points.h"
+#include "settings/crawl_options.h"
 #include "shell/source_panel_window.h"
 
 namespace bw {
@@ -19,9 +20,9 @@ class CrawlLauncher {
                    std::u16string_view password, const CrawlEnvironment& environment) const;
 
     CrawlEntryPoints entries = ProgramCrawlEntryPoints();
-    // What every HTTP crawl is asked with: the user's options.
-    HttpCrawlSettings httpSettings;
-    PageRuleSettings pageRules;
+    // What every crawl is asked with: the user's options (the HTTP settings go to the HTTP
+    // crawl, the page rules to every crawl).
+    CrawlOptions options;
 };
 
 }  // namespace bw

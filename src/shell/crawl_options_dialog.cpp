@@ -32,6 +32,14 @@ std::u16string Decimal(std::uint32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+void SetCheck(const ControlDesc& box, bool checked) {
+    SendMessage(box.window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool IsChecked(const ControlDesc& box) {
+    return SendMessage(box.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 }  // namespace
 
 HttpCrawlSettings SettingsOfFields(const HttpCrawlSettings& shown, std::u16string_view connections,
@@ -52,26 +60,34 @@ void CrawlOptionsDialog::Layout(InstanceHandle instance, FontHandle font) {
                     std::uint32_t style, const char16_t* text) {
         (void)desc.Fill(x, y, width, height, className, exStyle, style, font, text, instance);
     };
-    fill(dialogWindow, 50, 50, 440, 230, CLASS_NAME, WS_EX_DLGMODALFRAME, WS_VISIBLE | WS_CAPTION,
+    fill(dialogWindow, 50, 50, 560, 611, CLASS_NAME, WS_EX_DLGMODALFRAME, WS_VISIBLE | WS_CAPTION,
          TITLE);
-    fill(connectionsLabel, 20, 15, 260, 20, u"Static", 0, CHILD, u"Fetches at once (1 to 16):");
-    fill(connectionsEdit, 290, 15, 110, 20, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
-    fill(pauseLabel, 20, 45, 260, 20, u"Static", 0, CHILD,
+    fill(connectionsLabel, 20, 15, 310, 20, u"Static", 0, CHILD, u"Fetches at once (1 to 16):");
+    fill(connectionsEdit, 340, 13, 100, 24, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
+    fill(pauseLabel, 20, 47, 310, 20, u"Static", 0, CHILD,
          u"Pause between requests (ms, at most 60000):");
-    fill(pauseEdit, 290, 45, 110, 20, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
-    fill(verifyBox, 20, 80, 390, 20, u"Button", 0, CHILD | BS_AUTOCHECKBOX,
+    fill(pauseEdit, 340, 45, 100, 24, u"Edit", WS_EX_STATICEDGE, CHILD | ES_AUTOHSCROLL, u"");
+    fill(verifyBox, 20, 80, 520, 20, u"Button", 0, CHILD | BS_AUTOCHECKBOX,
          u"Verify the certificates of https sites");
-    fill(verifyNote, 20, 105, 390, 40, u"Static", 0, CHILD,
+    fill(verifyNote, 40, 103, 500, 40, u"Static", 0, CHILD | SS_EDITCONTROL,
          u"Clear it only for a staging site whose certificate you know; every crawl that "
          u"does not verify says so in its log.");
-    fill(okButton, 100, 155, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, u"OK");
-    fill(cancelButton, 240, 155, 100, 30, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Cancel");
+    fill(pagesHeading, 20, 153, 520, 20, u"Static", 0, CHILD,
+         u"Which pages every crawl reads and maps:");
+    fill(robotsBox, 20, 178, 520, 20, u"Button", 0, CHILD | BS_AUTOCHECKBOX,
+         u"Obey the site's robots.txt");
+    fill(indexBox, 20, 203, 520, 20, u"Button", 0, CHILD | BS_AUTOCHECKBOX,
+         u"Name a folder's index file by the folder's address (local and FTP sites)");
+    rules.Layout(instance, font, 236);
+    constexpr std::uint16_t BUTTONS_Y = 236 + ExclusionRuleEditor::HEIGHT + 10;
+    fill(okButton, 160, BUTTONS_Y, 100, 30, u"Button", 0, CHILD | BS_DEFPUSHBUTTON, u"OK");
+    fill(cancelButton, 300, BUTTONS_Y, 100, 30, u"Button", 0, CHILD | BS_PUSHBUTTON, u"Cancel");
 }
 
-bool CrawlOptionsDialog::Open(WindowHandle newOwner, HttpCrawlSettings& crawlSettings,
+bool CrawlOptionsDialog::Open(WindowHandle newOwner, CrawlOptions& crawlOptions,
                               std::optional<std::string> file) {
     owner = newOwner;
-    settings = &crawlSettings;
+    options = &crawlOptions;
     settingsFile = std::move(file);
     (void)RegisterWindowClass({CLASS_NAME, Procedure, 0, 0, 0, 0});  // kept from an earlier one
     dialogWindow.PlaceBesideOwner(owner);
@@ -82,17 +98,25 @@ bool CrawlOptionsDialog::Open(WindowHandle newOwner, HttpCrawlSettings& crawlSet
         dialogWindow.Clear();
         return false;
     }
-    (void)SetWindowText(connectionsEdit.window, Decimal(settings->connections));
-    (void)SetWindowText(pauseEdit.window, Decimal(settings->pauseMs));
-    SendMessage(verifyBox.window, BM_SETCHECK,
-                settings->verifyCertificates ? BST_CHECKED : BST_UNCHECKED, 0);
+    const HttpCrawlSettings& http = options->http;
+    (void)SetWindowText(connectionsEdit.window, Decimal(http.connections));
+    (void)SetWindowText(pauseEdit.window, Decimal(http.pauseMs));
+    SetCheck(verifyBox, http.verifyCertificates);
+    SetCheck(robotsBox, options->pageRules.obeyRobotsTxt);
+    SetCheck(indexBox, options->pageRules.indexFileAsDirectory);
+    rules.Show(options->pageRules.exclusionRules);
     EnableWindow(owner, false);
     return true;
 }
 
-std::array<ControlDesc*, 8> CrawlOptionsDialog::Controls() {
-    return {&connectionsLabel, &connectionsEdit, &pauseLabel, &pauseEdit,
-            &verifyBox,        &verifyNote,      &okButton,   &cancelButton};
+std::vector<ControlDesc*> CrawlOptionsDialog::Controls() {
+    std::vector<ControlDesc*> controls = {&connectionsLabel, &connectionsEdit, &pauseLabel,
+                                          &pauseEdit,        &verifyBox,       &verifyNote,
+                                          &pagesHeading,     &robotsBox,       &indexBox};
+    for (ControlDesc* control : rules.Controls()) controls.push_back(control);
+    controls.push_back(&okButton);
+    controls.push_back(&cancelButton);
+    return controls;
 }
 
 bool CrawlOptionsDialog::CreateControls() {
@@ -103,10 +127,14 @@ bool CrawlOptionsDialog::CreateControls() {
 }
 
 void CrawlOptionsDialog::Confirm() {
-    *settings = SettingsOfFields(*settings, GetWindowTextString(connectionsEdit.window),
-                                 GetWindowTextString(pauseEdit.window),
-                                 SendMessage(verifyBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED);
-    if (settingsFile && !SaveSettings(*settingsFile, *settings)) {
+    if (!rules.AddTypedRule()) return;
+    options->http = SettingsOfFields(options->http, GetWindowTextString(connectionsEdit.window),
+                                     GetWindowTextString(pauseEdit.window), IsChecked(verifyBox));
+    PageRuleSettings& pageRules = options->pageRules;
+    pageRules.obeyRobotsTxt = IsChecked(robotsBox);
+    pageRules.indexFileAsDirectory = IsChecked(indexBox);
+    pageRules.exclusionRules = rules.rules();
+    if (settingsFile && !SaveSettings(*settingsFile, *options)) {
         std::u16string text = u"The options could not be kept in ";
         AppendUtf8AsUtf16(settingsFile->empty() ? "the configuration folder" : *settingsFile, text);
         text += u"; they hold until the program ends.";
@@ -135,6 +163,8 @@ LResult CrawlOptionsDialog::Procedure(WindowHandle window, MessageId message, WP
                 dialog->Confirm();
             } else if (sender == dialog->cancelButton.window) {
                 dialog->Close();
+            } else {
+                (void)dialog->rules.Command(sender, HighWord(wParam));
             }
         }
     }

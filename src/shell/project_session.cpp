@@ -107,8 +107,7 @@ void ProjectSession::New() {
     if (!MayDiscardChanges()) return;
     (void)parts_.siteMapPanel.tree().Reset();  // an empty tree stays empty
     parts_.siteMapPanel.ResetDisplay();
-    parts_.crawls.httpSettings = LoadSettings(parts_.settingsFile);
-    parts_.crawls.pageRules = PageRuleSettings{};
+    parts_.crawls.options = LoadSettings(parts_.settingsFile);
     // The inputs are those of the source panel as it stands, so the switch is no switch.
     (void)parts_.sourcePanel.ShowInputs(parts_.sourcePanel.Inputs(), false);
     path_.clear();
@@ -143,8 +142,13 @@ void ProjectSession::OpenFile(const std::u16string& path) {
     panel.EnableEditing();
     panel.SelectSiteNode();
     panel.SetAddLastModification(settings.addLastModification);
-    parts_.crawls.httpSettings = settings.http;
-    parts_.crawls.pageRules = settings.pageRules;
+    // The project's crawl settings; the exclusion rules stay the user's, as the settings
+    // file keeps them, since a project does not.
+    CrawlOptions& options = parts_.crawls.options;
+    options.http = settings.http;
+    std::vector<ExclusionRule> exclusionRules = std::move(options.pageRules.exclusionRules);
+    options.pageRules = settings.pageRules;
+    options.pageRules.exclusionRules = std::move(exclusionRules);
     ftpUserName_ = settings.source.userName;
     // Every source can be switched to, so the inputs are shown.
     (void)parts_.sourcePanel.ShowInputs(InputsOf(settings.source), panel.tree().pageCount() > 0);
@@ -262,8 +266,8 @@ ProjectSettings ProjectSession::CurrentSettings() const {
                                   : std::u16string(parts_.ftpDialog.UserName());
             break;
     }
-    return {source, parts_.siteMapPanel.addLastModification() == 1, parts_.crawls.httpSettings,
-            parts_.crawls.pageRules};
+    return {source, parts_.siteMapPanel.addLastModification() == 1, parts_.crawls.options.http,
+            parts_.crawls.options.pageRules};
 }
 
 std::u16string ProjectSession::FtpUserName() const {

@@ -9,8 +9,9 @@
 namespace bw {
 
 // The long texts that only a few pages carry, kept beside the items rather than in each: the
-// robots.txt rule that blocks a page, the address a page names as its canonical one and the
-// target a redirected page is shown with.
+// rule that blocks a page or leaves it out of the map (robots.txt's, or with
+// MapExclusion::RULE the user's exclusion rule), the address a page names as its canonical one and
+// the target a redirected page is shown with.
 class PageNotes {
   public:
     enum class Kind : std::uint8_t {

@@ -38,6 +38,7 @@ enum class MapExclusion : std::uint8_t {
     NONE = 0,
     NOINDEX = 1,    // its robots directives say noindex
     CANONICAL = 2,  // it names another address of the site as its canonical one
+    RULE = 3,       // one of the user's exclusion rules matches it
 };
 
 // What a page's reply said its content is (its media type), as far as the crawl tells pages

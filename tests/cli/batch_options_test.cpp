@@ -53,9 +53,9 @@ TEST(BatchOptions, HttpTakesTheCrawlSettings) {
         EXPECT_EQ(
             reading.options.http,
             (HttpCrawlSettings{.connections = 16, .pauseMs = 250, .verifyCertificates = false}));
-        EXPECT_FALSE(reading.options.ignoreRobotsTxt);
+        EXPECT_TRUE(reading.options.pageRules.obeyRobotsTxt);
     }
-    EXPECT_TRUE(Read({"http", "www.example.com", "--no-robots"}).options.ignoreRobotsTxt);
+    EXPECT_FALSE(Read({"http", "www.example.com", "--no-robots"}).options.pageRules.obeyRobotsTxt);
 }
 
 TEST(BatchOptions, FtpTakesTheServerDomainUserAndPasswordFile) {
@@ -80,9 +80,10 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
                                                  "--domain",    "www.example.test",
                                                  "--no-robots", "--index-as-folder"};
         const std::vector<std::string> settings = {
-            "-o",          folder.Path(),  "--log",           "run.log",    "--lastmod",
-            "--gzip",      "--changefreq", "Daily",           "--priority", "0.333",
-            "--max-pages", "500",          "--write-partial", "--quiet",    "--json"};
+            "-o",          folder.Path(),  "--log",           "run.log",     "--lastmod",
+            "--gzip",      "--changefreq", "Daily",           "--priority",  "0.333",
+            "--max-pages", "500",          "--write-partial", "--quiet",     "--json",
+            "--exclude",   "/private/**",  "--skip-in-map",   "re:^/drafts/"};
         std::vector<std::string> arguments = optionsFirst ? settings : source;
         const std::vector<std::string>& rest = optionsFirst ? source : settings;
         arguments.insert(arguments.end(), rest.begin(), rest.end());
@@ -92,8 +93,9 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         EXPECT_EQ(options.source, SourceKind::LOCAL);
         EXPECT_EQ(options.target, folder.Path());
         EXPECT_EQ(options.domain, "www.example.test");
-        EXPECT_TRUE(options.ignoreRobotsTxt);
-        EXPECT_TRUE(options.indexFileAsDirectory);
+        EXPECT_FALSE(options.pageRules.obeyRobotsTxt);
+        EXPECT_TRUE(options.pageRules.indexFileAsDirectory);
+        EXPECT_EQ(options.pageRules.exclusionRules.size(), 2u);
         EXPECT_EQ(options.outputFolder, folder.Path());
         EXPECT_EQ(options.logFile, "run.log");
         EXPECT_TRUE(options.addLastModification);
@@ -105,6 +107,35 @@ TEST(BatchOptions, EveryOptionBeforeOrAfterTheSource) {
         EXPECT_TRUE(options.quiet);
         EXPECT_TRUE(options.json);
     }
+}
+
+TEST(BatchOptions, PageRulesGoWithEverySource) {
+    using Action = ExclusionRule::Action;
+    using Syntax = ExclusionRule::Syntax;
+    const Reading http = Read({"--exclude", "/tmp/*", "http", "www.example.com", "--no-robots",
+                               "--exclude", "re:\\.pdf$", "--skip-in-map", "/**/print.html"});
+    ASSERT_EQ(http.outcome, ArgumentsOutcome::RUN) << http.text;
+    EXPECT_EQ(http.options.pageRules,
+              (PageRuleSettings{
+                  .obeyRobotsTxt = false,
+                  .indexFileAsDirectory = false,
+                  .exclusionRules = {
+                      {u"/tmp/*", Syntax::PATH_PATTERN, Action::DO_NOT_CRAWL},
+                      {u"\\.pdf$", Syntax::REGULAR_EXPRESSION, Action::DO_NOT_CRAWL},
+                      {u"/**/print.html", Syntax::PATH_PATTERN, Action::LEAVE_OUT_OF_MAP}}}));
+    // By default robots.txt is obeyed and nothing is excluded.
+    EXPECT_EQ(Read({"http", "www.example.com"}).options.pageRules, PageRuleSettings{});
+    const Reading ftp = Read({"ftp", "ftp.example.com", "--domain", "www.example.com", "--user",
+                              "crawler", "--index-as-folder", "--exclude", "/cgi-bin/**"});
+    ASSERT_EQ(ftp.outcome, ArgumentsOutcome::RUN) << ftp.text;
+    EXPECT_EQ(ftp.options.pageRules, (PageRuleSettings{.obeyRobotsTxt = true,
+                                                       .indexFileAsDirectory = true,
+                                                       .exclusionRules = {{u"/cgi-bin/**"}}}));
+    const Reading project = Read({"--project", "site.bwproj", "--skip-in-map", "re:^/old/"});
+    ASSERT_EQ(project.outcome, ArgumentsOutcome::RUN) << project.text;
+    EXPECT_EQ(project.options.pageRules.exclusionRules,
+              (std::vector<ExclusionRule>{
+                  {u"^/old/", Syntax::REGULAR_EXPRESSION, Action::LEAVE_OUT_OF_MAP}}));
 }
 
 TEST(BatchOptions, HelpAndVersionAreAnswered) {
@@ -151,6 +182,8 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"http", "a.example", "--changefreq", "sometimes"}, "sometimes"},
         {{"http", "a.example", "--priority", "1.5"}, "1.5"},
         {{"http", "a.example", "--priority", "high"}, "high"},
+        {{"http", "a.example", "--priority", "nan"}, "nan is not a number"},
+        {{"http", "a.example", "--priority", "-nan"}, "-nan is not a number"},
         {{"http", "a.example", "--max-pages", "0"}, "--max-pages"},
         {{"http", "a.example", "--max-pages", "-3"}, "--max-pages"},
         {{"http", "a.example", "--bogus"}, "--bogus"},
@@ -168,6 +201,17 @@ TEST(BatchOptions, BadArgumentsSayWhatIsWrong) {
         {{"--project", "site.bwproj", "--max-pages", "5"}, "--max-pages excludes --project"},
         {{"--project", "site.bwproj", "--priority", "0.5"}, "--priority excludes --project"},
         {{"--project", "site.bwproj", "--changefreq", "daily"}, "--changefreq excludes --project"},
+        // A folder's index file is a site image's; the FTP crawl reads no robots.txt.
+        {{"http", "a.example", "--index-as-folder"}, "--index-as-folder"},
+        {{"ftp", "ftp.example.com", "--domain", "www.example.com", "--user", "u", "--no-robots"},
+         "--no-robots"},
+        // A rule that cannot be used is refused with the reason.
+        {{"http", "a.example", "--exclude", ""}, "--exclude : the pattern is empty"},
+        {{"http", "a.example", "--exclude", "re:"}, "--exclude re:: the pattern is empty"},
+        {{"http", "a.example", "--skip-in-map", "re:(a"},
+         "--skip-in-map re:(a: not a regular expression: missing )"},
+        {{"http", "a.example", "--exclude", "/a\tb"}, "control character"},
+        {{"http", "a.example", "--exclude", std::string(1001, 'a')}, "longer than 1000"},
     };
     for (const Case& bad : cases) {
         const Reading reading = Read(bad.arguments);

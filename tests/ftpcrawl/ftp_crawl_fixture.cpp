@@ -19,8 +19,8 @@ void FtpCrawlTest::Start(const FtpScript& script) {
 }
 
 bool FtpCrawlTest::Crawl(std::u16string serverField, std::u16string password) {
-    const FtpCrawlRequest request{
-        std::move(serverField), SITE_DOMAIN, u"crawler", std::move(password), {}};
+    const FtpCrawlRequest request{std::move(serverField), SITE_DOMAIN, u"crawler",
+                                  std::move(password), pageRules};
     return CrawlFtpSite(request, harness.Environment(), limits);
 }
 

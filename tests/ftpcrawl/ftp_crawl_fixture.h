@@ -44,7 +44,17 @@ class FtpCrawlTest : public ::testing::Test {
     // Runs the crawl with the server field and password given.
     bool Crawl(std::u16string server = FTP_SERVER, std::u16string password = u"Pa55-word");
 
-    std::vector<std::u16string> Entries() const { return harness.Entries(); }
+    // The log's entries after the line of page rules that opens every crawl (the default
+    // rules: any other line stays, and shows).
+    std::vector<std::u16string> Entries() const {
+        std::vector<std::u16string> entries = harness.Entries();
+        if (!entries.empty() &&
+            entries.front() ==
+                u"Page rules: a folder's index file named by its own name, no exclusion rules") {
+            entries.erase(entries.begin());
+        }
+        return entries;
+    }
     // The entries from the first one of the listing phase on (the connection's before it),
     // without the summary's time.
     std::vector<std::u16string> EntriesAfterLogin() const;
@@ -61,6 +71,8 @@ class FtpCrawlTest : public ::testing::Test {
     ScopedHostOverride webHost{"www.example.test", webPort.Port()};
     CrawlHarness harness;
     FtpCrawlLimits limits;
+    // The page rules every crawl of the test is asked with.
+    PageRuleSettings pageRules;
     // The milliseconds slept so far; onSleep (when set) runs after each sleep with them.
     std::uint64_t pausedMs = 0;
     std::function<void(std::uint64_t)> onSleep;

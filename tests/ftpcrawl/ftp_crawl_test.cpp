@@ -166,6 +166,35 @@ TEST_F(FtpCrawlOrderTest, APageThatAsksNotToBeIndexedIsReadButLeftOutOfTheMap) {
     EXPECT_EQ(harness.tree.item(harness.Find("index.html")).inMap, 1);
 }
 
+TEST_F(FtpCrawlOrderTest, ExclusionRulesKeepPagesFromTheDownloadOrFromTheMap) {
+    site.Write("index.html", PAGE);
+    site.Write("private/secret.html", "<a href=\"/only-from-secret.html\">s</a>");
+    site.Write("drafts/x.html", "<a href=\"/only-from-drafts.html\">d</a>");
+    pageRules.exclusionRules = {{u"/private/**"},
+                                {u"^/drafts/", ExclusionRule::Syntax::REGULAR_EXPRESSION,
+                                 ExclusionRule::Action::LEAVE_OUT_OF_MAP}};
+    Start(Script());
+
+    ASSERT_TRUE(Crawl());
+
+    const SiteTree& tree = harness.tree;
+    const std::uint32_t secret = harness.Find("private/secret.html");
+    EXPECT_EQ(tree.page(secret).state(), PageState::BLOCKED);
+    EXPECT_EQ(tree.page(secret).exclusion, MapExclusion::RULE);
+    EXPECT_EQ(tree.notes().Find(secret, PageNotes::Kind::BLOCKING_RULE), u"/private/**");
+    EXPECT_EQ(CountCommands("RETR secret.html"), 0u);
+    EXPECT_EQ(harness.Find("only-from-secret.html"), 0u);
+    const std::uint32_t draft = harness.Find("drafts/x.html");
+    EXPECT_EQ(tree.page(draft).state(), PageState::REACHED);
+    EXPECT_EQ(tree.page(draft).exclusion, MapExclusion::RULE);
+    EXPECT_EQ(tree.item(draft).inMap, 0);
+    EXPECT_NE(harness.Find("only-from-drafts.html"), 0u);
+    EXPECT_EQ(tree.item(harness.Find("index.html")).inMap, 1);
+    EXPECT_EQ(harness.Entries().front(),
+              u"Page rules: a folder's index file named by its own name, exclusion rules: do not "
+              u"crawl /private/**; leave out of the map re:^/drafts/");
+}
+
 TEST_F(FtpCrawlOrderTest, DatesComeFromTheListingElseFromTheServerElseNowhere) {
     site.Write("index.html", "<a href=\"hidden.html\">h</a> <a href=\"missing.html\">m</a>");
     site.Write("dated.html", PAGE);

@@ -47,6 +47,12 @@ TEST(FetchFailureTextTest, SaysWhyInAFewWords) {
          u"Blocked by robots.txt: Disallow: /a"},
         {FetchOutcome::INSECURE, 0, "SSL certificate problem: self-signed certificate",
          u"No secure connection: SSL certificate problem: self-signed certificate"},
+        {FetchOutcome::TOO_SLOW, 0, "under 1024 bytes a second for 15 s",
+         u"Too slow: under 1024 bytes a second for 15 s"},
+        {FetchOutcome::BROKEN_REPLY, 0, "the connection ended inside its headers",
+         u"Broken reply: the connection ended inside its headers"},
+        {FetchOutcome::BROKEN_REPLY, 0, "Invalid\nOK Getting HTTP Page /forged",
+         u"Broken reply: Invalid"},
         {FetchOutcome::STOPPED, 0, {}, u""},
         {FetchOutcome::SUCCESS, 0, {}, u""},
     };

@@ -1,6 +1,7 @@
 // A server may answer anything: drip its reply, never finish its headers, lie about lengths
-// and framing, cut its reply off, send error pages of any size or pages that imitate log
-// entries, close before replying, send a header line of a megabyte, redirect in a loop. Every
+// and framing, name odd locations and dates, cut its reply off, send error pages of any size
+// or pages that imitate log entries, close before replying, send a header line of a
+// megabyte, redirect in a loop. Every
 // crawl of such a site ends within its limits with an entry that says why, and leaves a map
 // and a LOG.txt that are well-formed.
 #include <chrono>
@@ -100,6 +101,12 @@ std::vector<HostileRow> Rows() {
         {"an over-long charset name",
          ReplyScript().Send(
              Page(LINKED, "Content-Type: text/html; charset=" + std::string(5000, 'c') + "\r\n")),
+         u"OK Getting HTTP Page /p.html", true},
+        {"odd Content-Location and Last-Modified values",
+         ReplyScript().Send(Page(LINKED,
+                                 "Content-Location: javascript:alert(1)\x01\x7f\r\n"
+                                 "Last-Modified: Sun, 99 Foo 99999 99:99:99 GMT\r\n"
+                                 "Content-Location: http://other.test/\r\n")),
          u"OK Getting HTTP Page /p.html", true},
         {"a reply cut off inside its headers",
          ReplyScript().Send("HTTP/1.1 200 OK\r\nContent-Type: text/ht"),

@@ -27,6 +27,7 @@ constexpr std::u16string_view HOST = u"www.example.test";
 constexpr std::u16string_view SESSION_OK = u"OK Initializating Internet HTTP Session";
 constexpr std::u16string_view SETTINGS =
     u"Crawl settings: 4 connections at once, no pause between requests, certificates verified";
+constexpr std::u16string_view PAGE_RULES = u"Page rules: robots.txt obeyed, no exclusion rules";
 constexpr std::u16string_view CONNECT_OK = u"OK Connecting to Internet HTTP URL www.example.test";
 constexpr std::u16string_view GET_OK = u"OK Getting HTTP Page ";
 constexpr std::u16string_view GET_FAILED = u"Failed Getting HTTP Page ";
@@ -114,6 +115,43 @@ class HttpCrawlTest : public ::testing::Test {
     CrawlHarness harness;
 };
 
+TEST_F(HttpCrawlTest, ExcludedPagesAreNeverAskedAndPagesLeftOutOfTheMapAreRead) {
+    Serve("/", Page(Links({"private/a.html", "private/b.html", "drafts/x.html", "c.html"})));
+    // Were the excluded pages read, the pages they link to would be asked for too.
+    Serve("/private/a.html", Page(Links({"from-private.html"})));
+    Serve("/private/b.html", Page(Links({"from-private.html"})));
+    Serve("/drafts/x.html", Page(Links({"/from-drafts.html"})));
+    Serve("/from-drafts.html", Page("<p>d</p>"));
+    Serve("/c.html", Page("<p>c</p>"));
+    HttpCrawlRequest request{std::u16string(HOST), {}, {}};
+    request.pageRules.exclusionRules = {{u"/private/*"},
+                                        {u"x\\.html$", ExclusionRule::Syntax::REGULAR_EXPRESSION,
+                                         ExclusionRule::Action::LEAVE_OUT_OF_MAP}};
+
+    EXPECT_TRUE(CrawlHttpSite(request, harness.Environment()));
+
+    EXPECT_EQ(RequestLines(2),
+              (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/c.html"),
+                                        Get("/drafts/x.html"), Get("/from-drafts.html")}));
+    EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/c.html"), PageState::REACHED},
+                                                   {At(u"/drafts/x.html"), PageState::REACHED},
+                                                   {At(u"/from-drafts.html"), PageState::REACHED},
+                                                   {At(u"/private/a.html"), PageState::BLOCKED},
+                                                   {At(u"/private/b.html"), PageState::BLOCKED}}));
+    const SiteTree& tree = harness.tree;
+    const std::uint32_t blocked = harness.PageAt(At(u"/private/b.html"));
+    EXPECT_EQ(tree.page(blocked).exclusion, MapExclusion::RULE);
+    EXPECT_EQ(tree.notes().Find(blocked, PageNotes::Kind::BLOCKING_RULE), u"/private/*");
+    const std::uint32_t draft = harness.PageAt(At(u"/drafts/x.html"));
+    EXPECT_EQ(tree.item(draft).inMap, 0);
+    EXPECT_EQ(tree.page(draft).exclusion, MapExclusion::RULE);
+    EXPECT_EQ(tree.notes().Find(draft, PageNotes::Kind::BLOCKING_RULE), u"re:x\\.html$");
+    EXPECT_EQ(tree.item(harness.PageAt(At(u"/c.html"))).inMap, 1);
+    EXPECT_NE(harness.LogText().find(u"\r\nPage rules: robots.txt obeyed, exclusion rules: do not "
+                                     u"crawl /private/*; leave out of the map re:x\\.html$\r\n"),
+              std::u16string::npos);
+}
+
 TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
     Serve("/", Page(Links({"a.html", "/dir/b.html"})));
     Serve("/a.html", Page(Links({"dir/b.html", "http://other.test/x.html"}),
@@ -129,8 +167,8 @@ TEST_F(HttpCrawlTest, HostAloneAsksRootOnceThenEveryPageOnce) {
               (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/a.html"),
                                         Get("/c.html"), Get("/dir/b.html")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/dir/b.html"),
-                       Ok(u"/a.html"), Ok(u"/c.html"), Summary(3, 3, 0, 3)}));
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(HOST), Ok(HOST),
+                       Ok(u"/dir/b.html"), Ok(u"/a.html"), Ok(u"/c.html"), Summary(3, 3, 0, 3)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
                                                    {At(u"/c.html"), PageState::REACHED},
                                                    {At(u"/dir/b.html"), PageState::REACHED}}));
@@ -197,17 +235,17 @@ TEST_F(HttpCrawlTest, TypedAddressFormsAndTheStartPage) {
     const Case cases[] = {
         {typedPage,
          {Get("/robots.txt"), Get("/a.html"), Get("/")},
-         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+         Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // The prefix is dropped, so the log shows the address without it.
         {u"http://www.example.test/a.html",
          {Get("/robots.txt"), Get("/a.html"), Get("/")},
-         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+         Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
         // The scheme is read without regard to letter case.
         {u"HTTP://www.example.test/a.html",
          {Get("/robots.txt"), Get("/a.html"), Get("/")},
-         Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
+         Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(typedPage), Ok(HOST), Ok(HOST),
                   Ok(typedPage), Ok(u"/a.html"), Summary(1, 1, 0, 1)})},
     };
     // The start page is read three times and "/" twice, each from one request.
@@ -248,8 +286,8 @@ TEST_F(HttpCrawlTest, RootLocationIsFiledReachedAndReadFirstWithoutSecondRootFet
         EXPECT_TRUE(CrawlHttpSite({std::u16string(HOST), {}, {}}, run.Environment()));
 
         EXPECT_EQ(run.LogText(),
-                  Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(u"/index.html"),
-                           Ok(u"/other.html"), Summary(2, 2, 0, 2)}));
+                  Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(HOST),
+                           Ok(u"/index.html"), Ok(u"/other.html"), Summary(2, 2, 0, 2)}));
         EXPECT_EQ(run.Pages(), (std::vector<PageRow>{{At(u"/index.html"), PageState::REACHED},
                                                      {At(u"/other.html"), PageState::REACHED}}));
     }
@@ -262,7 +300,7 @@ TEST_F(HttpCrawlTest, RootLocationOnAnotherHostIsLoggedAndTheCrawlGoesOnFromTheR
     EXPECT_TRUE(Crawl(HOST));
 
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST),
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(HOST),
                        u"Failed Internet HTTP Content Checking http://elsewhere.test/index.html: "
                        u"The server names it as the site's first page, but it is no page of "
                        u"this site; the crawl goes on from \"/\"",
@@ -287,8 +325,9 @@ TEST_F(HttpCrawlTest, StartPageLocationIsFiledWithoutSecondStartFetch) {
 TEST_F(HttpCrawlTest, RootThatFailsEndsEarlyAfterItsSecondFetch) {
     EXPECT_FALSE(Crawl(HOST));
 
-    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, SETTINGS, CONNECT_OK, Failed(HOST),
-                                          Failed(HOST), NOTHING_FOUND, Summary(0, 0, 0, 0)}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Failed(HOST), Failed(HOST),
+                       NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
     EXPECT_EQ(harness.progressView.createCount, 1);
     EXPECT_EQ(harness.progressView.destroyCount, 1);
@@ -306,9 +345,9 @@ TEST_F(HttpCrawlTest, PageThatFailsInTheLoopIsLoggedOnceAndStaysUnreached) {
     EXPECT_EQ(RequestLines(2),
               (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/a.html"),
                                         Get("/missing.html"), Get("/z.html")}));
-    EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"),
-                       Failed(u"/missing.html"), Ok(u"/z.html"), Summary(3, 2, 1, 2)}));
+    EXPECT_EQ(harness.LogText(), Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(HOST),
+                                          Ok(HOST), Ok(u"/a.html"), Failed(u"/missing.html"),
+                                          Ok(u"/z.html"), Summary(3, 2, 1, 2)}));
     const std::uint32_t missing = harness.PageAt(At(u"/missing.html"));
     EXPECT_EQ(harness.tree.page(missing).state(), PageState::UNREACHED);
     EXPECT_EQ(harness.tree.page(missing).visited(), 1);
@@ -403,7 +442,7 @@ TEST_F(HttpCrawlTest, HostRefusingConnectionsEndsNormallyWithAnEmptyTree) {
     EXPECT_TRUE(Crawl(u"www.example.test/a.html"));
 
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS,
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES,
                        u"Failed Connecting to Internet HTTP URL www.example.test: Connection "
                        u"refused",
                        Failed(u"www.example.test/a.html", u"Connection refused"),
@@ -433,7 +472,7 @@ TEST_F(HttpCrawlTest, HostTooShortForASiteEndsEarlyAndFetchesNothingOfTheEarlier
         std::vector<std::string>(lines.begin() + static_cast<long>(requestsBefore), lines.end()),
         (std::vector<std::string>{Get("/robots.txt"), Get("/x.html"), Get("/")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS, u"OK Connecting to Internet HTTP URL a.io",
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES, u"OK Connecting to Internet HTTP URL a.io",
                        Failed(u"a.io/x.html"), Ok(u"a.io"),
                        u"Failed Internet HTTP Content Checking a.io: A site's host name needs at "
                        u"least 5 characters",
@@ -463,12 +502,12 @@ TEST_F(HttpCrawlTest, StopWhileAPageIsAwaitedEndsTheCrawlKeepingThePagesRead) {
 
     EXPECT_EQ(RequestLines(), (std::vector<std::string>{Get("/robots.txt"), Get("/"),
                                                         Get("/a.html"), Get("/b.html")}));
-    EXPECT_EQ(
-        harness.LogText(),
-        Entries({SESSION_OK,
-                 u"Crawl settings: 1 connection at once, no pause between requests, "
-                 u"certificates verified",
-                 CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"), STOPPED, Summary(3, 1, 0, 1)}));
+    EXPECT_EQ(harness.LogText(),
+              Entries({SESSION_OK,
+                       u"Crawl settings: 1 connection at once, no pause between requests, "
+                       u"certificates verified",
+                       PAGE_RULES, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a.html"), STOPPED,
+                       Summary(3, 1, 0, 1)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a.html"), PageState::REACHED},
                                                    {At(u"/b.html"), PageState::UNREACHED},
                                                    {At(u"/c.html"), PageState::UNREACHED}}));
@@ -485,7 +524,7 @@ TEST_F(HttpCrawlTest, ProgressDisplayThatCannotOpenEndsEarlyBeforeAnyRequest) {
 
     EXPECT_TRUE(RequestLines().empty());
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS, NOTHING_FOUND, Summary(0, 0, 0, 0)}));
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES, NOTHING_FOUND, Summary(0, 0, 0, 0)}));
     EXPECT_EQ(harness.finishedCount, 1);
 }
 
@@ -523,8 +562,8 @@ TEST_F(HttpCrawlTest, PagePathsAreRequestedAndLoggedInCanonicalForm) {
               (std::vector<std::string>{Get("/robots.txt"), Get("/"), Get("/a%20b.html"),
                                         Get("/caf%C3%A9.html")}));
     EXPECT_EQ(harness.LogText(),
-              Entries({SESSION_OK, SETTINGS, CONNECT_OK, Ok(HOST), Ok(HOST), Ok(u"/a%20b.html"),
-                       Ok(u"/caf%C3%A9.html"), Summary(2, 2, 0, 2)}));
+              Entries({SESSION_OK, SETTINGS, PAGE_RULES, CONNECT_OK, Ok(HOST), Ok(HOST),
+                       Ok(u"/a%20b.html"), Ok(u"/caf%C3%A9.html"), Summary(2, 2, 0, 2)}));
     EXPECT_EQ(SortedPages(), (std::vector<PageRow>{{At(u"/a b.html"), PageState::REACHED},
                                                    {At(u"/caf\u00e9.html"), PageState::REACHED}}));
 }

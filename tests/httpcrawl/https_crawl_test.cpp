@@ -79,28 +79,28 @@ TEST_F(HttpsCrawlTest, TrustedCertificateCrawlsTheSiteOverHttps) {
     EXPECT_TRUE(Crawl(true));
     ExpectTheWholeSiteOverHttps();
     const std::vector<std::u16string> lines = LogLines();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[2], u"OK Connecting to Internet HTTP URL https://www.example.test");
-    EXPECT_EQ(lines[3], u"OK Getting HTTP Page www.example.test/index.html");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[3], u"OK Connecting to Internet HTTP URL https://www.example.test");
+    EXPECT_EQ(lines[4], u"OK Getting HTTP Page www.example.test/index.html");
 }
 
 TEST_F(HttpsCrawlTest, UntrustedCertificateIsAFailureSayingWhyAndNothingIsCrawled) {
     EXPECT_TRUE(Crawl(true));
     EXPECT_TRUE(harness.Pages().empty());
     const std::vector<std::u16string> lines = LogLines();
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     const std::u16string connect =
         u"Failed Connecting to Internet HTTP URL https://www.example.test: No secure connection: ";
-    EXPECT_TRUE(lines[2].starts_with(connect)) << WideToUtf8(lines[2]);
-    EXPECT_NE(lines[2].find(u"certificate"), std::u16string::npos) << WideToUtf8(lines[2]);
+    EXPECT_TRUE(lines[3].starts_with(connect)) << WideToUtf8(lines[3]);
+    EXPECT_NE(lines[3].find(u"certificate"), std::u16string::npos) << WideToUtf8(lines[3]);
     // Every fetch says the same, and none is tried without the check.
-    const std::u16string reason = lines[2].substr(connect.size());
+    const std::u16string reason = lines[3].substr(connect.size());
     const std::u16string again = u": No secure connection: " + reason;
-    EXPECT_EQ(lines[3], u"Failed Getting HTTP Page www.example.test/index.html" + again);
-    EXPECT_EQ(lines[4], u"Failed Getting HTTP Page www.example.test" + again);
-    EXPECT_EQ(lines[5], u"Failed Getting HTTP Page www.example.test/index.html" + again);
-    EXPECT_TRUE(lines[6].starts_with(u"Nothing found: ")) << WideToUtf8(lines[6]);
-    EXPECT_TRUE(lines[7].starts_with(u"Summary: 0 pages found, ")) << WideToUtf8(lines[7]);
+    EXPECT_EQ(lines[4], u"Failed Getting HTTP Page www.example.test/index.html" + again);
+    EXPECT_EQ(lines[5], u"Failed Getting HTTP Page www.example.test" + again);
+    EXPECT_EQ(lines[6], u"Failed Getting HTTP Page www.example.test/index.html" + again);
+    EXPECT_TRUE(lines[7].starts_with(u"Nothing found: ")) << WideToUtf8(lines[7]);
+    EXPECT_TRUE(lines[8].starts_with(u"Summary: 0 pages found, ")) << WideToUtf8(lines[8]);
     EXPECT_TRUE(site.Server().AccessLog().empty());
 }
 

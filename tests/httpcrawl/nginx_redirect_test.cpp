@@ -59,13 +59,13 @@ TEST(NginxRedirectTest, AnHttpSiteThatSendsItsVisitorsToHttpsIsCrawledOverHttps)
         CrawlHttpSite({u"http://www.example.test/index.html", {}, {}}, harness.Environment()));
 
     const std::vector<std::u16string> lines = LogLines(harness);
-    ASSERT_GE(lines.size(), 7u);
-    EXPECT_EQ(lines[2], u"OK Connecting to Internet HTTP URL www.example.test");
-    EXPECT_EQ(lines[3],
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[3], u"OK Connecting to Internet HTTP URL www.example.test");
+    EXPECT_EQ(lines[4],
               u"OK Getting HTTP Page www.example.test/index.html redirected to "
               u"https://www.example.test/index.html");
-    EXPECT_EQ(lines[4], u"OK Moving to Internet HTTP Site https://www.example.test");
-    EXPECT_EQ(lines[5], u"OK Getting HTTP Page www.example.test");
+    EXPECT_EQ(lines[5], u"OK Moving to Internet HTTP Site https://www.example.test");
+    EXPECT_EQ(lines[6], u"OK Getting HTTP Page www.example.test");
     EXPECT_EQ(harness.tree.siteScheme(), SiteScheme::HTTPS);
     std::vector<PageRow> pages = harness.Pages();
     ASSERT_EQ(pages.size(), 8u);

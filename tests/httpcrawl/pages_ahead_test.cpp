@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/exclusion_rules.h"
 #include "httpcrawl/pool_directory_probe.h"
 #include "httpcrawl/site_requests.h"
 #include "platform/net/host_override.h"
@@ -60,11 +61,12 @@ class PagesAheadTest : public ::testing::Test {
     SiteAddress site{SiteScheme::HTTP, u"www.example.test"};
     PoolDirectoryProbe probe{requests, site};
     ProcessingLog log;
+    ExclusionRules exclusions;
     SiteTree tree;
 };
 
 TEST_F(PagesAheadTest, AsksForThePagesThatComeNextAndStopsAtTheCapOfHeldBodies) {
-    PagesAhead ahead(tree, requests, probe, site, log, 3, 2500);
+    PagesAhead ahead(tree, requests, probe, site, exclusions, log, 3, 2500);
     std::uint32_t first = 0;
     ASSERT_TRUE(tree.NextUnvisitedPage(first));
     EXPECT_EQ(tree.item(first).name, u"p1.html");
@@ -91,6 +93,27 @@ TEST_F(PagesAheadTest, AsksForThePagesThatComeNextAndStopsAtTheCapOfHeldBodies) 
     for (int page = 2; page <= 4; ++page) requests.Release(Url(page));
     ahead.From(first);
     EXPECT_TRUE(requests.Asked(Url(5)));
+}
+
+TEST_F(PagesAheadTest, NeverAsksForAPageTheUserKeepsFromTheCrawl) {
+    using Action = ExclusionRule::Action;
+    ASSERT_TRUE(exclusions.Add({.pattern = u"/p3.*"}).empty());
+    ASSERT_TRUE(
+        exclusions
+            .Add({.pattern = u"p4\\.html$", .syntax = ExclusionRule::Syntax::REGULAR_EXPRESSION})
+            .empty());
+    // Read, only left out of the map: fetched as any other page.
+    ASSERT_TRUE(
+        exclusions.Add({.pattern = u"/p2.html", .action = Action::LEAVE_OUT_OF_MAP}).empty());
+    PagesAhead ahead(tree, requests, probe, site, exclusions, log, 3);
+    std::uint32_t first = 0;
+    ASSERT_TRUE(tree.NextUnvisitedPage(first));
+    ahead.From(first);
+    EXPECT_TRUE(requests.Asked(Url(2)));
+    EXPECT_FALSE(requests.Asked(Url(3)));
+    EXPECT_FALSE(requests.Asked(Url(4)));
+    EXPECT_TRUE(requests.Asked(Url(5)));
+    EXPECT_TRUE(requests.Asked(Url(6)));
 }
 
 }  // namespace

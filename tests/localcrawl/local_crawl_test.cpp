@@ -15,6 +15,11 @@
 namespace bw {
 namespace {
 
+// The entry every local crawl's log opens with, for the default page rules.
+constexpr std::u16string_view PAGE_RULES =
+    u"Page rules: robots.txt obeyed, a folder's index file named by its own name, no exclusion "
+    u"rules";
+
 using test::LocalCrawlHarness;
 using test::SiteImage;
 using test::Summary;
@@ -39,9 +44,10 @@ TEST(LocalCrawlTest, SmallSiteIsListedSortedAndRead) {
     EXPECT_TRUE(crawl.Crawl(DOMAIN, site.RootText()));
 
     const std::u16string root = site.RootText();
-    EXPECT_THAT(crawl.Entries(),
-                ElementsAre(u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
-                            u"OK File Parsing " + root + u"/index.html", Summary(1, 1, 0, 1)));
+    EXPECT_THAT(
+        crawl.Entries(),
+        ElementsAre(PAGE_RULES, u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
+                    u"OK File Parsing " + root + u"/index.html", Summary(1, 1, 0, 1)));
     EXPECT_EQ(crawl.tree.siteName(), DOMAIN);
     EXPECT_THAT(crawl.Children(crawl.tree.root()), ElementsAre(u"img", u"index.html"));
     EXPECT_TRUE(crawl.Children(crawl.Find("img")).empty());
@@ -105,7 +111,7 @@ TEST(LocalCrawlTest, UndeclaredPageIsAnalysedAndEmptyPageFails) {
     const std::u16string root = site.RootText();
     EXPECT_THAT(
         crawl.Entries(),
-        ElementsAre(u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
+        ElementsAre(PAGE_RULES, u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
                     u"Failed File Parsing " + root + u"/empty.html: The file is empty",
                     u"OK File Parsing " + root + u"/other.html",
                     u"OK File Parsing " + root + u"/plain.html",
@@ -229,7 +235,8 @@ TEST(LocalCrawlTest, SiteFolderThatCannotBeListedIsReportedAndTheCrawlEndsNormal
         const std::u16string folderPart = c.folder.empty() ? u"" : u" " + U(c.folder);
         EXPECT_THAT(
             crawl.Entries(),
-            ElementsAre(u"Failed Local Site Image Crawling" + folderPart + u": " + c.errorText,
+            ElementsAre(PAGE_RULES,
+                        u"Failed Local Site Image Crawling" + folderPart + u": " + c.errorText,
                         u"OK Site Tree Sorting", NOTHING_FOUND, Summary(0, 0, 0, 0)));
         EXPECT_EQ(crawl.tree.count(), 1u);
         EXPECT_TRUE(crawl.progress.IsOkEnabled());
@@ -364,6 +371,7 @@ TEST(LocalCrawlTest, NothingOutsideTheSiteFolderIsOpened) {
     EXPECT_THAT(
         crawl.Entries(),
         ElementsAre(
+            PAGE_RULES,
             u"Failed Local Site Image Crawling " + root + u"/secret.html: Outside the site folder",
             u"OK Local Site Image Crawling " + root, u"OK Site Tree Sorting",
             u"OK File Parsing " + root + u"/index.html",
@@ -424,11 +432,11 @@ TEST(LocalCrawlTest, SubFolderThatCannotBeListedIsLoggedAndTheRestIsRead) {
     ASSERT_TRUE(crawled);
 
     const std::vector<std::u16string> entries = crawl.Entries();
-    ASSERT_GE(entries.size(), 2u);
+    ASSERT_GE(entries.size(), 3u);
     EXPECT_TRUE(
-        entries[0].starts_with(u"Failed Local Site Image Crawling " + site.RootText() + u"/a/"));
-    EXPECT_TRUE(entries[0].ends_with(u": Too many open files"));
-    EXPECT_EQ(entries[1], u"OK Local Site Image Crawling " + site.RootText());
+        entries[1].starts_with(u"Failed Local Site Image Crawling " + site.RootText() + u"/a/"));
+    EXPECT_TRUE(entries[1].ends_with(u": Too many open files"));
+    EXPECT_EQ(entries[2], u"OK Local Site Image Crawling " + site.RootText());
     EXPECT_EQ(crawl.tree.page(crawl.Find("top.html")).state(), PageState::REACHED);
     EXPECT_EQ(crawl.Find("a/b/c/d/e/f/g/h/deep.html"), 0u);
 }

@@ -139,11 +139,11 @@ TEST(LocalRobotsTest, AMissingOrEmptyFileAllowsAllAndAnUnreadableOneBlocksAll) {
         const std::uint32_t page = crawl.Find("index.html");
         EXPECT_EQ(crawl.tree.page(page).state(), c.state);
         const std::vector<std::u16string> entries = crawl.Entries();
-        ASSERT_GE(entries.size(), 3u);
+        ASSERT_GE(entries.size(), 4u);
         if (c.state == PageState::BLOCKED) {
-            EXPECT_TRUE(entries[2].starts_with(u"Failed File Parsing " + site.RootText() +
+            EXPECT_TRUE(entries[3].starts_with(u"Failed File Parsing " + site.RootText() +
                                                u"/robots.txt: "));
-            EXPECT_TRUE(entries[2].ends_with(u"; every page is blocked"));
+            EXPECT_TRUE(entries[3].ends_with(u"; every page is blocked"));
             EXPECT_EQ(crawl.tree.notes().Find(page, PageNotes::Kind::BLOCKING_RULE),
                       u"robots.txt cannot be read");
         } else {
@@ -180,8 +180,10 @@ TEST(LocalCrawlDomainTest, ADomainThatNamesNoSiteIsLoggedWithTheReason) {
     for (const auto& c : cases) {
         LocalCrawlHarness crawl;
         EXPECT_FALSE(crawl.Crawl(c.domain, site.RootText()));
-        ASSERT_FALSE(crawl.Entries().empty());
-        EXPECT_EQ(crawl.Entries().front(), c.entry);
+        const std::vector<std::u16string> entries = crawl.Entries();
+        ASSERT_GE(entries.size(), 2u);
+        EXPECT_TRUE(entries[0].starts_with(u"Page rules: "));
+        EXPECT_EQ(entries[1], c.entry);
         EXPECT_EQ(crawl.finishedCount, 1);
     }
 }

@@ -21,7 +21,7 @@ SCRIPTS = os.path.join(SOURCE_DIR, "scripts")
 RUN_PACKAGES = {
     "g++", "cmake", "ninja-build", "pkg-config", "python3", "qt6-base-dev", "libxcb1-dev",
     "libcurl4-openssl-dev", "libsqlite3-dev", "zlib1g-dev", "libcli11-dev", "nlohmann-json3-dev",
-    "fonts-liberation", "fonts-dejavu-core",
+    "libre2-dev", "fonts-liberation", "fonts-dejavu-core",
 }
 TEST_ONLY_PACKAGES = {
     "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "nginx", "python3-pyftpdlib",

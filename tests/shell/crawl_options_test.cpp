@@ -1,10 +1,14 @@
 // The crawl options: the dialog the menu opens, what its fields give, that OK keeps them in
-// the user's settings file and hands them to every HTTP crawl, and that Cancel and a file
-// that cannot be written behave.
+// the user's settings file and hands them to every crawl (the HTTP settings to the HTTP crawl,
+// the page rules and the exclusion rules edited in the dialog to all), and that Cancel and a
+// file that cannot be written behave.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QTest>
 
 #include "application_fixture.h"
 #include "platform/files/scratch_folder.h"
@@ -17,6 +21,15 @@
 #include "ui_support/ui_actions.h"
 
 namespace bw {
+
+void PrintTo(const PageRuleSettings& rules, std::ostream* out) {
+    *out << "robots " << rules.obeyRobotsTxt << ", index " << rules.indexFileAsDirectory;
+    for (const ExclusionRule& rule : rules.exclusionRules) {
+        *out << ", " << static_cast<int>(rule.action) << static_cast<int>(rule.syntax) << " "
+             << QString::fromStdU16String(rule.pattern).toStdString();
+    }
+}
+
 namespace {
 
 TEST(SettingsOfFieldsTest, WholeNumbersInTheirRangesAndTheShownValueOtherwise) {
@@ -81,6 +94,56 @@ class CrawlOptionsTest : public test::ApplicationTest {
         return asked;
     }
 
+    // The page rules the next crawl of each source is asked with; all three must agree.
+    PageRuleSettings NextPageRules() {
+        std::vector<PageRuleSettings> asked;
+        CrawlEntryPoints& entries = application->crawls.entries;
+        entries.crawlHttp = [&asked](const HttpCrawlRequest& request, const CrawlEnvironment&) {
+            asked.push_back(request.pageRules);
+        };
+        entries.crawlLocal = [&asked](const LocalCrawlRequest& request, const CrawlEnvironment&) {
+            asked.push_back(request.pageRules);
+        };
+        entries.crawlFtp = [&asked](const FtpCrawlRequest& request, const CrawlEnvironment&) {
+            asked.push_back(request.pageRules);
+        };
+        const CrawlEnvironment environment = application->Environment();
+        application->crawls.Launch({SourceKind::HTTP, u"www.example.test", {}, {}}, environment);
+        application->crawls.Launch({SourceKind::LOCAL, {}, u"www.example.test", u"/srv"},
+                                   environment);
+        application->crawls.LaunchFtp(
+            {SourceKind::FTP, u"ftp.example.test", u"www.example.test", {}}, u"user", u"secret",
+            environment);
+        EXPECT_EQ(asked.size(), 3u);
+        for (const PageRuleSettings& each : asked) EXPECT_EQ(each, asked.front());
+        return asked.empty() ? PageRuleSettings{} : asked.front();
+    }
+
+    ExclusionRuleEditor& Rules() { return Dialog().rules; }
+
+    // Types a rule into the fields, its syntax and action chosen as a user does, and clicks
+    // Add.
+    void AddRule(std::u16string_view pattern, int syntax, int action) {
+        ASSERT_TRUE(SetWindowText(Rules().patternEdit.window, pattern));
+        for (const auto& [box, choice] :
+             {std::pair{Rules().syntaxBox.window, syntax}, {Rules().actionBox.window, action}}) {
+            auto* combo = qobject_cast<QComboBox*>(WidgetOf(box));
+            ASSERT_NE(combo, nullptr);
+            combo->setCurrentIndex(choice);
+        }
+        test::Click(Rules().addButton.window);
+    }
+
+    QStringList ListedRules() {
+        auto* list = qobject_cast<QListWidget*>(WidgetOf(Rules().list.window));
+        QStringList lines;
+        if (list == nullptr) return lines;
+        for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+        return lines;
+    }
+
+    std::u16string Problem() { return GetWindowTextString(Rules().problemText.window); }
+
     test::ScratchFolder scratch;
 };
 
@@ -100,9 +163,9 @@ TEST_F(CrawlOptionsTest, OkKeepsTheOptionsForEveryCrawlAndInTheSettingsFile) {
     EXPECT_FALSE(IsWindow(Dialog().dialogId));
     EXPECT_TRUE(IsWindowEnabled(main));
     const HttpCrawlSettings chosen{8, 250, false};
-    EXPECT_EQ(application->crawls.httpSettings, chosen);
+    EXPECT_EQ(application->crawls.options.http, chosen);
     EXPECT_EQ(NextCrawlSettings(), chosen);
-    EXPECT_EQ(LoadSettings(application->settingsFile), chosen);
+    EXPECT_EQ(LoadSettings(application->settingsFile).http, chosen);
 
     // The next opening shows them.
     OpenFromTheMenu();
@@ -111,6 +174,74 @@ TEST_F(CrawlOptionsTest, OkKeepsTheOptionsForEveryCrawlAndInTheSettingsFile) {
     EXPECT_EQ(SendMessage(Dialog().verifyBox.window, BM_GETCHECK, 0, 0),
               static_cast<LResult>(BST_UNCHECKED));
     test::Click(Dialog().cancelButton.window);
+}
+
+TEST_F(CrawlOptionsTest, PageRulesAreEditedInTheDialogAndGoToEveryCrawl) {
+    using Action = ExclusionRule::Action;
+    using Syntax = ExclusionRule::Syntax;
+    constexpr int PATH = 0;
+    constexpr int REGEX = 1;
+    constexpr int NOT_CRAWLED = 0;
+    constexpr int NOT_MAPPED = 1;
+    OpenFromTheMenu();
+    EXPECT_TRUE(SendMessage(Dialog().robotsBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    EXPECT_TRUE(SendMessage(Dialog().indexBox.window, BM_GETCHECK, 0, 0) == BST_UNCHECKED);
+    EXPECT_TRUE(ListedRules().isEmpty());
+
+    AddRule(u" /private/** ", PATH, NOT_CRAWLED);
+    EXPECT_EQ(Problem(), u"");
+    EXPECT_EQ(GetWindowTextString(Rules().patternEdit.window), u"");
+    // A pattern that cannot be used is refused with the reason, and stays to be mended.
+    AddRule(u"^/drafts/(", REGEX, NOT_MAPPED);
+    EXPECT_EQ(Problem(), u"Not added: not a regular expression: missing ): ^/drafts/(.");
+    EXPECT_EQ(GetWindowTextString(Rules().patternEdit.window), u"^/drafts/(");
+    AddRule(u"^/drafts/", REGEX, NOT_MAPPED);
+    EXPECT_EQ(Problem(), u"");
+    AddRule(u"/private/**", PATH, NOT_CRAWLED);
+    EXPECT_EQ(Problem(), u"Not added: the list holds that rule already.");
+    AddRule(u"/tmp/*", PATH, NOT_MAPPED);
+    EXPECT_EQ(ListedRules(), (QStringList{QStringLiteral("Do not crawl: /private/**"),
+                                          QStringLiteral("Leave out of the map: re:^/drafts/"),
+                                          QStringLiteral("Leave out of the map: /tmp/*")}));
+
+    test::SaveScreenshot(Dialog().dialogId, "crawl_options_dialog");
+
+    // The user selects the last rule and removes it.
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(Rules().list.window));
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(list->currentRow(), 2);
+    test::Click(Rules().removeButton.window);
+    EXPECT_EQ(ListedRules().size(), 2);
+    test::Click(Dialog().robotsBox.window);
+    test::Click(Dialog().indexBox.window);
+    // A pattern typed but not added goes in with OK, with the syntax and action chosen last.
+    ASSERT_TRUE(SetWindowText(Rules().patternEdit.window, u"**/print.html"));
+    test::Click(Dialog().okButton.window);
+    ASSERT_FALSE(IsWindow(Dialog().dialogId));
+
+    const PageRuleSettings chosen{
+        .obeyRobotsTxt = false,
+        .indexFileAsDirectory = true,
+        .exclusionRules = {{u"/private/**", Syntax::PATH_PATTERN, Action::DO_NOT_CRAWL},
+                           {u"^/drafts/", Syntax::REGULAR_EXPRESSION, Action::LEAVE_OUT_OF_MAP},
+                           {u"**/print.html", Syntax::PATH_PATTERN, Action::LEAVE_OUT_OF_MAP}}};
+    EXPECT_EQ(NextPageRules(), chosen);
+    EXPECT_EQ(LoadSettings(application->settingsFile).pageRules, chosen);
+
+    // The next opening shows them.
+    OpenFromTheMenu();
+    EXPECT_TRUE(SendMessage(Dialog().robotsBox.window, BM_GETCHECK, 0, 0) == BST_UNCHECKED);
+    EXPECT_TRUE(SendMessage(Dialog().indexBox.window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    EXPECT_EQ(ListedRules().size(), 3);
+    // OK with a typed pattern that is refused keeps the dialog open, and Cancel keeps what was.
+    ASSERT_TRUE(SetWindowText(Rules().patternEdit.window, u"/a\tb"));
+    test::Click(Dialog().okButton.window);
+    ASSERT_TRUE(IsWindow(Dialog().dialogId));
+    EXPECT_EQ(Problem(), u"Not added: the pattern holds a control character.");
+    test::Click(Dialog().cancelButton.window);
+    EXPECT_EQ(NextPageRules(), chosen);
 }
 
 TEST_F(CrawlOptionsTest, CancelAndTheCloseBoxChangeNothing) {
@@ -125,6 +256,7 @@ TEST_F(CrawlOptionsTest, CancelAndTheCloseBoxChangeNothing) {
         EXPECT_FALSE(IsWindow(Dialog().dialogId));
         EXPECT_TRUE(IsWindowEnabled(application->mainWindow.frame.window));
         EXPECT_EQ(NextCrawlSettings(), HttpCrawlSettings{});
+        EXPECT_EQ(NextPageRules(), PageRuleSettings{});
         EXPECT_FALSE(test::FileExists(application->settingsFile));
     }
 }

@@ -231,10 +231,14 @@ TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
     std::u16string problem;
     ASSERT_TRUE(SaveProject(ProjectPath(), kept, Tree(), problem));
 
+    // The user's exclusion rules are no project's: they stay as the settings file has them.
+    application->crawls.options.pageRules.exclusionRules = {{u"/tmp/*"}};
     openPath = ProjectPath();
     Command(COMMAND_OPEN_PROJECT);
-    EXPECT_EQ(application->crawls.httpSettings, kept.http);
-    EXPECT_EQ(application->crawls.pageRules, kept.pageRules);
+    EXPECT_EQ(application->crawls.options.http, kept.http);
+    PageRuleSettings withTheUsersRules = kept.pageRules;
+    withTheUsersRules.exclusionRules = {{u"/tmp/*"}};
+    EXPECT_EQ(application->crawls.options.pageRules, withTheUsersRules);
     EXPECT_FALSE(application->projects.HasUnsavedChanges());
     Crawl(site.Root());
     EXPECT_EQ(Tree().page(Page({}, u"about.html")).state(), PageState::REACHED);
@@ -246,8 +250,9 @@ TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
     application->mainWindow.openOptions(application->mainWindow.frame.window);
     ASSERT_TRUE(SetWindowText(options.pauseEdit.window, u"0"));
     test::Click(options.okButton.window);
-    EXPECT_EQ(application->crawls.httpSettings,
+    EXPECT_EQ(application->crawls.options.http,
               (HttpCrawlSettings{.connections = 2, .pauseMs = 0, .verifyCertificates = false}));
+    EXPECT_FALSE(application->crawls.options.pageRules.obeyRobotsTxt);
     EXPECT_FALSE(std::filesystem::exists(application->settingsFile));
     EXPECT_TRUE(application->projects.HasUnsavedChanges());
     Command(COMMAND_SAVE_PROJECT);
@@ -259,11 +264,10 @@ TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
 
     // A new project crawls with the user's own settings again, which the dialog keeps.
     Command(COMMAND_NEW_PROJECT);
-    EXPECT_EQ(application->crawls.httpSettings, HttpCrawlSettings{});
-    EXPECT_EQ(application->crawls.pageRules, PageRuleSettings{});
+    EXPECT_EQ(application->crawls.options, CrawlOptions{});
     application->mainWindow.openOptions(application->mainWindow.frame.window);
     test::Click(options.okButton.window);
-    EXPECT_EQ(LoadSettings(application->settingsFile), HttpCrawlSettings{});
+    EXPECT_EQ(LoadSettings(application->settingsFile), CrawlOptions{});
     EXPECT_TRUE(std::filesystem::exists(application->settingsFile));
 }
 

@@ -131,10 +131,12 @@ void FetchPool::Pump() {
 
 std::uint32_t FetchPool::Step() {
     std::uint64_t now = ClockMilliseconds();
+    ExcuseUndrivenTime(now);
     (void)StartReady(now);
     int stillRunning = 0;
     curl_multi_perform(multi, &stillRunning);
     now = ClockMilliseconds();
+    lastStepMs = now;
     CollectEnded(now);
     EndIdleAndSlow(now);
     const std::uint32_t untilStart = StartReady(now);
@@ -190,6 +192,14 @@ void FetchPool::CollectEnded(std::uint64_t nowMs) {
             continue;
         }
         entry.done = true;
+    }
+}
+
+void FetchPool::ExcuseUndrivenTime(std::uint64_t nowMs) {
+    // Waits come in slices, so a longer gap between two steps is time the pool was not driven.
+    constexpr std::uint64_t DRIVEN_GAP_MS = 4 * FetchSettings::WAIT_SLICE_MS;
+    if (lastStepMs != 0 && nowMs - lastStepMs > DRIVEN_GAP_MS) {
+        for (const FetchId id : running) entries.at(id).transfer->Excuse(nowMs - lastStepMs, nowMs);
     }
 }
 

@@ -84,6 +84,9 @@ class FetchPool {
     void Remove(FetchId id);
     // Runs the transfers once; answers the longest wait before something needs the pool.
     std::uint32_t Step();
+    // Time in which nobody drove the pool (the crawl was busy elsewhere) moved no transfer,
+    // so it counts against none of them: neither as idle time nor against the speed floor.
+    void ExcuseUndrivenTime(std::uint64_t nowMs);
     void Stop();
 
     FetchSettings settings;
@@ -95,6 +98,7 @@ class FetchPool {
     std::vector<FetchId> running;
     FetchId lastId = 0;
     std::uint64_t lastStartMs = 0;
+    std::uint64_t lastStepMs = 0;  // when the transfers last moved (0: never)
     bool anyStarted = false;
     std::uint64_t holdUntilMs = 0;
     bool stopped = false;

@@ -160,6 +160,11 @@ bool HttpTransfer::BelowSpeedFloor(std::uint64_t nowMs, const FetchLimits& limit
 
 void HttpTransfer::Restart() { collector = ReplyCollector(maxBodyBytes); }
 
+void HttpTransfer::Excuse(std::uint64_t gapMs, std::uint64_t nowMs) {
+    lastProgressMs = std::min(lastProgressMs + gapMs, nowMs);
+    windowStartMs = std::min(windowStartMs + gapMs, nowMs);
+}
+
 std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     transfer.lastProgressMs = ClockMilliseconds();

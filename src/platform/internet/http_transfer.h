@@ -61,6 +61,9 @@ class HttpTransfer {
     // bytes than the floor asks; a window that met it is followed by the next one. Never for a
     // CONNECT, which its connection time limit bounds.
     [[nodiscard]] bool BelowSpeedFloor(std::uint64_t nowMs, const FetchLimits& limits);
+    // Leaves gapMs, which ended at nowMs, out of the idle time and the speed floor's window:
+    // time in which the transfer could not move.
+    void Excuse(std::uint64_t gapMs, std::uint64_t nowMs);
 
     // The response of a run that libcurl ended with code.
     void Finish(CURLcode code, HttpResponse& response);

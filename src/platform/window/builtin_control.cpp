@@ -18,11 +18,12 @@ struct BuiltinClass {
     Factory factory;
 };
 
-constexpr std::array<BuiltinClass, 10> BUILTIN_CLASSES{{
+constexpr std::array<BuiltinClass, 11> BUILTIN_CLASSES{{
     {u"static", MakeStaticControl},
     {u"button", MakeButtonControl},
     {u"edit", MakeEditControl},
     {u"combobox", MakeComboBoxControl},
+    {u"listbox", MakeListBoxControl},
     {u"systreeview32", MakeTreeViewControl},
     {u"msctls_trackbar32", MakeTrackBarControl},
     {u"msctls_progress32", MakeProgressBarControl},

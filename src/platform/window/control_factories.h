@@ -11,6 +11,7 @@ std::unique_ptr<BuiltinControl> MakeStaticControl(const ControlContext& context)
 std::unique_ptr<BuiltinControl> MakeButtonControl(const ControlContext& context);
 std::unique_ptr<BuiltinControl> MakeEditControl(const ControlContext& context);
 std::unique_ptr<BuiltinControl> MakeComboBoxControl(const ControlContext& context);
+std::unique_ptr<BuiltinControl> MakeListBoxControl(const ControlContext& context);
 std::unique_ptr<BuiltinControl> MakeTreeViewControl(const ControlContext& context);
 std::unique_ptr<BuiltinControl> MakeTrackBarControl(const ControlContext& context);
 std::unique_ptr<BuiltinControl> MakeProgressBarControl(const ControlContext& context);

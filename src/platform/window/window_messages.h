@@ -63,6 +63,16 @@ inline constexpr MessageId CB_RESETCONTENT = 0x014B;
 inline constexpr LResult CB_ERR = -1;
 inline constexpr std::uint16_t CBN_SELCHANGE = 1;
 
+// List box messages and notifications.
+inline constexpr MessageId LB_ADDSTRING = 0x0180;     // lParam: const char16_t*; answers index
+inline constexpr MessageId LB_DELETESTRING = 0x0182;  // wParam: index; answers the count left
+inline constexpr MessageId LB_RESETCONTENT = 0x0184;
+inline constexpr MessageId LB_SETCURSEL = 0x0186;  // wParam: index (-1: none)
+inline constexpr MessageId LB_GETCURSEL = 0x0188;  // answers the index or LB_ERR
+inline constexpr MessageId LB_GETCOUNT = 0x018B;
+inline constexpr LResult LB_ERR = -1;
+inline constexpr std::uint16_t LBN_SELCHANGE = 1;
+
 // Track bar messages and scroll codes (WM_HSCROLL).
 inline constexpr MessageId TBM_GETPOS = WM_USER;
 inline constexpr MessageId TBM_SETPOS = WM_USER + 5;  // wParam redraw, lParam position

@@ -88,7 +88,10 @@ std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRul
     if (page.statusCode != 0) add(u"HTTP ", PaddedDecimal(page.statusCode, 1));
     if (page.content != ContentKind::UNKNOWN) add(ContentKindText(page.content));
     if (!redirectTarget.empty()) add(u"redirected to: ", redirectTarget);
-    if (page.state() == PageState::BLOCKED) add(u"blocked by robots.txt: ", blockingRule);
+    const bool byUserRule = page.exclusion == MapExclusion::RULE;
+    if (page.state() == PageState::BLOCKED) {
+        add(byUserRule ? u"not crawled by the rule " : u"blocked by robots.txt: ", blockingRule);
+    }
     if (page.flags & page_flag::NOINDEX) add(u"noindex");
     if (page.flags & page_flag::NOFOLLOW) add(u"nofollow");
     if (!canonicalAddress.empty()) add(u"canonical: ", canonicalAddress);
@@ -98,6 +101,8 @@ std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRul
         add(u"left out of the map: noindex");
     } else if (page.exclusion == MapExclusion::CANONICAL) {
         add(u"left out of the map: not canonical");
+    } else if (byUserRule) {
+        add(u"left out of the map by the rule ", blockingRule);
     }
     return note;
 }

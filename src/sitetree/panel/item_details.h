@@ -23,11 +23,12 @@ std::u16string ItemStateText(ItemKind kind, PageState state, bool isNew, SourceK
 // What decides a page's place in the map, in one line of parts joined by "; ": its HTTP
 // status ("HTTP 404"), its content type ("text/html", "application/xhtml+xml", "other
 // content"), the target it redirects to ("redirected to: /new.html"), that robots.txt blocks
-// it and by which rule, its robots directives ("noindex", "nofollow"), the canonical address
-// it names, and what keeps it out of the map:
+// it and by which rule (or that the user's rule keeps it from the crawl: "not crawled by the
+// rule /private/**"), its robots directives ("noindex", "nofollow"), the canonical address it
+// names, and what keeps it out of the map:
 // never read ("never written to the map"), or read but left out by default ("left out of the
-// map: noindex" or "left out of the map: not canonical"). Empty for SITE and BRANCH items and
-// for a page with none of these.
+// map: noindex", "left out of the map: not canonical" or "left out of the map by the rule
+// re:^/drafts/"). Empty for SITE and BRANCH items and for a page with none of these.
 std::u16string MapNoteText(const PageInfo& page, std::u16string_view blockingRule,
                            std::u16string_view canonicalAddress,
                            std::u16string_view redirectTarget = {});

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,40 @@ TEST_F(FetchPoolTest, TimeLimitsEndSilentAndSlowServers) {
         EXPECT_EQ(response.failureText, "") << c.path;
         ExpectNoReply(response);
     }
+}
+
+TEST_F(FetchPoolTest, AReplyUnderTheSpeedFloorIsTooSlowAndSaysWhichFloor) {
+    ASSERT_TRUE(server.SetReply(
+        "/drip", ReplyScript().Drip("HTTP/1.1 200 OK\r\n\r\n" + std::string(400, 'd'), 20)));
+    FetchSettings settings;
+    settings.limits.minBytesPerSecond = 1024;
+    settings.limits.slowWindowMs = 500;
+    const HttpResponse response = FetchOnce(At("/drip"), settings);
+    EXPECT_EQ(response.outcome, FetchOutcome::TOO_SLOW);
+    EXPECT_EQ(response.failureText, "under 1024 bytes a second for 500 ms");
+    ExpectNoReply(response);
+}
+
+// While the crawl is busy elsewhere nobody drives the pool, and its transfers cannot move:
+// that time counts neither as idle time nor against the speed floor.
+TEST_F(FetchPoolTest, TimeNobodyDrivesThePoolCountsAgainstNoFetch) {
+    ASSERT_TRUE(server.SetReply("/late", ReplyScript().Pause(2000).Send(
+                                             "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlate")));
+    FetchSettings settings;
+    settings.limits.idleTimeoutMs = 3000;
+    settings.limits.slowWindowMs = 1000;
+    FetchPool pool(settings);
+    std::string reason;
+    ASSERT_TRUE(pool.Open(reason)) << reason;
+    const FetchId id = pool.Add(At("/late"));
+    while (server.Requests().empty()) pool.Pump();
+    // The crawl reads a large page meanwhile: the pool is not driven for longer than the
+    // floor's window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    pool.Wait(id);
+    const HttpResponse response = pool.Take(id);
+    EXPECT_EQ(response.outcome, FetchOutcome::SUCCESS);
+    EXPECT_EQ(response.body, "late");
 }
 
 TEST_F(FetchPoolTest, SlowDripThatEndsInTimeSucceeds) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -171,6 +172,34 @@ TEST_F(ControlsTest, ComboBoxListsItemsAndReportsOnlyTheUsersChoice) {
     QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(CommandCodesFrom(combo), std::vector<std::uint16_t>{CBN_SELCHANGE});
+}
+
+TEST_F(ControlsTest, ListBoxKeepsLinesAndReportsOnlyTheUsersSelection) {
+    WindowHandle listBox = Make(u"LISTBOX", WS_VSCROLL, u"", 205, 100);
+    for (const char16_t* line : {u"first", u"second", u"third"}) {
+        SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LParam>(line));
+    }
+    EXPECT_EQ(SendMessage(listBox, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(listBox, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(listBox, LB_SETCURSEL, 2, 0), 2);
+    EXPECT_EQ(SendMessage(listBox, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(listBox, LB_DELETESTRING, 2, 0), 2);
+    EXPECT_EQ(SendMessage(listBox, LB_DELETESTRING, 5, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(listBox, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_TRUE(CommandCodesFrom(listBox).empty());
+
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(listBox));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("second"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(SendMessage(listBox, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(CommandCodesFrom(listBox),
+              (std::vector<std::uint16_t>{LBN_SELCHANGE, LBN_SELCHANGE}));
+    SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(listBox, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(CommandCodesFrom(listBox).size(), 2u);
 }
 
 TEST_F(ControlsTest, TrackBarReportsDragStepsAndTheReleaseButNotProgramMoves) {

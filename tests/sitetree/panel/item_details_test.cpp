@@ -76,6 +76,12 @@ TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
     tree.page(picture).content = ContentKind::OTHER;
     const std::uint32_t xhtml = file(u"/x.html", AddressOrigin::FROM_SERVER);
     tree.page(xhtml).content = ContentKind::XHTML;
+    const std::uint32_t excluded = file(u"/tmp/p.html", AddressOrigin::FROM_LINK);
+    ASSERT_TRUE(tree.BlockPage(excluded));
+    tree.page(excluded).exclusion = MapExclusion::RULE;
+    const std::uint32_t skipped = file(u"/drafts/p.html", AddressOrigin::FROM_SERVER);
+    tree.page(skipped).flags = page_flag::NOINDEX;
+    ASSERT_TRUE(tree.LeaveOutOfMap(skipped, MapExclusion::RULE));
 
     const struct {
         std::uint32_t page;
@@ -97,6 +103,8 @@ TEST(ItemDetailsTest, TheMapNoteSaysWhatDecidesAPagesPlaceInTheMap) {
          u"/new.html"},
         {picture, u"", u"", u"HTTP 200; other content"},
         {xhtml, u"", u"", u"application/xhtml+xml"},
+        {excluded, u"/tmp/**", u"", u"not crawled by the rule /tmp/**; never written to the map"},
+        {skipped, u"re:^/drafts/", u"", u"noindex; left out of the map by the rule re:^/drafts/"},
         {tree.root(), u"", u"", u""},
     };
     for (const auto& c : cases) {
