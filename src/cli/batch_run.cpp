@@ -138,8 +138,11 @@ class BatchRun {
                   WideToUtf8(named.userName),
                   projectSettings.http,
                   projectSettings.pageRules};
-        // A project keeps no exclusion rules: those of the command line go with its crawl.
-        source.pageRules.exclusionRules = options.pageRules.exclusionRules;
+        // The command line's exclusion rules go with the project's own for this crawl (and
+        // are not saved into it).
+        source.pageRules.exclusionRules.insert(source.pageRules.exclusionRules.end(),
+                                               options.pageRules.exclusionRules.begin(),
+                                               options.pageRules.exclusionRules.end());
         addLastModification = options.addLastModification || projectSettings.addLastModification;
         summary.project.emplace();
         return true;

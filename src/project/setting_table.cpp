@@ -1,10 +1,13 @@
 #include "project/setting_table.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/codepage/utf8.h"
 #include "project/project_texts.h"
@@ -53,7 +56,45 @@ std::span<const TextSetting> TextsOf(SourceKind kind) {
 struct SettingValues {
     ProjectSettings project;
     SiteSettings site;
+    // The exclusion rules read so far, by their number (rows come in name order, where
+    // "rules.exclusion.10" sorts before "rules.exclusion.2").
+    std::vector<std::pair<std::uint32_t, ExclusionRule>> numberedRules{};
 };
+
+// The exclusion rules, one text row each: "rules.exclusion.N" (N from 1, in the rules' order)
+// holding "<action> <syntax> <pattern>", the action and the syntax as their numbers.
+constexpr std::string_view EXCLUSION_RULE_PREFIX = "rules.exclusion.";
+
+std::u16string ExclusionRuleText(const ExclusionRule& rule) {
+    std::u16string text;
+    text += static_cast<char16_t>(u'0' + static_cast<int>(rule.action));
+    text += u' ';
+    text += static_cast<char16_t>(u'0' + static_cast<int>(rule.syntax));
+    text += u' ';
+    return text + rule.pattern;
+}
+
+// The rule of a row named EXCLUSION_RULE_PREFIX + number with this text; false when the
+// number or the text is not one ExclusionRuleText writes.
+bool ReadExclusionRule(std::string_view number, std::u16string_view text, SettingValues& values) {
+    std::uint32_t position = 0;
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), position);
+    const auto digit = [&text](std::size_t at, int high) {
+        return text[at] >= u'0' && text[at] <= u'0' + high;
+    };
+    if (error != std::errc() || end != number.data() + number.size() || position == 0 ||
+        number.front() == '0' || text.size() < 5 ||
+        !digit(0, static_cast<int>(ExclusionRule::Action::LEAVE_OUT_OF_MAP)) || text[1] != u' ' ||
+        !digit(2, static_cast<int>(ExclusionRule::Syntax::REGULAR_EXPRESSION)) || text[3] != u' ')
+        return false;
+    values.numberedRules.push_back(
+        {position,
+         {.pattern = std::u16string(text.substr(4)),
+          .syntax = static_cast<ExclusionRule::Syntax>(text[2] - u'0'),
+          .action = static_cast<ExclusionRule::Action>(text[0] - u'0')}});
+    return true;
+}
 
 // An integer setting: its name, its range, and the value it reads and writes.
 struct NumberSetting {
@@ -153,6 +194,14 @@ bool ReadSetting(sqlite3_stmt* row, SettingValues& values) {
                           field);
         return true;
     }
+    if (name.starts_with(EXCLUSION_RULE_PREFIX)) {
+        if (type != SQLITE_TEXT) return false;
+        std::u16string text;
+        AppendUtf8AsUtf16({reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(row, 1))},
+                          text);
+        return ReadExclusionRule(name.substr(EXCLUSION_RULE_PREFIX.size()), text, values);
+    }
     for (const NumberSetting& number : NUMBERS) {
         if (name != number.name) continue;
         const std::int64_t value = sqlite3_column_int64(row, 1);
@@ -175,6 +224,11 @@ bool WriteSettingTable(sqlite3* connection, const ProjectSettings& settings,
     const ProjectSource& source = settings.source;
     for (const TextSetting& text : TextsOf(source.kind)) {
         if (!writer.Text(text.name, source.*text.field)) return false;
+    }
+    const std::vector<ExclusionRule>& rules = settings.pageRules.exclusionRules;
+    for (std::size_t at = 0; at < rules.size(); ++at) {
+        const std::string name = std::string(EXCLUSION_RULE_PREFIX) + std::to_string(at + 1);
+        if (!writer.Text(name, ExclusionRuleText(rules[at]))) return false;
     }
     return true;
 }
@@ -201,6 +255,10 @@ bool ReadSettingTable(sqlite3* connection, ProjectSettings& settings, SiteSettin
         problem = ErrorText(connection);
         return false;
     }
+    std::sort(values.numberedRules.begin(), values.numberedRules.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [position, rule] : values.numberedRules)
+        values.project.pageRules.exclusionRules.push_back(std::move(rule));
     settings = std::move(values.project);
     site = values.site;
     return true;

@@ -11,9 +11,9 @@ namespace bw {
 
 // The setting table of a project file: one row per setting, by name ("source.kind",
 // "source.address", ... "http.connections", "rules.obey_robots_txt", "site.scheme"),
-// integers and texts as they are. Only the source fields of the source's kind are written; a
-// setting not written (by an earlier format, say) reads as its default, a name the program
-// does not know is passed over.
+// integers and texts as they are, and one row per exclusion rule ("rules.exclusion.1", ...). Only
+// the source fields of the source's kind are written; a setting not written (by an earlier format,
+// say) reads as its default, a name the program does not know is passed over.
 
 // What the table keeps of the site tree itself.
 struct SiteSettings {

@@ -142,13 +142,8 @@ void ProjectSession::OpenFile(const std::u16string& path) {
     panel.EnableEditing();
     panel.SelectSiteNode();
     panel.SetAddLastModification(settings.addLastModification);
-    // The project's crawl settings; the exclusion rules stay the user's, as the settings
-    // file keeps them, since a project does not.
-    CrawlOptions& options = parts_.crawls.options;
-    options.http = settings.http;
-    std::vector<ExclusionRule> exclusionRules = std::move(options.pageRules.exclusionRules);
-    options.pageRules = settings.pageRules;
-    options.pageRules.exclusionRules = std::move(exclusionRules);
+    // The project's crawl settings, its exclusion rules among them.
+    parts_.crawls.options = {settings.http, settings.pageRules};
     ftpUserName_ = settings.source.userName;
     // Every source can be switched to, so the inputs are shown.
     (void)parts_.sourcePanel.ShowInputs(InputsOf(settings.source), panel.tree().pageCount() > 0);

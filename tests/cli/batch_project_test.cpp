@@ -147,9 +147,16 @@ TEST_F(BatchProject, TheProjectsPageRulesDecideWhatIsRead) {
     struct Case {
         const char* name;
         bool obeyRobotsTxt;
+        std::vector<ExclusionRule> exclusionRules;
         bool mapped;  // the page robots.txt disallows is in the map
     };
-    const Case cases[] = {{"obeyed", true, false}, {"read all the same", false, true}};
+    const Case cases[] = {{"obeyed", true, {}, false},
+                          {"read all the same", false, {}, true},
+                          {"left out by the project's own rule",
+                           false,
+                           {{u"/docs/ref/*", ExclusionRule::Syntax::PATH_PATTERN,
+                             ExclusionRule::Action::LEAVE_OUT_OF_MAP}},
+                           false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SaveCuratedProject();
@@ -159,6 +166,7 @@ TEST_F(BatchProject, TheProjectsPageRulesDecideWhatIsRead) {
         std::u16string problem;
         ASSERT_TRUE(OpenProject(Utf8ToWide(ProjectFile()), settings, tree, problem));
         settings.pageRules.obeyRobotsTxt = c.obeyRobotsTxt;
+        settings.pageRules.exclusionRules = c.exclusionRules;
         ASSERT_TRUE(SaveProject(Utf8ToWide(ProjectFile()), settings, tree, problem));
 
         Run({"--project", "site.bwproj", "-o", mapFolder.Path()});

@@ -58,8 +58,16 @@ TEST(ProjectFileTest, AnOpenedProjectIsTheSavedOneAndWritesTheSameMap) {
     };
     // The crawl settings a staging site would be kept with.
     const HttpCrawlSettings http{.connections = 2, .pauseMs = 1500, .verifyCertificates = false};
-    const PageRuleSettings rules{
+    PageRuleSettings rules{
         .obeyRobotsTxt = false, .indexFileAsDirectory = true, .httpIndexFileByName = true};
+    // More than nine rules, so that their order is not that of their rows' names.
+    for (int n = 1; n <= 11; ++n) {
+        const std::string pattern = "/private-" + std::to_string(n) + "/**";
+        rules.exclusionRules.push_back({.pattern = Wide(pattern)});
+    }
+    rules.exclusionRules.push_back({.pattern = u"\\.pdf$ \u00e9",
+                                    .syntax = ExclusionRule::Syntax::REGULAR_EXPRESSION,
+                                    .action = ExclusionRule::Action::LEAVE_OUT_OF_MAP});
     unsigned seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

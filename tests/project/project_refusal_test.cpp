@@ -174,6 +174,17 @@ TEST(ProjectRefusalTest, WhatIsNoWholeProjectIsRefusedWithItsReasonAndLeftAsItIs
                                   "UPDATE setting SET value = 17 WHERE name = 'http.connections'");
          },
          u"it is damaged (a setting holds a value of the wrong kind)"},
+        {"an exclusion rule of no action",
+         [](const std::string& path) {
+             return EditedProject(path,
+                                  "INSERT INTO setting VALUES('rules.exclusion.1', '7 0 /x')");
+         },
+         u"it is damaged (a setting holds a value of the wrong kind)"},
+        {"an exclusion rule without its number",
+         [](const std::string& path) {
+             return EditedProject(path, "INSERT INTO setting VALUES('rules.exclusion.', '0 0 /x')");
+         },
+         u"it is damaged (a setting holds a value of the wrong kind)"},
         {"a scheme of no site",
          [](const std::string& path) {
              return EditedProject(path, "UPDATE setting SET value = 2 WHERE name = 'site.scheme'");

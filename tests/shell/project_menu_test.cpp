@@ -223,25 +223,27 @@ TEST_F(ProjectMenuTest, AProjectsCrawlSettingsGoIntoTheCrawlsUntilANewProject) {
     site.Write("robots.txt", "User-agent: *\nDisallow: /about.html\n");
     Crawl(site.Root());
     ASSERT_EQ(Tree().page(Page({}, u"about.html")).state(), PageState::BLOCKED);
-    // Kept as a project that reads what robots.txt disallows, with a staging site's options.
+    // Kept as a project that reads what robots.txt disallows and leaves the docs unread, with
+    // a staging site's options.
     const ProjectSettings kept{
         .source = {.kind = SourceKind::LOCAL, .folder = Wide(site.Root()), .domain = DOMAIN},
         .http = {.connections = 2, .pauseMs = 500, .verifyCertificates = false},
-        .pageRules = {.obeyRobotsTxt = false, .indexFileAsDirectory = false}};
+        .pageRules = {.obeyRobotsTxt = false,
+                      .indexFileAsDirectory = false,
+                      .exclusionRules = {{u"/docs/**"}}}};
     std::u16string problem;
     ASSERT_TRUE(SaveProject(ProjectPath(), kept, Tree(), problem));
 
-    // The user's exclusion rules are no project's: they stay as the settings file has them.
+    // The project's rules, not the user's, go with its crawls.
     application->crawls.options.pageRules.exclusionRules = {{u"/tmp/*"}};
     openPath = ProjectPath();
     Command(COMMAND_OPEN_PROJECT);
     EXPECT_EQ(application->crawls.options.http, kept.http);
-    PageRuleSettings withTheUsersRules = kept.pageRules;
-    withTheUsersRules.exclusionRules = {{u"/tmp/*"}};
-    EXPECT_EQ(application->crawls.options.pageRules, withTheUsersRules);
+    EXPECT_EQ(application->crawls.options.pageRules, kept.pageRules);
     EXPECT_FALSE(application->projects.HasUnsavedChanges());
     Crawl(site.Root());
     EXPECT_EQ(Tree().page(Page({}, u"about.html")).state(), PageState::REACHED);
+    EXPECT_EQ(Tree().page(Page(u"docs", u"guide.html")).state(), PageState::BLOCKED);
 
     // An option changed is a change to the project, saved with it and never in the user's
     // settings file, which keeps the options of every other crawl.
