@@ -56,9 +56,10 @@ TEST(BatchStop, ASignalWhileAPageDripsInStopsWithinASecondKeepingWhatWasFound) {
     test::FaultHttpServer server;
     std::string error;
     ASSERT_TRUE(server.Start(error)) << error;
-    ASSERT_TRUE(server.SetReply(
-        "/", ReplyScript().Send(Page("<a href=\"a.html\">a</a><a href=\"b.html\">b</a>"))));
-    ASSERT_TRUE(server.SetReply("/a.html", ReplyScript().Send(Page("<p>a</p>"))));
+    // b.html is linked from a.html only, so it is asked for after a.html was read, however
+    // many pages the crawl fetches ahead.
+    ASSERT_TRUE(server.SetReply("/", ReplyScript().Send(Page("<a href=\"a.html\">a</a>"))));
+    ASSERT_TRUE(server.SetReply("/a.html", ReplyScript().Send(Page("<a href=\"b.html\">b</a>"))));
     // b.html comes one byte every 50 ms: half a minute for the whole page.
     ASSERT_TRUE(
         server.SetReply("/b.html", ReplyScript()
@@ -79,8 +80,8 @@ TEST(BatchStop, ASignalWhileAPageDripsInStopsWithinASecondKeepingWhatWasFound) {
         const std::size_t dripsBefore = RequestsFor(server, "/b.html");
         BatchProcess process;
         ASSERT_TRUE(process.Start(Launch(arguments, startFolder.Path()), error)) << error;
-        // The crawl has asked for b.html (and read everything before it) once the server has
-        // the request; it then waits on the drip.
+        // The crawl has read a.html once the server has the request for b.html; it then waits
+        // on the drip.
         for (int turn = 0; turn < 2000 && RequestsFor(server, "/b.html") == dripsBefore; ++turn) {
             SleepMilliseconds(10);
         }
